@@ -1,0 +1,49 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+int RunChildProcess(const ChildProcess& child) {
+    // Everything the child touches is prepared before fork: between fork and
+    // exec only async-signal-safe calls are allowed.
+    std::vector<char*> argv = NullTerminated(child.arguments);
+    std::vector<char*> envp = NullTerminated(child.environment);
+    const std::string directory = child.workingDirectory.string();
+    const std::string log = child.errorLog.string();
+
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int nothing = open("/dev/null", O_RDWR);
+        const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (nothing < 0 || errors < 0 || chdir(directory.c_str()) != 0) _exit(126);
+        dup2(nothing, STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunShellLine(const std::string& line, const std::vector<std::string>& environment,
+                 const std::filesystem::path& workingDirectory, const std::filesystem::path& errorLog) {
+    return RunChildProcess({{"/bin/sh", "-c", line}, environment, workingDirectory, errorLog});
+}

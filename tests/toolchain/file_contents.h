@@ -1,0 +1,8 @@
+// Whole-file reads and writes for the toolchain tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+std::string ReadFileContents(const std::filesystem::path& path);
+void WriteFileContents(const std::filesystem::path& path, const std::string& contents);
