@@ -1,0 +1,212 @@
+#include "app/main_frame.h"
+
+#include <wx/iconbndl.h>
+#include <wx/intl.h>
+#include <wx/mstream.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/stdpaths.h>
+
+#include "app/main_frame_window.h"
+#include "build/build_folder.h"
+
+#ifndef __WXMSW__
+#include "app_icon_data.h"
+#endif
+
+MainFrame* mainFrame = nullptr;
+
+const long MainFrame::ID_STATICBOX1 = wxNewId();
+const long MainFrame::ID_STATICBOX3 = wxNewId();
+const long MainFrame::ID_BUTTON2 = wxNewId();
+const long MainFrame::ID_STATICTEXT1 = wxNewId();
+const long MainFrame::ID_BUTTON3 = wxNewId();
+const long MainFrame::ID_BUTTON4 = wxNewId();
+const long MainFrame::ID_BUTTON6 = wxNewId();
+const long MainFrame::ID_BUTTON7 = wxNewId();
+const long MainFrame::ID_BUTTON5 = wxNewId();
+const long MainFrame::ID_STATICTEXT4 = wxNewId();
+const long MainFrame::ID_GAUGE1 = wxNewId();
+const long MainFrame::ID_BUTTON1 = wxNewId();
+const long MainFrame::ID_STATICBITMAP1 = wxNewId();
+const long MainFrame::ID_STATICBITMAP2 = wxNewId();
+const long MainFrame::ID_STATICBITMAP3 = wxNewId();
+const long MainFrame::ID_STATICTEXT5 = wxNewId();
+const long MainFrame::ID_STATICTEXT6 = wxNewId();
+const long MainFrame::ID_STATICTEXT2 = wxNewId();
+const long MainFrame::ID_NOTEBOOK1 = wxNewId();
+const long MainFrame::ID_RICHTEXTCTRL1 = wxNewId();
+const long MainFrame::ID_PANEL1 = wxNewId();
+const long MainFrame::ID_SPLITTERWINDOW1 = wxNewId();
+const long MainFrame::ID_TEXTCTRL1 = wxNewId();
+const long MainFrame::ID_PANEL2 = wxNewId();
+const long MainFrame::ID_STATICTEXT9 = wxNewId();
+const long MainFrame::ID_STATICTEXT3 = wxNewId();
+const long MainFrame::ID_STATICTEXT8 = wxNewId();
+const long MainFrame::ID_STATICTEXT7 = wxNewId();
+const long MainFrame::ID_TEXTCTRL2 = wxNewId();
+const long MainFrame::ID_TIMER1 = wxNewId();
+const long MainFrame::ID_VALUEBOX = wxID_HIGHEST + 1;
+
+namespace {
+
+// The size the layout was drawn for; the toolkit's default buttons on GTK are
+// larger and would overlap their neighbours.
+const wxSize ButtonSize(75, 23);
+// An indicator is an empty bitmap control showing only its background.
+const wxSize IndicatorSize(16, 16);
+const wxString RowCaptions = "[0]\n\n[1]\n\n[2]\n\n[3]\n\n[4]\n\n[5]\n\n[6]\n\n[7]";
+constexpr int ValueRowPitch = 26;
+
+wxIconBundle AppIcons() {
+#ifdef __WXMSW__
+    return wxIconBundle("APPICON", nullptr);
+#else
+    wxIconBundle icons;
+    for (const EmbeddedIcon& image : appIconImages) {
+        wxMemoryInputStream png(image.data, image.size);
+        icons.AddIcon(png, wxBITMAP_TYPE_PNG);
+    }
+    return icons;
+#endif
+}
+
+}  // namespace
+
+MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : window_(std::make_unique<MainFrameWindow>(*this)) {
+    Create(parent, id, wxEmptyString, pos, size, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX,
+           "wxID_ANY");
+    SetClientSize(wxSize(736, 547));
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+
+    StaticBox1 = new wxStaticBox(this, ID_STATICBOX1, _("Macro"), wxPoint(8, 272), wxSize(160, 268), 0,
+                                 "ID_STATICBOX1");
+    StaticBox3 = new wxStaticBox(this, ID_STATICBOX3, _("Device"), wxPoint(8, 8), wxSize(160, 256), 0,
+                                 "ID_STATICBOX3");
+    Button2 = new wxButton(this, ID_BUTTON2, _("Connect"), wxPoint(24, 32), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON2");
+    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("No Device"), wxPoint(26, 64), wxDefaultSize, 0,
+                                   "ID_STATICTEXT1");
+    Button3 = new wxButton(this, ID_BUTTON3, _("Run"), wxPoint(176, 516), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON3");
+    Button4 = new wxButton(this, ID_BUTTON4, _("Autorun"), wxPoint(256, 516), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON4");
+    Button6 = new wxButton(this, ID_BUTTON6, _("Verify"), wxPoint(24, 352), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON6");
+    Button7 = new wxButton(this, ID_BUTTON7, _("Upload"), wxPoint(24, 326), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON7");
+    Button5 = new wxButton(this, ID_BUTTON5, _("Download"), wxPoint(24, 300), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON5");
+    StaticText4 = new wxStaticText(this, ID_STATICTEXT4, _("..."), wxPoint(26, 120), wxDefaultSize, 0,
+                                   "ID_STATICTEXT4");
+    Gauge1 = new wxGauge(this, ID_GAUGE1, 100, wxPoint(344, 518), wxSize(300, 19), wxGA_HORIZONTAL,
+                         wxDefaultValidator, "ID_GAUGE1");
+    Button1 = new wxButton(this, ID_BUTTON1, _("Clear"), wxPoint(654, 516), ButtonSize, 0, wxDefaultValidator,
+                           "ID_BUTTON1");
+    StaticBitmap1 = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxPoint(24, 184), IndicatorSize,
+                                       wxSUNKEN_BORDER, "ID_STATICBITMAP1");
+    StaticBitmap2 = new wxStaticBitmap(this, ID_STATICBITMAP2, wxNullBitmap, wxPoint(24, 208), IndicatorSize,
+                                       wxSUNKEN_BORDER, "ID_STATICBITMAP2");
+    StaticBitmap3 = new wxStaticBitmap(this, ID_STATICBITMAP3, wxNullBitmap, wxPoint(24, 232), IndicatorSize,
+                                       wxSUNKEN_BORDER, "ID_STATICBITMAP3");
+    StaticText5 = new wxStaticText(this, ID_STATICTEXT5, _("Macro Enabled"), wxPoint(48, 184), wxDefaultSize, 0,
+                                   "ID_STATICTEXT5");
+    StaticText6 = new wxStaticText(this, ID_STATICTEXT6, _("Macro Autorun"), wxPoint(48, 208), wxDefaultSize, 0,
+                                   "ID_STATICTEXT6");
+    StaticText2 = new wxStaticText(this, ID_STATICTEXT2, _("Macro Running"), wxPoint(48, 232), wxDefaultSize, 0,
+                                   "ID_STATICTEXT2");
+    Notebook1 = new wxNotebook(this, ID_NOTEBOOK1, wxPoint(176, 8), wxSize(554, 500), 0, "ID_NOTEBOOK1");
+    RichTextCtrl1 = new wxRichTextCtrl(Notebook1, ID_RICHTEXTCTRL1, wxEmptyString, wxDefaultPosition,
+                                       wxDefaultSize, wxRE_MULTILINE | wxRE_READONLY, wxDefaultValidator,
+                                       "ID_RICHTEXTCTRL1");
+    Panel1 = new wxPanel(Notebook1, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    SplitterWindow1 = new wxSplitterWindow(Panel1, ID_SPLITTERWINDOW1, wxPoint(-4, 0), wxSize(552, 476),
+                                           wxSP_3DSASH | wxSP_3DBORDER | wxRAISED_BORDER, "ID_SPLITTERWINDOW1");
+    SplitterWindow1->SetMinSize(wxSize(10, 10));
+    SplitterWindow1->SetMinimumPaneSize(10);
+    SplitterWindow1->SetSashGravity(0.5);
+
+    TextCtrl1 = new wxTextCtrl(SplitterWindow1, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
+    Panel2 = new wxPanel(SplitterWindow1, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                         "ID_PANEL2");
+    StaticText9 = new wxStaticText(Panel2, ID_STATICTEXT9, _("Debug Registers"), wxPoint(4, 4), wxDefaultSize, 0,
+                                   "ID_STATICTEXT9");
+    StaticText3 = new wxStaticText(Panel2, ID_STATICTEXT3, _("Debug Floats"), wxPoint(4, 236), wxDefaultSize, 0,
+                                   "ID_STATICTEXT3");
+    StaticText8 = new wxStaticText(Panel2, ID_STATICTEXT8, wxGetTranslation(RowCaptions), wxPoint(8, 24),
+                                   wxDefaultSize, 0, "ID_STATICTEXT8");
+    StaticText7 = new wxStaticText(Panel2, ID_STATICTEXT7, wxGetTranslation(RowCaptions), wxPoint(8, 256),
+                                   wxDefaultSize, 0, "ID_STATICTEXT7");
+    SplitterWindow1->SplitVertically(TextCtrl1, Panel2, 0);
+
+    Notebook1->AddPage(RichTextCtrl1, _("Build"), false);
+    Notebook1->AddPage(Panel1, _("Output"), false);
+
+    TextCtrl2 = new wxTextCtrl(this, ID_TEXTCTRL2, _("No Program Loaded"), wxPoint(24, 392), wxSize(128, 96),
+                               wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE, wxDefaultValidator,
+                               "ID_TEXTCTRL2");
+    TextCtrl2->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+
+    statusTimer.SetOwner(this, ID_TIMER1);
+    statusTimer.Start(100, false);
+
+    downloadDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+                                      wxFileSelectorDefaultWildcardStr, wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                                      "wxFileDialog");
+
+    Bind(wxEVT_BUTTON, &MainFrame::OnConnectClick, this, ID_BUTTON2);
+    Bind(wxEVT_BUTTON, &MainFrame::OnRunClick, this, ID_BUTTON3);
+    Bind(wxEVT_BUTTON, &MainFrame::OnAutorunClick, this, ID_BUTTON4);
+    Bind(wxEVT_BUTTON, &MainFrame::OnVerifyClick, this, ID_BUTTON6);
+    Bind(wxEVT_BUTTON, &MainFrame::OnUploadClick, this, ID_BUTTON7);
+    Bind(wxEVT_BUTTON, &MainFrame::OnDownloadClick, this, ID_BUTTON5);
+    Bind(wxEVT_BUTTON, &MainFrame::OnClearClick, this, ID_BUTTON1);
+    Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, ID_TIMER1);
+
+    userDataDir = wxStandardPaths::Get().GetUserDataDir();
+    SetTitle(_("Ardel Macro Loader ") + "(v2.51)");
+    SetIcons(AppIcons());
+    StaticText4->SetLabel(wxEmptyString);
+    SplitterWindow1->SetSashPosition(400, true);
+    CreateValueBoxes();
+    LineUpRowCaptions();
+    SetWindow(window_.get());
+}
+
+MainFrame::~MainFrame() {
+    SetWindow(nullptr);
+    statusTimer.Stop();
+}
+
+void MainFrame::CreateValueBoxes() {
+    for (int i = 0; i < 8; ++i) {
+        registerBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, "0", wxPoint(24, 22 + ValueRowPitch * i),
+                                          wxSize(82, 21), 0, wxDefaultValidator, "text");
+        floatBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, "0", wxPoint(24, 254 + ValueRowPitch * i),
+                                       wxSize(82, 21), 0, wxDefaultValidator, "text");
+    }
+}
+
+// The captions stand two lines apart to line up with the 26-pixel rows of
+// value boxes. Where the toolkit's text line is taller than half a row (17
+// pixels on GTK against 13 on Windows), the captions get a font small enough
+// that fifteen lines fit the rows again.
+void MainFrame::LineUpRowCaptions() {
+    const int rowsHeight = 8 * ValueRowPitch;  // fifteen lines and the last line's spacing
+    for (wxStaticText* captions : {StaticText8, StaticText7}) {
+        wxFont font = captions->GetFont();
+        wxClientDC dc(captions);
+        auto captionsHeight = [&]() {
+            dc.SetFont(font);
+            wxCoord width = 0, height = 0;
+            dc.GetMultiLineTextExtent(captions->GetLabel() + "\n", &width, &height);
+            return height;
+        };
+        for (int pixels = font.GetPixelSize().GetHeight(); captionsHeight() > rowsHeight && pixels > 6;)
+            font.SetPixelSize(wxSize(0, --pixels));
+        captions->SetFont(font);
+        captions->SetSize(captions->GetBestSize());
+    }
+}

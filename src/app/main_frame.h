@@ -1,0 +1,120 @@
+#pragma once
+// The main window: the device box, the macro box, the Build and Output
+// pages, and the bottom row of Run, Autorun, progress and Clear.
+
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/splitter.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+class MainFrameWindow;
+
+class MainFrame : public wxFrame {
+public:
+    explicit MainFrame(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                       const wxSize& size = wxDefaultSize);
+    ~MainFrame() override;
+
+    // Runs a build of the C source and writes its report into page "Build".
+    int CompileMacro(wxFileName source);
+
+    // Command handlers.
+    void OnConnectClick(wxCommandEvent& event);
+    void OnRunClick(wxCommandEvent& event);
+    void OnAutorunClick(wxCommandEvent& event);
+    void OnVerifyClick(wxCommandEvent& event);
+    void OnUploadClick(wxCommandEvent& event);
+    void OnDownloadClick(wxCommandEvent& event);
+    void OnClearClick(wxCommandEvent& event);
+    // The status monitor's tick.
+    void OnStatusTimer(wxTimerEvent& event);
+
+    static const long ID_STATICBOX1;
+    static const long ID_STATICBOX3;
+    static const long ID_BUTTON2;
+    static const long ID_STATICTEXT1;
+    static const long ID_BUTTON3;
+    static const long ID_BUTTON4;
+    static const long ID_BUTTON6;
+    static const long ID_BUTTON7;
+    static const long ID_BUTTON5;
+    static const long ID_STATICTEXT4;
+    static const long ID_GAUGE1;
+    static const long ID_BUTTON1;
+    static const long ID_STATICBITMAP1;
+    static const long ID_STATICBITMAP2;
+    static const long ID_STATICBITMAP3;
+    static const long ID_STATICTEXT5;
+    static const long ID_STATICTEXT6;
+    static const long ID_STATICTEXT2;
+    static const long ID_NOTEBOOK1;
+    static const long ID_RICHTEXTCTRL1;
+    static const long ID_PANEL1;
+    static const long ID_SPLITTERWINDOW1;
+    static const long ID_TEXTCTRL1;
+    static const long ID_PANEL2;
+    static const long ID_STATICTEXT9;
+    static const long ID_STATICTEXT3;
+    static const long ID_STATICTEXT8;
+    static const long ID_STATICTEXT7;
+    static const long ID_TEXTCTRL2;
+    static const long ID_TIMER1;
+    // The one identifier the sixteen value boxes share.
+    static const long ID_VALUEBOX;
+
+    wxStaticBox* StaticBox1;
+    wxStaticBox* StaticBox3;
+    wxButton* Button2;
+    wxStaticText* StaticText1;
+    wxButton* Button3;
+    wxButton* Button4;
+    wxButton* Button6;
+    wxButton* Button7;
+    wxButton* Button5;
+    wxStaticText* StaticText4;
+    wxGauge* Gauge1;
+    wxButton* Button1;
+    wxStaticBitmap* StaticBitmap1;
+    wxStaticBitmap* StaticBitmap2;
+    wxStaticBitmap* StaticBitmap3;
+    wxStaticText* StaticText5;
+    wxStaticText* StaticText6;
+    wxStaticText* StaticText2;
+    wxNotebook* Notebook1;
+    wxRichTextCtrl* RichTextCtrl1;
+    wxPanel* Panel1;
+    wxSplitterWindow* SplitterWindow1;
+    wxTextCtrl* TextCtrl1;
+    wxPanel* Panel2;
+    wxStaticText* StaticText9;
+    wxStaticText* StaticText3;
+    wxStaticText* StaticText8;
+    wxStaticText* StaticText7;
+    wxTextCtrl* TextCtrl2;
+
+    wxTextCtrl* registerBoxes[8];
+    wxTextCtrl* floatBoxes[8];
+    wxFileDialog* downloadDialog;
+    wxTimer statusTimer;
+
+private:
+    void CreateValueBoxes();
+    void LineUpRowCaptions();
+
+    std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
+};
+
+// The main window, once the application has shown it.
+extern MainFrame* mainFrame;

@@ -1,0 +1,4 @@
+#include "build/build_folder.h"
+
+wxString userDataDir;
+wxString appDataPath;

@@ -1,0 +1,10 @@
+#pragma once
+// Where builds happen: the per-user data folder the main window finds at
+// start, and the build folder below it.
+
+#include <wx/string.h>
+
+// The per-user application data folder (the toolkit's user data directory).
+extern wxString userDataDir;
+// The build folder, userDataDir followed by "\Zarvo"; empty until the first build.
+extern wxString appDataPath;

@@ -1,0 +1,3 @@
+#include "link/zarvo.h"
+
+bool Zarvo::BuildMacro(wxFileName) { return false; }

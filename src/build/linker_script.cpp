@@ -1,0 +1,3 @@
+#include "link/zarvo.h"
+
+bool Zarvo::WriteLinkerScript(wxString, wxString, wxString, wxString) { return false; }

@@ -1,0 +1,47 @@
+#include "platform/clock.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+
+#include <cerrno>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+std::uint64_t CounterNow() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<std::uint64_t>(now.QuadPart);
+}
+
+std::uint64_t CounterFrequency() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<std::uint64_t>(frequency.QuadPart);
+}
+
+void SleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
+
+#else
+
+std::uint64_t CounterNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+std::uint64_t CounterFrequency() { return 1000000000u; }
+
+void SleepMilliseconds(unsigned milliseconds) {
+    timespec rest{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+#endif
+
+}  // namespace platform

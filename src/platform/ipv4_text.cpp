@@ -1,0 +1,31 @@
+#include "platform/ipv4_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+std::uint32_t ParseIpv4(const std::string& dotted) {
+    unsigned parts[4];
+    char tail = 0;
+    if (std::sscanf(dotted.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)
+        return kInvalidAddress;
+    std::uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        if (parts[i] > 255) return kInvalidAddress;
+        bytes[i] = static_cast<std::uint8_t>(parts[i]);
+    }
+    std::uint32_t address;
+    std::memcpy(&address, bytes, sizeof address);  // first octet first: network byte order
+    return address;
+}
+
+std::string FormatIpv4(std::uint32_t address) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &address, sizeof bytes);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+    return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/udp_socket.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace platform {
+
+namespace {
+
+sockaddr_in MakeAddress(std::uint32_t address, std::uint16_t port) {
+    sockaddr_in socketAddress{};
+    socketAddress.sin_family = AF_INET;
+    socketAddress.sin_port = htons(port);
+    socketAddress.sin_addr.s_addr = address;
+    return socketAddress;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+NativeSocket UdpSocket::InvalidHandle() { return static_cast<NativeSocket>(INVALID_SOCKET); }
+#else
+NativeSocket UdpSocket::InvalidHandle() { return -1; }
+#endif
+
+UdpSocket::~UdpSocket() { Close(); }
+
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept
+    : handle_(std::exchange(other.handle_, InvalidHandle())) {}
+
+UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, InvalidHandle());
+    }
+    return *this;
+}
+
+bool UdpSocket::Create() {
+    Close();
+    handle_ = static_cast<NativeSocket>(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+    return IsValid();
+}
+
+bool UdpSocket::Bind(std::uint32_t address, std::uint16_t port) {
+    const sockaddr_in local = MakeAddress(address, port);
+    return IsValid() && bind(handle_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+}
+
+bool UdpSocket::EnableBroadcast() {
+    int on = 1;
+    return IsValid() &&
+           setsockopt(handle_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
+bool UdpSocket::EnableAddressReuse() {
+    int on = 1;
+    return IsValid() &&
+           setsockopt(handle_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
+void UdpSocket::Close() {
+    if (!IsValid()) return;
+#ifdef _WIN32
+    closesocket(handle_);
+#else
+    close(handle_);
+#endif
+    handle_ = InvalidHandle();
+}
+
+bool UdpSocket::IsValid() const { return handle_ != InvalidHandle(); }
+
+long UdpSocket::SendTo(const void* data, std::size_t length, std::uint32_t address,
+                       std::uint16_t port) const {
+    if (!IsValid()) return -1;
+    const sockaddr_in remote = MakeAddress(address, port);
+    return static_cast<long>(sendto(handle_, static_cast<const char*>(data), static_cast<int>(length), 0,
+                                    reinterpret_cast<const sockaddr*>(&remote), sizeof remote));
+}
+
+bool UdpSocket::WaitReadable(long microseconds) const {
+    if (!IsValid()) return false;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(handle_, &readable);
+    timeval timeout{};
+    timeout.tv_sec = microseconds / 1000000;
+    timeout.tv_usec = microseconds % 1000000;
+    return select(static_cast<int>(handle_) + 1, &readable, nullptr, nullptr, &timeout) > 0;
+}
+
+long UdpSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t* senderAddress,
+                        std::uint16_t* senderPort) const {
+    if (!IsValid()) return -1;
+    sockaddr_in remote{};
+#ifdef _WIN32
+    int remoteLength = sizeof remote;
+    u_long waiting = 0;
+    if (ioctlsocket(handle_, FIONREAD, &waiting) != 0 || waiting == 0) return 0;
+    // Windows reports an oversize datagram as WSAEMSGSIZE and discards the rest.
+    const int received = recvfrom(handle_, static_cast<char*>(buffer), static_cast<int>(capacity), 0,
+                                  reinterpret_cast<sockaddr*>(&remote), &remoteLength);
+    if (received < 0) return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+#else
+    socklen_t remoteLength = sizeof remote;
+    // MSG_TRUNC makes Linux report the datagram's real length, so a datagram
+    // cut to the buffer is recognised and counts as nothing.
+    const ssize_t received = recvfrom(handle_, buffer, capacity, MSG_TRUNC | MSG_DONTWAIT,
+                                      reinterpret_cast<sockaddr*>(&remote), &remoteLength);
+    if (received < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+#endif
+    if (static_cast<std::size_t>(received) > capacity) return -1;
+    if (senderAddress) *senderAddress = remote.sin_addr.s_addr;
+    if (senderPort) *senderPort = ntohs(remote.sin_port);
+    return static_cast<long>(received);
+}
+
+std::uint16_t UdpSocket::LocalPort() const {
+    sockaddr_in local{};
+#ifdef _WIN32
+    int length = sizeof local;
+#else
+    socklen_t length = sizeof local;
+#endif
+    if (!IsValid() || getsockname(handle_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+    return ntohs(local.sin_port);
+}
+
+}  // namespace platform

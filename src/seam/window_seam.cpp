@@ -1,0 +1,37 @@
+#include "seam/window_seam.h"
+
+#include <wx/defs.h>
+
+namespace {
+
+// Shows nothing and answers every box with OK: the core's window when no
+// main window exists (benchmarks, tools).
+class SilentWindow final : public WindowSeam {
+public:
+    int ShowMessage(const wxString&, const wxString&, long, bool) override { return wxOK; }
+    void SetGaugeRange(int range) override { range_ = range; }
+    int GaugeRange() const override { return range_; }
+    void SetGaugeValue(int) override {}
+    void AppendOutput(const wxString&) override {}
+    void SetProgramText(const wxString&) override {}
+    void AppendProgramText(const wxString&) override {}
+    void SelectBuildPage() override {}
+    void ClearBuildPane() override {}
+    void WriteBuildText(const wxString&) override {}
+    void WriteBuildVerdict(const wxString&, Rgb) override {}
+    void BeginBusyCursor() override {}
+    void EndBusyCursor() override {}
+    int CompileMacro(const wxFileName&) override { return -1; }
+
+private:
+    int range_ = 100;
+};
+
+SilentWindow silentWindow;
+WindowSeam* currentWindow = &silentWindow;
+
+}  // namespace
+
+WindowSeam& Window() { return *currentWindow; }
+
+void SetWindow(WindowSeam* window) { currentWindow = window ? window : &silentWindow; }

@@ -1,0 +1,59 @@
+#pragma once
+// The one way the core reaches the main window: what the window shows and
+// the build it runs. The main window implements it with its controls; tests
+// implement it by recording every call.
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+struct Rgb {
+    unsigned char red, green, blue;
+};
+
+class WindowSeam {
+public:
+    virtual ~WindowSeam() = default;
+
+    // A modal message box; parented puts it over the main window. Returns the
+    // answer (wxOK, wxYES, wxNO, ...).
+    virtual int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) = 0;
+
+    // The progress gauge.
+    virtual void SetGaugeRange(int range) = 0;
+    virtual int GaugeRange() const = 0;
+    virtual void SetGaugeValue(int value) = 0;
+
+    // The Output page's message pane: append at the end and scroll there.
+    virtual void AppendOutput(const wxString& text) = 0;
+
+    // The program box: SetProgramText clears it, redraws it and sets the text.
+    virtual void SetProgramText(const wxString& text) = 0;
+    virtual void AppendProgramText(const wxString& text) = 0;
+
+    // The Build page's report pane.
+    virtual void SelectBuildPage() = 0;
+    virtual void ClearBuildPane() = 0;
+    virtual void WriteBuildText(const wxString& text) = 0;
+    // Writes text in a bold span of the colour, then sets the pane's text colour
+    // back to black and repaints it.
+    virtual void WriteBuildVerdict(const wxString& text, Rgb colour) = 0;
+
+    virtual void BeginBusyCursor() = 0;
+    virtual void EndBusyCursor() = 0;
+
+    // Runs a build of the C source and reports it in the Build page; the build's result.
+    virtual int CompileMacro(const wxFileName& source) = 0;
+};
+
+// The window the core talks to; a silent one until the program installs its own.
+WindowSeam& Window();
+void SetWindow(WindowSeam* window);
+
+// Holds the busy cursor for the life of the object.
+class ScopedBusyCursor {
+public:
+    ScopedBusyCursor() { Window().BeginBusyCursor(); }
+    ~ScopedBusyCursor() { Window().EndBusyCursor(); }
+    ScopedBusyCursor(const ScopedBusyCursor&) = delete;
+    ScopedBusyCursor& operator=(const ScopedBusyCursor&) = delete;
+};

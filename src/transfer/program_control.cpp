@@ -1,0 +1,5 @@
+#include "link/zarvo.h"
+
+void Zarvo::PollStatus() {}
+void Zarvo::ToggleRun() {}
+void Zarvo::ToggleAutorun() {}

@@ -1,0 +1,3 @@
+#include "link/zarvo.h"
+
+bool Zarvo::UploadMacro(wxFileName) { return false; }

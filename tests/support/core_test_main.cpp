@@ -1,0 +1,13 @@
+// Entry point of the tests that need no display: wxBase initialised, every
+// message box answered by the recording window of the test that runs.
+#include <gtest/gtest.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxInitializer toolkit(argc, argv);
+    if (!toolkit.IsOk()) return 1;
+    wxLog::SetActiveTarget(new wxLogStderr);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,18 @@
+#include "support/gui_main_frame_fixture.h"
+
+#include "link/zarvo.h"
+#include "support/gui_testing.h"
+
+void MainFrameFixture::SetUp() {
+    frame = new MainFrame(nullptr);
+    frame->Show();
+    mainFrame = frame;
+    PumpEvents(50);
+}
+
+void MainFrameFixture::TearDown() {
+    mainFrame = nullptr;
+    currentController.reset();
+    frame->Destroy();
+    PumpEvents(20);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A fresh main window for each test, installed as mainFrame and shown, and
+// destroyed afterwards.
+
+#include <gtest/gtest.h>
+
+#include "app/main_frame.h"
+
+class MainFrameFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    MainFrame* frame = nullptr;
+};

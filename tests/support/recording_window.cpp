@@ -1,0 +1,36 @@
+#include "support/recording_window.h"
+
+#include <wx/defs.h>
+
+std::vector<wxString> RecordingWindow::MessageTexts() const {
+    std::vector<wxString> texts;
+    for (const RecordedMessage& message : messages) texts.push_back(message.text);
+    return texts;
+}
+
+int RecordingWindow::ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) {
+    messages.push_back({text, caption, style, parented});
+    if (answers.empty()) return wxOK;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+void RecordingWindow::SetGaugeRange(int range) { gaugeRanges.push_back(range); }
+
+void RecordingWindow::SetGaugeValue(int value) { gaugeValues.push_back(value); }
+
+void RecordingWindow::WriteBuildVerdict(const wxString& text, Rgb colour) {
+    buildPane += text;
+    verdicts.emplace_back(text, colour);
+}
+
+void RecordingWindow::BeginBusyCursor() {
+    ++busyDepth;
+    ++busyCursorsShown;
+}
+
+int RecordingWindow::CompileMacro(const wxFileName& source) {
+    compiled.push_back(source);
+    return compile ? compile(source) : -1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A window for core tests: records every call the core makes, answers each
+// message box from a queue (wxOK when the queue is empty), and can stand in
+// for the build with a given result.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "seam/window_seam.h"
+
+struct RecordedMessage {
+    wxString text;
+    wxString caption;
+    long style;
+    bool parented;
+};
+
+class RecordingWindow : public WindowSeam {
+public:
+    RecordingWindow() { SetWindow(this); }
+    ~RecordingWindow() override { SetWindow(nullptr); }
+
+    std::vector<RecordedMessage> messages;
+    std::vector<int> answers;          // answered in order, then wxOK
+    std::vector<int> gaugeValues;      // every value set, in order
+    std::vector<int> gaugeRanges;      // every range set, in order
+    wxString output;                   // the Output pane's text
+    wxString programText;              // the program box's text
+    wxString buildPane;                // plain text of the Build pane
+    std::vector<std::pair<wxString, Rgb>> verdicts;
+    int buildPageSelections = 0;
+    int busyDepth = 0;                 // the busy cursor's nesting now
+    int busyCursorsShown = 0;
+    std::function<int(const wxFileName&)> compile;  // the build; -1 when unset
+    std::vector<wxFileName> compiled;
+
+    std::vector<wxString> MessageTexts() const;
+
+    int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) override;
+    void SetGaugeRange(int range) override;
+    int GaugeRange() const override { return gaugeRanges.empty() ? 100 : gaugeRanges.back(); }
+    void SetGaugeValue(int value) override;
+    void AppendOutput(const wxString& text) override { output += text; }
+    void SetProgramText(const wxString& text) override { programText = text; }
+    void AppendProgramText(const wxString& text) override { programText += text; }
+    void SelectBuildPage() override { ++buildPageSelections; }
+    void ClearBuildPane() override { buildPane.clear(); }
+    void WriteBuildText(const wxString& text) override { buildPane += text; }
+    void WriteBuildVerdict(const wxString& text, Rgb colour) override;
+    void BeginBusyCursor() override;
+    void EndBusyCursor() override { --busyDepth; }
+    int CompileMacro(const wxFileName& source) override;
+};

@@ -1,0 +1,41 @@
+// zarvo-sim: a Zarvo controller on UDP port 62095, for tests, demos and
+// engineers without hardware at hand.
+#include <csignal>
+#include <cstdio>
+
+#include "sim_server.h"
+
+namespace {
+
+SimServer* runningServer = nullptr;
+
+void StopOnSignal(int) {
+    if (runningServer) runningServer->RequestStop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    bool help = false;
+    std::string error;
+    if (!ParseSimOptions(argc, argv, options, help, error)) {
+        std::fprintf(stderr, "zarvo-sim: %s\n\n%s", error.c_str(), SimUsage().c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+    SimServer server(options);
+    if (!server.Bind(error)) {
+        std::fprintf(stderr, "zarvo-sim: %s\n", error.c_str());
+        return 1;
+    }
+    runningServer = &server;
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::fprintf(stderr, "zarvo-sim: listening on %s:62095\n", options.bindAddress.c_str());
+    server.Serve();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "sim_options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ipv4_text.h"
+
+namespace {
+
+bool ParseNumber(const char* text, std::uint32_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long parsed = std::strtoull(text, &end, 0);
+    if (errno != 0 || end == text || *end != '\0' || parsed > 0xFFFFFFFFull) return false;
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+bool ParseMac(const std::string& text, std::array<std::uint8_t, 6>& mac) {
+    unsigned parts[6];
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                    &parts[4], &parts[5], &tail) != 6)
+        return false;
+    for (int i = 0; i < 6; ++i) mac[i] = static_cast<std::uint8_t>(parts[i]);
+    return true;
+}
+
+}  // namespace
+
+std::string SimUsage() {
+    return "Usage: zarvo-sim [options]\n"
+           "Simulates a Zarvo motion controller on UDP port 62095.\n"
+           "\n"
+           "  --bind ADDR        address to listen on (default 0.0.0.0)\n"
+           "  --advertise ADDR   address given in discovery replies (default: the bind\n"
+           "                     address, or 127.0.0.1 when bound to 0.0.0.0)\n"
+           "  --hardware WORD    hardware word of the discovery reply (default 0x0102ABCD)\n"
+           "  --serial NUMBER    serial number (default 0x0001E240)\n"
+           "  --mac XX:XX:XX:XX:XX:XX  Ethernet address in the discovery reply\n"
+           "  --verbose          log every datagram received to stderr\n"
+           "  --help             show this text\n";
+}
+
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, bool& help, std::string& error) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needValue = [&]() {
+            if (!value) error = option + " needs a value";
+            return value != nullptr;
+        };
+        if (option == "--help" || option == "-h") {
+            help = true;
+        } else if (option == "--verbose" || option == "-v") {
+            options.verbose = true;
+        } else if (option == "--bind" || option == "--advertise") {
+            if (!needValue()) return false;
+            if (platform::ParseIpv4(value) == platform::kInvalidAddress && std::strcmp(value, "255.255.255.255") != 0) {
+                error = option + ": not an IPv4 address: " + value;
+                return false;
+            }
+            (option == "--bind" ? options.bindAddress : options.advertisedAddress) = value;
+            ++i;
+        } else if (option == "--hardware" || option == "--serial") {
+            if (!needValue()) return false;
+            if (!ParseNumber(value, option == "--hardware" ? options.hardwareWord : options.serialNumber)) {
+                error = option + ": not a 32-bit number: " + value;
+                return false;
+            }
+            ++i;
+        } else if (option == "--mac") {
+            if (!needValue()) return false;
+            if (!ParseMac(value, options.mac)) {
+                error = "--mac: not an Ethernet address: " + std::string(value);
+                return false;
+            }
+            ++i;
+        } else {
+            error = "unknown option: " + option;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "sim_server.h"
+
+#include <cstdio>
+
+#include "link/protocol.h"
+#include "platform/adapters.h"
+#include "platform/ipv4_text.h"
+
+namespace {
+
+// The broadcast address of the local subnet that holds the address: the
+// adapter whose address and mask cover it, else its /8 (loopback's case).
+std::uint32_t SubnetBroadcast(std::uint32_t address) {
+    for (const platform::SystemAdapter& adapter : platform::QuerySystemAdapters())
+        for (const platform::Ipv4Assignment& assignment : adapter.addresses)
+            if ((assignment.address & assignment.mask) == (address & assignment.mask))
+                return address | ~assignment.mask;
+    return address | ~platform::ParseIpv4("255.0.0.0");
+}
+
+std::string Hex(const Datagram& datagram) {
+    std::string text;
+    char byte[4];
+    for (std::uint8_t value : datagram) {
+        std::snprintf(byte, sizeof byte, "%02X ", value);
+        text += byte;
+    }
+    return text;
+}
+
+}  // namespace
+
+SimServer::SimServer(SimOptions options) : verbose_(options.verbose), simulator_(std::move(options)) {}
+
+SimServer::~SimServer() { Stop(); }
+
+bool SimServer::Bind(std::string& error) {
+    const std::string& bindText = simulator_.Options().bindAddress;
+    const std::uint32_t address = platform::ParseIpv4(bindText);
+    if (address == platform::kInvalidAddress && bindText != "255.255.255.255") {
+        error = "not an IPv4 address: " + bindText;
+        return false;
+    }
+    if (!unicast_.Create() || !unicast_.EnableAddressReuse() || !unicast_.Bind(address, DevicePort)) {
+        error = "cannot bind " + bindText + ":" + std::to_string(DevicePort);
+        return false;
+    }
+    if (address != 0) {
+        const std::uint32_t subnet = SubnetBroadcast(address);
+        if (!broadcast_.Create() || !broadcast_.EnableAddressReuse() || !broadcast_.Bind(subnet, DevicePort)) {
+            error = "cannot bind the broadcast address " + platform::FormatIpv4(subnet);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SimServer::Serve() {
+    while (!stopping_) {
+        if (unicast_.WaitReadable(broadcast_.IsValid() ? 2000 : 5000)) ServeOnce(unicast_);
+        if (broadcast_.IsValid() && broadcast_.WaitReadable(2000)) ServeOnce(broadcast_);
+    }
+}
+
+void SimServer::ServeOnce(const platform::UdpSocket& listener) {
+    Datagram request(65536);
+    std::uint32_t sender = 0;
+    std::uint16_t port = 0;
+    const long length = listener.Receive(request.data(), request.size(), &sender, &port);
+    if (length <= 0) return;
+    request.resize(static_cast<std::size_t>(length));
+    if (verbose_)
+        std::fprintf(stderr, "zarvo-sim: %zu bytes from %s:%u: %s\n", request.size(),
+                     platform::FormatIpv4(sender).c_str(), port, Hex(request).c_str());
+    // Replies always leave from the unicast socket, so they come from the
+    // controller's own address.
+    const std::vector<Datagram> replies = Locked([&](ControllerSimulator& simulator) { return simulator.Handle(request); });
+    for (const Datagram& reply : replies)
+        unicast_.SendTo(reply.data(), reply.size(), sender, port);
+}
+
+bool SimServer::Start(std::string& error) {
+    if (!Bind(error)) return false;
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void SimServer::Stop() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+}
