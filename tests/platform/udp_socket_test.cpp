@@ -1,0 +1,87 @@
+// The UDP socket of the platform layer on loopback: one datagram per read,
+// and a datagram longer than the buffer consumed without being taken.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/ipv4_text.h"
+#include "platform/udp_socket.h"
+
+namespace {
+
+using platform::ParseIpv4;
+using platform::UdpSocket;
+
+class UdpSocketTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(receiver.Create());
+        ASSERT_TRUE(receiver.Bind(ParseIpv4("127.0.0.1"), 0));
+        ASSERT_TRUE(sender.Create());
+        ASSERT_TRUE(sender.Bind(ParseIpv4("127.0.0.1"), 0));
+    }
+
+    void SendBytes(std::size_t size, std::uint8_t fill) {
+        const std::vector<std::uint8_t> datagram(size, fill);
+        ASSERT_EQ(sender.SendTo(datagram.data(), datagram.size(), ParseIpv4("127.0.0.1"), receiver.LocalPort()),
+                  static_cast<long>(size));
+        ASSERT_TRUE(receiver.WaitReadable(1000000));
+    }
+
+    UdpSocket receiver;
+    UdpSocket sender;
+};
+
+TEST_F(UdpSocketTest, ReadsOneDatagramAtATimeAndNamesItsSender) {
+    SendBytes(12, 0x11);
+    SendBytes(5, 0x22);
+    std::uint8_t buffer[32] = {};
+    std::uint32_t from = 0;
+    std::uint16_t port = 0;
+    EXPECT_EQ(receiver.Receive(buffer, sizeof buffer, &from, &port), 12);
+    EXPECT_EQ(buffer[11], 0x11);
+    EXPECT_EQ(from, ParseIpv4("127.0.0.1"));
+    EXPECT_EQ(port, sender.LocalPort());
+    EXPECT_EQ(receiver.Receive(buffer, sizeof buffer), 5);
+    EXPECT_EQ(buffer[0], 0x22);
+    EXPECT_EQ(receiver.Receive(buffer, sizeof buffer), 0) << "nothing left: the read does not block";
+}
+
+TEST_F(UdpSocketTest, ADatagramLongerThanTheBufferIsConsumedAndCountsAsNothing) {
+    SendBytes(13, 0x33);
+    SendBytes(12, 0x44);
+    std::uint8_t buffer[12] = {};
+    EXPECT_EQ(receiver.Receive(buffer, sizeof buffer), -1);
+    EXPECT_EQ(receiver.Receive(buffer, sizeof buffer), 12) << "the next datagram follows, whole";
+    EXPECT_EQ(buffer[0], 0x44);
+}
+
+TEST(UdpSocketClosed, EveryOperationFailsQuietly) {
+    UdpSocket socket;
+    std::uint8_t buffer[4] = {};
+    EXPECT_FALSE(socket.IsValid());
+    EXPECT_FALSE(socket.WaitReadable(10));
+    EXPECT_EQ(socket.Receive(buffer, sizeof buffer), -1);
+    EXPECT_EQ(socket.SendTo(buffer, sizeof buffer, ParseIpv4("127.0.0.1"), 9), -1);
+    EXPECT_FALSE(socket.Bind(0, 0));
+}
+
+TEST(UdpSocketBind, AnAddressOfNoLocalAdapterCannotBeBound) {
+    UdpSocket socket;
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.Bind(ParseIpv4("192.0.2.1"), 0));
+}
+
+TEST(Ipv4Text, ParsesAndFormatsDottedAddressesInNetworkOrder) {
+    const std::uint8_t bytes[4] = {192, 168, 1, 20};
+    std::uint32_t expected;
+    std::memcpy(&expected, bytes, 4);
+    EXPECT_EQ(ParseIpv4("192.168.1.20"), expected);
+    EXPECT_EQ(platform::FormatIpv4(expected), "192.168.1.20");
+    EXPECT_EQ(platform::FormatIpv4(0), "0.0.0.0");
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "a.b.c.d", "1.2.3.4x"})
+        EXPECT_EQ(ParseIpv4(bad), platform::kInvalidAddress) << bad;
+}
+
+}  // namespace
