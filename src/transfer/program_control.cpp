@@ -1,5 +1,85 @@
-#include "link/zarvo.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
-void Zarvo::PollStatus() {}
-void Zarvo::ToggleRun() {}
-void Zarvo::ToggleAutorun() {}
+#include <wx/defs.h>
+
+#include "link/byte_order.h"
+#include "link/message.h"
+#include "link/protocol.h"
+#include "link/zarvo.h"
+#include "seam/window_seam.h"
+#include "transfer/device_text.h"
+#include "transfer/status_reply.h"
+
+namespace {
+
+constexpr std::size_t PollBufferSize = 300;
+constexpr long ReadinessTimeoutMicroseconds = 10;
+// Polls without a datagram after which the controller counts as gone.
+constexpr int MissedPollLimit = 50;
+constexpr std::size_t AutorunSettingOffset = 24;
+
+void TakeStatusReply(Zarvo& controller, const std::uint8_t* datagram, std::size_t length) {
+    StatusReport report;
+    if (!ReadStatusReply(datagram, length, report)) return;
+    std::copy(report.debugRegisters.begin(), report.debugRegisters.end(), controller.debugRegisters);
+    std::copy(report.debugFloats.begin(), report.debugFloats.end(), controller.debugFloats);
+    controller.deviceMacroText = DescribeDeviceMacro(report.macroTime, report.macroWords);
+    controller.macroRunning = report.running;
+    controller.macroAutorun = report.autorun;
+    controller.macroEnabled = report.enabled;
+}
+
+void TakeDatagram(Zarvo& controller, const std::uint8_t* datagram, std::size_t length) {
+    if (length < 8) return;
+    switch (GetU32(datagram + 4)) {
+        case DeviceText:
+            Window().AppendOutput(ReadDeviceText(datagram, length));
+            break;
+        case StatusQuery | AckFlag:
+            TakeStatusReply(controller, datagram, length);
+            break;
+        case StartMacro | NackFlag:
+            Window().ShowMessage("Error Starting Program.", wxEmptyString, wxOK | wxICON_ERROR, true);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void Zarvo::PollStatus() {
+    // Each call has its own buffer: a refusal's message box runs further
+    // polls nested inside this one.
+    std::array<std::uint8_t, PollBufferSize> buffer{};
+    while (deviceSocket && deviceSocket->handle.IsValid() &&
+           deviceSocket->handle.WaitReadable(ReadinessTimeoutMicroseconds)) {
+        const long length = deviceSocket->handle.Receive(buffer.data(), buffer.size());
+        if (length < 1) break;
+        TakeDatagram(*this, buffer.data(), static_cast<std::size_t>(length));
+        // Any datagram at all is a sign of life.
+        missedPolls = 0;
+        online = true;
+    }
+    if (currentController) {
+        const auto query = MakeRequest<ShortMessageSize>(StatusQuery);
+        SendToController(query.data(), query.size());
+    }
+    if (++missedPolls > MissedPollLimit) {
+        online = false;
+        missedPolls = 0;
+    }
+}
+
+void Zarvo::ToggleRun() {
+    const auto request = MakeRequest<ShortMessageSize>(macroRunning ? StopMacro : StartMacro);
+    SendToController(request.data(), request.size());
+}
+
+void Zarvo::ToggleAutorun() {
+    auto request = MakeRequest<RequestRecordSize>(SetAutorun);
+    request[AutorunSettingOffset] = macroAutorun ? 0 : 1;
+    SendToController(request.data(), request.size());
+}

@@ -1,0 +1,277 @@
+// The status poll against a real peer socket: what each kind of datagram does
+// to the controller object and the window, and when the controller counts as online.
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/defs.h>
+
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "program_control_fixture.h"
+
+namespace {
+
+using StatusPollTest = ProgramControlFixture;
+
+Bytes DeviceTextDatagram(std::uint16_t statedLength, const std::string& bytes) {
+    Bytes message = Message(DeviceText, 0, 10 + bytes.size());
+    PutU16(&message[8], statedLength);
+    std::copy(bytes.begin(), bytes.end(), message.begin() + 10);
+    return message;
+}
+
+// Sets the time zone (and the C locale for dates) for one test.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old, hadZone_ = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (hadZone_) setenv("TZ", saved_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string saved_;
+    bool hadZone_ = false;
+};
+
+// Sets the character type of the C library's locale for one test.
+class ScopedCharacterLocale {
+public:
+    explicit ScopedCharacterLocale(const char* name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
+        available_ = std::setlocale(LC_CTYPE, name) != nullptr;
+    }
+    ~ScopedCharacterLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+    bool Available() const { return available_; }
+
+private:
+    std::string saved_;
+    bool available_ = false;
+};
+
+struct FlagCase {
+    std::uint8_t flags;
+    bool running, autorun, enabled;
+};
+
+TEST_F(StatusPollTest, FlagByteSetsAndClearsTheThreeFlags) {
+    const FlagCase cases[] = {
+        {0x05, true, false, true},
+        {0x02, false, true, false},
+        {0x07, true, true, true},
+        {0xF8, false, false, false},  // only the low three bits count
+    };
+    for (const FlagCase& flagCase : cases) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << int{flagCase.flags});
+        // Start from the opposite state, so a flag left alone shows.
+        controller->macroRunning = !flagCase.running;
+        controller->macroAutorun = !flagCase.autorun;
+        controller->macroEnabled = !flagCase.enabled;
+        StatusFields fields;
+        fields.flags = flagCase.flags;
+        Deliver(StatusReplyDatagram(fields));
+        Poll();
+        EXPECT_EQ(controller->macroRunning, flagCase.running);
+        EXPECT_EQ(controller->macroAutorun, flagCase.autorun);
+        EXPECT_EQ(controller->macroEnabled, flagCase.enabled);
+    }
+}
+
+TEST_F(StatusPollTest, DebugValuesComeFromTheReply) {
+    StatusFields fields;
+    const std::int32_t registers[8] = {-1, 0, 1, 2147483647, -2147483647 - 1, 12345, -54321, 7};
+    const float floats[8] = {0.5f, 3.14159265f, -1e-20f, 1e30f, 0.0f, -2.25f, 100.0f, 6.5e-3f};
+    std::copy(std::begin(registers), std::end(registers), fields.registers);
+    std::copy(std::begin(floats), std::end(floats), fields.floats);
+    Deliver(StatusReplyDatagram(fields));
+    Poll();
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(controller->debugRegisters[k], registers[k]) << "register " << k;
+        EXPECT_EQ(controller->debugFloats[k], floats[k]) << "float " << k;
+    }
+}
+
+struct MacroTextCase {
+    const char* zone;
+    std::uint32_t macroTime;
+    std::uint16_t macroWords;
+    const char* text;
+};
+
+TEST_F(StatusPollTest, MacroTextGivesTheSizeInBytesAndTheLocalTimeStamp) {
+    ASSERT_STREQ(std::setlocale(LC_TIME, nullptr), "C");
+    const MacroTextCase cases[] = {
+        {"UTC0", 0, 1200, "Device Macro:\n2400 Bytes\nThu Jan  1 00:00:00 1970"},
+        // Five hours west of Greenwich, the first second of 1970 is still 1969.
+        {"EST5", 0, 1200, "Device Macro:\n2400 Bytes\nWed Dec 31 19:00:00 1969"},
+        {"UTC0", 1700000000, 0, "Device Macro:\n0 Bytes\nTue Nov 14 22:13:20 2023"},
+        {"UTC0", 4294967295u, 65535, "Device Macro:\n131070 Bytes\nSun Feb  7 06:28:15 2106"},
+    };
+    for (const MacroTextCase& textCase : cases) {
+        SCOPED_TRACE(textCase.text);
+        ScopedTimeZone zone(textCase.zone);
+        StatusFields fields;
+        fields.macroTime = textCase.macroTime;
+        fields.macroWords = textCase.macroWords;
+        Deliver(StatusReplyDatagram(fields));
+        Poll();
+        EXPECT_EQ(controller->deviceMacroText, wxString(textCase.text));
+    }
+}
+
+TEST_F(StatusPollTest, OfTwoStatusRepliesInOneCallTheLaterRemains) {
+    StatusFields first;
+    first.registers[3] = 111;
+    first.floats[5] = 1.5f;
+    first.macroWords = 10;
+    first.flags = 0x07;
+    StatusFields later;
+    later.registers[3] = 222;
+    later.floats[5] = -2.5f;
+    later.macroWords = 20;
+    later.flags = 0x04;
+    Deliver(StatusReplyDatagram(first));
+    Deliver(StatusReplyDatagram(later));
+    Poll();
+    EXPECT_EQ(controller->debugRegisters[3], 222);
+    EXPECT_EQ(controller->debugFloats[5], -2.5f);
+    EXPECT_TRUE(controller->deviceMacroText.StartsWith("Device Macro:\n40 Bytes\n"));
+    EXPECT_FALSE(controller->macroRunning);
+    EXPECT_TRUE(controller->macroEnabled);
+}
+
+TEST_F(StatusPollTest, ShortStatusReplyChangesNothingButCountsAsLife) {
+    StatusFields fields;
+    fields.registers[0] = 42;
+    fields.floats[0] = 0.25f;
+    fields.macroWords = 100;
+    fields.flags = 0x05;
+    Deliver(StatusReplyDatagram(fields));
+    Poll(1 + 50);  // the reply, then silence until the controller counts as gone
+    ASSERT_FALSE(controller->online);
+    const wxString textBefore = controller->deviceMacroText;
+
+    Bytes shortReply = StatusReplyDatagram(StatusFields{});
+    shortReply.resize(78);  // one byte short of the flags
+    Deliver(shortReply);
+    Poll();
+    EXPECT_TRUE(controller->online);
+    EXPECT_EQ(controller->debugRegisters[0], 42);
+    EXPECT_EQ(controller->debugFloats[0], 0.25f);
+    EXPECT_EQ(controller->deviceMacroText, textBefore);
+    EXPECT_TRUE(controller->macroRunning);
+    EXPECT_TRUE(controller->macroEnabled);
+}
+
+struct DeviceTextCase {
+    const char* name;
+    Bytes datagram;
+    wxString shown;
+};
+
+TEST_F(StatusPollTest, DeviceTextShowsWhatArrivedUpToTheFirstZeroByte) {
+    const std::string full(290, 'x');  // fills the 300-byte receive buffer exactly
+    const DeviceTextCase cases[] = {
+        {"plain", DeviceTextDatagram(6, "Hello\n"), "Hello\n"},
+        {"zero byte inside", DeviceTextDatagram(7, std::string("ab\0cdef", 7)), "ab"},
+        {"shorter than the datagram", DeviceTextDatagram(3, "abcdef"), "abc"},
+        {"length past the datagram", DeviceTextDatagram(200, "tail"), "tail"},
+        {"length past the buffer", DeviceTextDatagram(65535, full), wxString(full)},
+        {"empty", DeviceTextDatagram(0, "ignored"), ""},
+        {"no length field", Message(DeviceText, 0, 9), ""},
+    };
+    for (const DeviceTextCase& textCase : cases) {
+        SCOPED_TRACE(textCase.name);
+        window.output.clear();
+        Deliver(textCase.datagram);
+        Poll();
+        EXPECT_EQ(window.output, textCase.shown);
+        EXPECT_TRUE(controller->online);
+    }
+}
+
+TEST_F(StatusPollTest, DeviceTextInAnotherEncodingStillShows) {
+    ScopedCharacterLocale utf8("C.UTF-8");
+    if (!utf8.Available()) GTEST_SKIP() << "no C.UTF-8 locale here";
+    const wxString degrees = wxString::FromUTF8("25 \xC2\xB0" "C\n");
+    Deliver(DeviceTextDatagram(7, "25 \xC2\xB0" "C\n"));  // the current encoding
+    Deliver(DeviceTextDatagram(6, "25 \xB0" "C\n"));      // Latin-1, not valid UTF-8
+    Poll();
+    EXPECT_EQ(window.output, degrees + degrees);
+}
+
+TEST_F(StatusPollTest, EachStartRefusalShowsOneErrorBox) {
+    Deliver(Message(StartMacro | NackFlag));
+    Deliver(Message(StopMacro | NackFlag));   // refusals of stop and autorun go unreported
+    Deliver(Message(SetAutorun | NackFlag, 0, 32));
+    Deliver(Message(StartMacro | AckFlag));
+    Deliver(Message(StartMacro | NackFlag));
+    Poll();
+    ASSERT_EQ(window.messages.size(), 2u);
+    for (const RecordedMessage& message : window.messages) {
+        EXPECT_EQ(message.text, "Error Starting Program.");
+        EXPECT_EQ(message.caption, "");
+        EXPECT_EQ(message.style, wxOK | wxICON_ERROR);
+        EXPECT_TRUE(message.parented);
+    }
+    Poll();
+    EXPECT_EQ(window.messages.size(), 2u) << "a refusal is shown once";
+}
+
+TEST_F(StatusPollTest, OnlineUntilTheFiftiethSilentPollAndBackWithAnyDatagram) {
+    Poll(120);
+    EXPECT_FALSE(controller->online) << "a controller that never sent anything is not online";
+
+    Deliver(Message(StopMacro | AckFlag));
+    Poll();
+    EXPECT_TRUE(controller->online);
+    Poll(49);
+    EXPECT_TRUE(controller->online);
+    Poll();
+    EXPECT_FALSE(controller->online);
+    Poll(10);
+    EXPECT_FALSE(controller->online);
+
+    Deliver(Bytes{0x01});  // anything at all is a sign of life
+    Poll();
+    EXPECT_TRUE(controller->online);
+    Poll(49);
+    EXPECT_TRUE(controller->online);
+}
+
+TEST_F(StatusPollTest, OversizeDatagramEndsTheDrainingForThatCall) {
+    StatusFields fields;
+    fields.flags = 0x04;
+    Deliver(Message(DeviceText, 0, 301));
+    Deliver(StatusReplyDatagram(fields));
+    Poll();
+    EXPECT_FALSE(controller->macroEnabled);
+    EXPECT_FALSE(controller->online);
+    Poll();
+    EXPECT_TRUE(controller->macroEnabled);
+    EXPECT_TRUE(controller->online);
+}
+
+TEST_F(StatusPollTest, EachCallSendsOneStatusQuery) {
+    Poll(3);
+    const std::vector<Bytes> queries = peer.Drain();
+    ASSERT_EQ(queries.size(), 3u);
+    for (const Bytes& query : queries) EXPECT_EQ(query, Message(StatusQuery));
+}
+
+TEST_F(StatusPollTest, NoQueryWithoutAConnectedController) {
+    // The controller object lives on, but nothing is connected any more.
+    std::unique_ptr<Zarvo> detached = std::move(currentController);
+    detached->PollStatus();
+    EXPECT_TRUE(peer.Drain().empty());
+    currentController = std::move(detached);
+}
+
+}  // namespace
