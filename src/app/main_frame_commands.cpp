@@ -1,8 +1,62 @@
-#include "app/main_frame.h"
+// The buttons of the main window other than Connect: each checks for a
+// controller, asks for a file where it needs one, and hands over to the
+// controller's operation, which reports its own failures.
+#include <wx/msgdlg.h>
 
-void MainFrame::OnRunClick(wxCommandEvent&) {}
-void MainFrame::OnAutorunClick(wxCommandEvent&) {}
-void MainFrame::OnVerifyClick(wxCommandEvent&) {}
-void MainFrame::OnUploadClick(wxCommandEvent&) {}
-void MainFrame::OnDownloadClick(wxCommandEvent&) {}
-void MainFrame::OnClearClick(wxCommandEvent&) {}
+#include "app/file_dialog_filter.h"
+#include "app/main_frame.h"
+#include "link/zarvo.h"
+
+namespace {
+
+const char* const NoControllerMessage = "IP Address not available.\nPlease Click on 'Connect' to find IP address";
+const char* const UploadFilter = "Macro (*.bas)|*.bas|All Files (*.*)|*.*||";
+constexpr int OutputPage = 1;
+
+}  // namespace
+
+void MainFrame::OnRunClick(wxCommandEvent&) {
+    if (!currentController) return;
+    Notebook1->SetSelection(OutputPage);
+    currentController->ToggleRun();
+}
+
+void MainFrame::OnAutorunClick(wxCommandEvent&) {
+    if (currentController) currentController->ToggleAutorun();
+}
+
+void MainFrame::OnVerifyClick(wxCommandEvent&) {
+    if (!currentController) return;
+    if (currentController->VerifyMacro()) wxMessageBox(_("Verification Success"), "", wxOK | wxICON_INFORMATION, this);
+    StaticText4->SetLabel(wxEmptyString);
+}
+
+void MainFrame::OnUploadClick(wxCommandEvent&) {
+    if (!currentController) {
+        wxMessageBox(_(NoControllerMessage), "", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    wxFileDialog dialog(this, _("Select file"), wxEmptyString, wxEmptyString, ToolkitFileFilter(UploadFilter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (currentController->UploadMacro(wxFileName(dialog.GetPath())))
+        wxMessageBox(_("Upload Complete"), "", wxOK | wxICON_INFORMATION, this);
+}
+
+void MainFrame::OnDownloadClick(wxCommandEvent&) {
+    if (!currentController) {
+        wxMessageBox(_(NoControllerMessage), "", wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    downloadDialog->SetWildcard(ToolkitFileFilter(currentController->fileWildcard));
+    if (downloadDialog->ShowModal() != wxID_OK) return;
+    currentController->DownloadMacro(std::string(downloadDialog->GetPath().mb_str()));
+    StaticText4->SetLabel(wxEmptyString);
+}
+
+void MainFrame::OnClearClick(wxCommandEvent&) {
+    if (Notebook1->GetSelection() == 0)
+        RichTextCtrl1->Clear();
+    else
+        TextCtrl1->Clear();
+}

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/string.h>
 
 class GtestModalHook;
@@ -22,6 +24,51 @@ protected:
         const int answer = wxTestingModalHook::Enter(dialog);
         return answer == wxID_NONE ? wxID_CANCEL : answer;
     }
+};
+
+// Expects a message box with this text and these icon and button styles,
+// and answers it.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+    ExpectMessage(const wxString& text, long style, int answer = wxID_OK)
+        : text_(text), style_(style), answer_(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        constexpr long shown = wxOK | wxYES_NO | wxCANCEL | wxICON_MASK;
+        EXPECT_EQ(box->GetMessage(), text_);
+        EXPECT_EQ(box->GetMessageDialogStyle() & shown, style_ & shown) << "for \"" << text_ << "\"";
+        return answer_;
+    }
+    wxString GetDefaultDescription() const override { return "message box \"" + text_ + "\""; }
+
+private:
+    wxString text_;
+    long style_;
+    int answer_;
+};
+
+// Expects a file dialog with this filter and style; answers it with the
+// path (OK), or cancels it when the path is empty.
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog> {
+public:
+    ExpectFileDialog(const wxString& wildcard, long style, const wxString& path = wxEmptyString)
+        : wildcard_(wildcard), style_(style), path_(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetWildcard(), wildcard_);
+        EXPECT_EQ(dialog->GetWindowStyle() & style_, style_);
+        if (path_.empty()) return wxID_CANCEL;
+        dialog->SetPath(path_);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "file dialog"; }
+
+private:
+    wxString wildcard_;
+    long style_;
+    wxString path_;
 };
 
 // Runs the event loop (timers, idle, posted calls) for the given time.
