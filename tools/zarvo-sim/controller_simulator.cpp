@@ -13,6 +13,14 @@ std::vector<Datagram> ControllerSimulator::Handle(const Datagram& request) {
     switch (GetU32(&request[4])) {
         case Discover:
             return {DiscoveryReply()};
+        case StatusQuery:
+            return {StatusReply()};
+        case StartMacro:
+            return {StartMacroReply()};
+        case StopMacro:
+            return {StopMacroReply()};
+        case SetAutorun:
+            return SetAutorunReplies(request);
         default:
             return {};
     }

@@ -2,6 +2,7 @@
 // The controller's side of the protocol, without sockets: a request in,
 // the replies out. The server feeds it datagrams and sends what it returns.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct StoredMacro {
     bool autorun = false;
 };
 
+// The debug registers and floats a macro shows the workstation.
+struct DebugValues {
+    std::array<std::int32_t, 8> registers{};
+    std::array<float, 8> floats{};
+};
+
 class ControllerSimulator {
 public:
     explicit ControllerSimulator(SimOptions options);
@@ -30,10 +37,23 @@ public:
     void Store(StoredMacro macro) { stored_ = std::move(macro); }
     bool Running() const { return running_; }
 
+    // Moves a running macro on by the elapsed time and returns the text
+    // messages it sends meanwhile (sim_program.cpp).
+    std::vector<Datagram> Advance(unsigned milliseconds);
+    // What the status reply reports; tests may set the values directly.
+    DebugValues& Debug() { return debug_; }
+
 private:
     Datagram DiscoveryReply() const;
+    // Program control and status (sim_program.cpp).
+    Datagram StatusReply() const;
+    Datagram StartMacroReply();
+    Datagram StopMacroReply();
+    std::vector<Datagram> SetAutorunReplies(const Datagram& request);
 
     SimOptions options_;
     StoredMacro stored_;
     bool running_ = false;
+    DebugValues debug_;
+    unsigned runMilliseconds_ = 0;  // how long the macro has been running
 };

@@ -59,6 +59,7 @@ void SimServer::Serve() {
     while (!stopping_) {
         if (unicast_.WaitReadable(broadcast_.IsValid() ? 2000 : 5000)) ServeOnce(unicast_);
         if (broadcast_.IsValid() && broadcast_.WaitReadable(2000)) ServeOnce(broadcast_);
+        TickMacro();
     }
 }
 
@@ -69,6 +70,7 @@ void SimServer::ServeOnce(const platform::UdpSocket& listener) {
     const long length = listener.Receive(request.data(), request.size(), &sender, &port);
     if (length <= 0) return;
     request.resize(static_cast<std::size_t>(length));
+    RememberStatusPeer(request, sender, port);
     if (verbose_)
         std::fprintf(stderr, "zarvo-sim: %zu bytes from %s:%u: %s\n", request.size(),
                      platform::FormatIpv4(sender).c_str(), port, Hex(request).c_str());

@@ -4,6 +4,7 @@
 // different addresses all hear a discovery broadcast.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -39,6 +40,11 @@ public:
 
 private:
     void ServeOnce(const platform::UdpSocket& listener);
+    // A running macro's text messages go to whoever last asked for the
+    // status (sim_macro_clock.cpp).
+    void RememberStatusPeer(const Datagram& request, std::uint32_t sender, std::uint16_t port);
+    // Runs the macro on by the time passed since the last tick and sends its text messages.
+    void TickMacro();
 
     const bool verbose_;
     std::mutex mutex_;
@@ -47,4 +53,7 @@ private:
     platform::UdpSocket broadcast_;  // invalid when the unicast socket hears broadcasts too
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
+    std::uint32_t statusPeerAddress_ = 0;
+    std::uint16_t statusPeerPort_ = 0;  // 0: nobody has asked yet
 };

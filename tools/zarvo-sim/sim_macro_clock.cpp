@@ -1,0 +1,26 @@
+// The simulated controller's clock: a running macro moves on with real time
+// and its text messages go to the workstation that polls its status.
+#include "sim_server.h"
+
+#include "link/byte_order.h"
+#include "link/protocol.h"
+
+void SimServer::RememberStatusPeer(const Datagram& request, std::uint32_t sender, std::uint16_t port) {
+    if (request.size() >= ShortMessageSize && GetU32(&request[4]) == StatusQuery) {
+        statusPeerAddress_ = sender;
+        statusPeerPort_ = port;
+    }
+}
+
+void SimServer::TickMacro() {
+    using std::chrono::milliseconds;
+    const auto elapsed = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - lastTick_);
+    if (elapsed.count() <= 0) return;
+    // Keep the fraction of a millisecond for the next tick, so the clock does not drift.
+    lastTick_ += elapsed;
+    const std::vector<Datagram> texts = Locked([&](ControllerSimulator& simulator) {
+        return simulator.Advance(static_cast<unsigned>(elapsed.count()));
+    });
+    if (statusPeerPort_ == 0) return;
+    for (const Datagram& text : texts) unicast_.SendTo(text.data(), text.size(), statusPeerAddress_, statusPeerPort_);
+}
