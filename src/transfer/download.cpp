@@ -1,4 +1,104 @@
-#include "link/zarvo.h"
+#include <algorithm>
+#include <cstring>
 
-bool Zarvo::VerifyMacro() { return false; }
-void Zarvo::DownloadMacro(std::string) {}
+#include "link/device_error_text.h"
+#include "link/message.h"
+#include "link/zarvo.h"
+#include "platform/clock.h"
+#include "transfer/image_checksum.h"
+#include "transfer/image_layout.h"
+#include "transfer/macro_image.h"
+#include "transfer/transfer_message.h"
+
+namespace {
+
+constexpr std::uint32_t MacroKindC = 0x0424200A;
+constexpr std::uint32_t MacroKindBasic = 0x04242009;
+constexpr int StartPollCount = 1000;
+constexpr int BlockPollCount = 2000;
+constexpr std::uint32_t NoFileTime = 0xFFFFFFFFu;
+
+// The file time as the controller keeps it: whole seconds since 1970 that fit a signed 32-bit value.
+std::uint32_t FileTimeField(const wxDateTime& time) {
+    if (!time.IsValid()) return NoFileTime;
+    const wxLongLong milliseconds = time.GetValue();
+    if (milliseconds < 0) return NoFileTime;
+    const long long seconds = (milliseconds / 1000).GetValue();
+    return seconds < 2147483647LL ? static_cast<std::uint32_t>(seconds) : NoFileTime;
+}
+
+std::uint32_t MacroKind() {
+    if (FindText(macroImage.data(), macroImageLength, CMacroSignature)) return MacroKindC;
+    ShowTransferMessage("Visual Basic not supported. Please write a C Macro");
+    return MacroKindBasic;
+}
+
+// The wait for an acknowledgement; a controller without a socket never answers.
+int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, std::uint32_t& code) {
+    static const DeviceSocket closedSocket;
+    return (socket ? *socket : closedSocket).WaitForAck(msgType, pollCount, &code);
+}
+
+void ShowRefusal(std::uint32_t code) {
+    ShowTransferMessage(wxString(DeviceErrorText(code).c_str(), *wxConvCurrent));
+}
+
+// True on a positive acknowledgement; a refusal is shown here, a silence by the wait.
+bool Acknowledged(const DeviceSocket* socket, std::uint32_t msgType, int pollCount) {
+    std::uint32_t code = 0;
+    const int reply = AwaitAcknowledgement(socket, msgType, pollCount, code);
+    if (reply == NegativeReply) ShowRefusal(code);
+    return reply == PositiveReply;
+}
+
+}  // namespace
+
+void Zarvo::DownloadMacro(std::string path) {
+    if (!currentController) {
+        ShowTransferMessage(NoControllerText);
+        return;
+    }
+    if (!LoadMacroFile(path) || macroImageLength == 0) return;
+    if (macroRunning) {
+        ToggleRun();
+        platform::SleepMilliseconds(200);
+    }
+    const auto stop = MakeRequest<ShortMessageSize>(StopMacro);
+    SendToController(stop.data(), stop.size());
+    platform::SleepMilliseconds(5);
+
+    const std::size_t words = macroImageLength / 2;
+    auto start = MakeRequest<RequestRecordSize>(DownloadStart, MacroKind());
+    PutU32(&start[12], static_cast<std::uint32_t>(words));
+    PutU32(&start[16], ImageChecksum(words));
+    PutU32(&start[20], FileTimeField(downloadedFileTime));
+    SendToController(start.data(), start.size());
+    if (!Acknowledged(deviceSocket.get(), DownloadStart, StartPollCount)) return;
+
+    Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2));
+    Window().SetGaugeValue(1);
+    std::uint32_t blockNumber = 1;
+    for (std::size_t first = 0; first < words; first += BlockWords, ++blockNumber) {
+        const std::size_t count = std::min(BlockWords, words - first);
+        auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
+        PutU32(&block[12], static_cast<std::uint32_t>(count));
+        std::memcpy(&block[16], &macroImage[2 * first], 2 * count);
+        SendToController(block.data(), block.size());
+        platform::SleepMilliseconds(10);
+        if (!Acknowledged(deviceSocket.get(), DownloadBlock, BlockPollCount)) return;
+        Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
+    }
+
+    const auto end = MakeRequest<ShortMessageSize>(DownloadEnd);
+    SendToController(end.data(), end.size());
+    std::uint32_t code = 0;
+    const int reply = AwaitAcknowledgement(deviceSocket.get(), DownloadEnd, BlockPollCount, code);
+    Window().SetGaugeValue(Window().GaugeRange());
+    if (reply == PositiveReply) {
+        platform::SleepMilliseconds(250);
+        // Verification reports its own failures; success stays silent.
+        VerifyMacro();
+    } else if (reply == NegativeReply) {
+        ShowRefusal(code);
+    }
+}

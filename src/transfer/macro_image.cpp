@@ -1,3 +1,109 @@
-#include "link/zarvo.h"
+#include "transfer/macro_image.h"
 
-bool Zarvo::LoadMacroFile(std::string) { return false; }
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "build/build_folder.h"
+#include "link/zarvo.h"
+#include "seam/window_seam.h"
+#include "transfer/image_layout.h"
+#include "transfer/transfer_message.h"
+
+std::array<std::uint8_t, MacroImageSize> macroImage{};
+std::size_t macroImageLength = 0;
+std::string downloadedFilePath;
+// Julian day 0: earlier than the time of any file, so the watch sees no change before a load.
+wxDateTime downloadedFileTime(0.0);
+
+namespace {
+
+// Opening a missing file logs an error that the window would show as a second box.
+bool OpenQuietly(wxFile& file, const wxString& path) {
+    wxLogNull quiet;
+    return file.Open(path);
+}
+
+wxDateTime ModificationTime(const wxString& path) {
+    wxLogNull quiet;
+    return wxFileName(path).GetModificationTime();
+}
+
+wxString CompiledImagePath(const wxFileName& source) {
+    const wxString separator = wxFILE_SEP_PATH;
+    return userDataDir + separator + "Zarvo" + separator + "obj" + separator + source.GetName() + ".hnc";
+}
+
+// Builds the C source open in file and replaces it with the compiled image,
+// keeping the compressed source for the image's source block. False when the
+// source cannot be carried or the build failed; nothing is loaded then.
+bool BuildCSource(const wxFileName& source, wxFile& file, std::vector<std::uint8_t>& compressedSource) {
+    const wxFileOffset sourceSize = file.Length();
+    // An upload inflates at most this much, so a larger source could never come back whole.
+    if (sourceSize > static_cast<wxFileOffset>(MacroImageSize)) {
+        ShowTransferMessage(wxString::Format("Source file too large.\nA C macro can carry at most %d bytes of source.",
+                                       static_cast<int>(MacroImageSize)));
+        return false;
+    }
+    const int exitCode = Window().CompileMacro(source);
+    if (exitCode != 0) {
+        Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
+        return false;
+    }
+    std::vector<std::uint8_t> sourceBytes(sourceSize > 0 ? static_cast<std::size_t>(sourceSize) : 0);
+    const ssize_t read = file.Read(sourceBytes.data(), sourceBytes.size());
+    sourceBytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    // Without its source the macro still runs; the image then has no source block.
+    if (!sourceBytes.empty()) CompressSource(sourceBytes.data(), sourceBytes.size(), compressedSource);
+    file.Close();
+    OpenQuietly(file, CompiledImagePath(source));
+    return true;
+}
+
+// Refuses the load after the image was given up: no image, nothing for the watch.
+bool RefuseImage(const wxString& text) {
+    ShowTransferMessage(text);
+    downloadedFilePath.clear();
+    return false;
+}
+
+// Reads the file into macroImage and lays the image out; false after telling the user.
+bool ReadIntoImage(wxFile& file, const std::vector<std::uint8_t>& compressedSource) {
+    macroImageLength = 0;
+    const wxFileOffset size = file.IsOpened() ? file.Length() : wxInvalidOffset;
+    if (size <= 0) return RefuseImage("No Data Found");
+    if (ImageLengthFor(static_cast<std::size_t>(size), compressedSource.size()) > MacroImageSize)
+        return RefuseImage("File Size too large");
+    const ssize_t read = file.Read(macroImage.data(), static_cast<std::size_t>(size));
+    if (read <= 0) return RefuseImage("No Data Found");
+    macroImageLength = LayOutImage(macroImage.data(), static_cast<std::size_t>(read), compressedSource);
+    return true;
+}
+
+}  // namespace
+
+bool Zarvo::LoadMacroFile(std::string path) {
+    Window().SetGaugeValue(0);
+    const wxString widePath(path.c_str(), *wxConvCurrent);
+    wxFile file;
+    if (!OpenQuietly(file, widePath)) {
+        Window().SetProgramText("No File Loaded");
+        ShowTransferMessage("Error opening file");
+        return false;
+    }
+    ScopedBusyCursor busy;
+    Window().ClearBuildPane();
+
+    const wxFileName chosen(widePath);
+    std::vector<std::uint8_t> compressedSource;
+    if (chosen.GetExt().Upper() == "C" && !BuildCSource(chosen, file, compressedSource)) return false;
+    if (!ReadIntoImage(file, compressedSource)) return false;
+
+    downloadedFilePath = path;
+    downloadedFileTime = ModificationTime(widePath);
+    Window().SetProgramText(chosen.GetFullName());
+    Window().AppendProgramText(wxString::Format("\n\n%d Bytes\n", static_cast<int>(macroImageLength)));
+    // The file may be gone already; an invalid time has no text.
+    if (downloadedFileTime.IsValid()) Window().AppendProgramText(downloadedFileTime.Format("%c"));
+    return true;
+}

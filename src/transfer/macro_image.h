@@ -1,0 +1,32 @@
+#pragma once
+// The macro image: the one process-wide buffer a download sends and a
+// verification compares, the file it was loaded from, and the compression
+// of the C source an image carries.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/datetime.h>
+
+// 128 KiB of macro plus room for the markers, the length and padding.
+constexpr std::size_t MacroImageSize = 131122;
+
+extern std::array<std::uint8_t, MacroImageSize> macroImage;
+extern std::size_t macroImageLength;  // valid bytes; 0 while no image is loaded
+
+// The file most recently loaded and its modification time when it was
+// loaded; the downloaded-file watch offers a reload when the file changes.
+extern std::string downloadedFilePath;
+extern wxDateTime downloadedFileTime;
+
+// Compresses the input as one zlib stream at the default level; false (and
+// output empty) when the compressor did not take all of it.
+bool CompressSource(const std::uint8_t* input, std::size_t count, std::vector<std::uint8_t>& output);
+
+// Inflates one zlib or gzip stream, at most MacroImageSize bytes of it, into
+// output. False when the stream is damaged, cut short or inflates to more
+// than that; output then holds what could be inflated.
+bool DecompressSource(const std::uint8_t* input, std::size_t count, std::vector<std::uint8_t>& output);

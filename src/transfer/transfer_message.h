@@ -1,0 +1,16 @@
+#pragma once
+// The message boxes of loading, downloading, verifying and uploading: an
+// empty caption, the main window as parent.
+
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include "seam/window_seam.h"
+
+inline const char* const NoControllerText = "IP Address not available.\nPlease Click on 'Connect' to find IP address";
+inline const char* const ReceiveErrorText = "Error Receiving Data. Please try again";
+inline const char* const NoResponseText = "No Response from Device. Please try again";
+
+inline int ShowTransferMessage(const wxString& text, long style = wxOK | wxICON_ERROR) {
+    return Window().ShowMessage(text, "", style, true);
+}
