@@ -1,3 +1,4 @@
 #include "app/main_frame.h"
+#include "build/compile_macro.h"
 
-int MainFrame::CompileMacro(wxFileName) { return -1; }
+int MainFrame::CompileMacro(wxFileName source) { return ::CompileMacro(source); }

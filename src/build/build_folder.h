@@ -8,3 +8,6 @@
 extern wxString userDataDir;
 // The build folder, userDataDir followed by "\Zarvo"; empty until the first build.
 extern wxString appDataPath;
+
+// The build folder for the current userDataDir, with the platform's separator.
+wxString BuildFolder();

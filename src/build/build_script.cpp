@@ -1,3 +1,34 @@
-#include "link/zarvo.h"
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 
-bool Zarvo::BuildMacro(wxFileName) { return false; }
+#include "build/build_file_io.h"
+#include "build/build_folder.h"
+#include "build/build_script_values.h"
+#include "build/mem_specs.h"
+#include "link/message.h"
+#include "link/protocol.h"
+#include "link/zarvo.h"
+#include "seam/window_seam.h"
+
+bool Zarvo::BuildMacro(wxFileName source) {
+    // A name the script cannot carry would change what it runs: nothing is
+    // asked of the controller and nothing is written.
+    BuildScriptValues values;
+    wxString problem;
+    if (!ComposeBuildScriptValues(source, BuildFolder(), wxGetCwd(), values, problem)) {
+        Window().WriteBuildText(problem);
+        return false;
+    }
+
+    const auto request = MakeRequest<RequestRecordSize>(MemSpecs);
+    SendToController(request.data(), request.size());
+    const MemSpecsReply reply = AwaitMemSpecs(deviceSocket.get());
+    WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
+                      HexText(reply.dataLength));
+
+    appDataPath = BuildFolder();
+    // On a fresh machine the user data folder itself may be missing too.
+    if (!wxDirExists(appDataPath)) wxFileName::Mkdir(appDataPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return WriteBuildFile(appDataPath + wxFILE_SEP_PATH + "build.bat", BuildScriptText(values));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Running the build script of the connected controller through the command
+// interpreter, and collecting what it wrote.
+
+#include <cstddef>
+#include <string>
+
+#include <wx/filename.h>
+
+// At most this much of "build.log" reaches the build pane.
+constexpr std::size_t MaxBuildLogBytes = 100000;
+
+// Has the connected controller write the build files for the source, runs
+// "build.bat" with its error output in "build.log", and appends the error
+// lines and the log to buildLog. Returns 0 when every step succeeded, -1 when
+// there is no controller or no script, otherwise the interpreter's exit code
+// or the system's error code for a failed start.
+int RunBatchBuild(std::string& buildLog, wxFileName source);

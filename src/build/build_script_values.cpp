@@ -1,0 +1,45 @@
+#include "build/build_script_values.h"
+
+#include <wx/strconv.h>
+
+namespace {
+
+bool IsControlCharacter(wxUniChar c) {
+    const auto code = c.GetValue();
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// Converts one value, or explains in problem why it cannot go into the script.
+bool ToScriptText(const wxString& value, const wxString& shownPath, std::string& narrow, wxString& problem) {
+    for (const wxUniChar c : value) {
+        if (c == '"' || IsControlCharacter(c)) {
+            problem = wxString::Format(
+                "ERROR: Cannot build \"%s\": a batch script cannot carry a path with a double quote, "
+                "a line break or another control character\n",
+                shownPath);
+            return false;
+        }
+    }
+    const wxScopedCharBuffer converted = value.mb_str(*wxConvCurrent);
+    if (!value.empty() && converted.length() == 0) {
+        problem = wxString::Format(
+            "ERROR: Cannot build \"%s\": the path has characters that the system's code page cannot hold\n",
+            shownPath);
+        return false;
+    }
+    narrow.assign(converted.data(), converted.length());
+    return true;
+}
+
+}  // namespace
+
+bool ComposeBuildScriptValues(const wxFileName& source, const wxString& buildFolder, const wxString& workingDirectory,
+                              BuildScriptValues& values, wxString& problem) {
+    // The include folder is named the script's way, with a backslash that the
+    // interpreter reads as the platform's separator.
+    const wxString includeFolder = workingDirectory + "\\pic32";
+    return ToScriptText(source.GetPath(wxPATH_GET_VOLUME), source.GetFullPath(), values.macroPath, problem) &&
+           ToScriptText(source.GetName(), source.GetFullPath(), values.macroName, problem) &&
+           ToScriptText(buildFolder, buildFolder, values.appDataPath, problem) &&
+           ToScriptText(includeFolder, includeFolder, values.currentDirectory, problem);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The processor-definitions linker script "pic32procdefs.ld": fixed text with
+// the macro's program and data windows filled in.
+
+#include <string>
+
+#include <wx/string.h>
+
+// The whole file: 46 lines, LF only, no final line feed. The four texts are
+// the regions' hexadecimal values without "0x".
+std::string LinkerScriptText(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
+                             const wxString& dataLength);

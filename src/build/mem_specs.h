@@ -1,0 +1,33 @@
+#pragma once
+// The controller's memory windows for a macro, as its Mem Specs reply gives
+// them, and the wait for that reply.
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+class DeviceSocket;
+
+// The only reply layout the loader understands.
+constexpr std::uint32_t MemSpecsLayoutVersion = 26;
+constexpr std::size_t MemSpecsRecordSize = 80;
+
+struct MemSpecsReply {
+    std::uint32_t programOrigin = 0;
+    std::uint32_t programLength = 0;
+    std::uint32_t dataOrigin = 0;
+    std::uint32_t dataLength = 0;
+    std::uint32_t specVersion = 0;
+};
+
+// Reads the fields of an 80-byte record (head included).
+MemSpecsReply ParseMemSpecsReply(const std::uint8_t* record);
+
+// Waits for the reply to a Mem Specs request already sent through the
+// socket and tells the user when it is missing, refused or of another
+// layout. The build goes on in every case, with the values as they stand:
+// zero when nothing came.
+MemSpecsReply AwaitMemSpecs(const DeviceSocket* socket);
+
+// Uppercase hexadecimal without prefix or leading zeros, as the linker script takes it.
+wxString HexText(std::uint32_t value);
