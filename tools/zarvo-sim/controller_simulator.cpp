@@ -5,6 +5,7 @@
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
+#include "sim_mem_specs.h"
 
 ControllerSimulator::ControllerSimulator(SimOptions options) : options_(std::move(options)) {}
 
@@ -21,6 +22,8 @@ std::vector<Datagram> ControllerSimulator::Handle(const Datagram& request) {
             return {StopMacroReply()};
         case SetAutorun:
             return SetAutorunReplies(request);
+        case MemSpecs:
+            return {MemSpecsAnswer(options_.memSpecs)};
         default:
             return {};
     }

@@ -40,6 +40,7 @@ std::string SimUsage() {
            "  --hardware WORD    hardware word of the discovery reply (default 0x0102ABCD)\n"
            "  --serial NUMBER    serial number (default 0x0001E240)\n"
            "  --mac XX:XX:XX:XX:XX:XX  Ethernet address in the discovery reply\n"
+           + MemSpecsUsage() +
            "  --verbose          log every datagram received to stderr\n"
            "  --help             show this text\n";
 }
@@ -79,6 +80,15 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
                 return false;
             }
             ++i;
+        } else if (std::uint32_t* field = MemSpecsField(options.memSpecs, option)) {
+            if (!needValue()) return false;
+            if (!ParseNumber(value, *field)) {
+                error = option + ": not a 32-bit number: " + value;
+                return false;
+            }
+            ++i;
+        } else if (option == "--refuse-mem-specs") {
+            options.memSpecs.refuse = true;
         } else {
             error = "unknown option: " + option;
             return false;

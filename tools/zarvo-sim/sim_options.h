@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim_mem_specs.h"
+
 struct SimOptions {
     std::string bindAddress = "0.0.0.0";
     // The address the controller reports in its discovery reply; empty: the
@@ -15,6 +17,7 @@ struct SimOptions {
     std::uint32_t serialNumber = 0x0001E240;
     std::array<std::uint8_t, 6> mac{0x02, 0x5A, 0x52, 0x56, 0x4F, 0x01};
     bool verbose = false;
+    MemSpecsSettings memSpecs;  // the answer to Mem Specs (sim_mem_specs.cpp)
 };
 
 // Parses the command line; false with a message in error for bad options.

@@ -1,0 +1,39 @@
+#include "sim_mem_specs.h"
+
+#include "link/byte_order.h"
+#include "link/protocol.h"
+
+namespace {
+
+constexpr std::size_t MemSpecsReplySize = 80;
+
+}  // namespace
+
+std::vector<std::uint8_t> MemSpecsAnswer(const MemSpecsSettings& settings) {
+    std::vector<std::uint8_t> reply(MemSpecsReplySize, 0);
+    PutU32(&reply[0], PacketMagic);
+    PutU32(&reply[4], MemSpecs | (settings.refuse ? NackFlag : AckFlag));
+    PutU32(&reply[8], settings.programOrigin);
+    PutU32(&reply[12], settings.programLength);
+    PutU32(&reply[16], settings.dataOrigin);
+    PutU32(&reply[20], settings.dataLength);
+    PutU32(&reply[24], settings.specVersion);
+    return reply;
+}
+
+std::uint32_t* MemSpecsField(MemSpecsSettings& settings, const std::string& option) {
+    if (option == "--program-origin") return &settings.programOrigin;
+    if (option == "--program-length") return &settings.programLength;
+    if (option == "--data-origin") return &settings.dataOrigin;
+    if (option == "--data-length") return &settings.dataLength;
+    if (option == "--spec-version") return &settings.specVersion;
+    return nullptr;
+}
+
+std::string MemSpecsUsage() {
+    return "  --program-origin N, --program-length N, --data-origin N, --data-length N\n"
+           "                     memory windows of the Mem Specs reply (defaults\n"
+           "                     0x9D014000, 0x6000, 0xA0010000, 0x2000)\n"
+           "  --spec-version N   layout version of the Mem Specs reply (default 26)\n"
+           "  --refuse-mem-specs answer Mem Specs with the refusal flag\n";
+}
