@@ -51,7 +51,10 @@ std::vector<SystemAdapter> QuerySystemAdapters() {
     for (const ifaddrs* item = list; item; item = item->ifa_next) {
         if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET || !item->ifa_netmask) continue;
         if (!(item->ifa_flags & IFF_UP)) continue;
-        const std::string name = item->ifa_name;
+        // An alias's address is listed under its label ("eth0:1"); it belongs
+        // to the interface before the colon, which interface names never hold.
+        const std::string label = item->ifa_name;
+        const std::string name = label.substr(0, label.find(':'));
         auto adapter = std::find_if(adapters.begin(), adapters.end(),
                                     [&](const SystemAdapter& known) { return known.name == name; });
         if (adapter == adapters.end()) adapter = adapters.insert(adapters.end(), SystemAdapter{name, {}});

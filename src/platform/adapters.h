@@ -18,8 +18,9 @@ struct SystemAdapter {
 };
 
 // The adapters in the system's order; empty when the list cannot be read.
-// On POSIX one entry per interface that is up (aliases and secondary
-// addresses of a name join its entry); loopback is included.
+// On POSIX one entry per interface that is up (aliases, whatever their
+// label, and secondary addresses join their interface's entry); loopback is
+// included.
 std::vector<SystemAdapter> QuerySystemAdapters();
 
 }  // namespace platform
