@@ -1,0 +1,44 @@
+#include "discovery/discovery_reply.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "platform/ipv4_text.h"
+
+namespace {
+
+std::string Hex(const char* format, std::uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
+    return text;
+}
+
+}  // namespace
+
+bool IsControllerAddress(std::uint32_t address, std::uint32_t subnetBroadcast) {
+    std::uint8_t octets[4];
+    std::memcpy(octets, &address, sizeof octets);  // network byte order: first octet first
+    const bool multicastOrReserved = octets[0] >= 224;
+    return address != 0 && address != 0xFFFFFFFFu && !multicastOrReserved && address != subnetBroadcast;
+}
+
+std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::size_t length,
+                                               const std::string& adapterAddress, std::uint32_t subnetBroadcast) {
+    // A short reply lacks fields the row would show; it is dropped, not padded.
+    if (length < DiscoveryReplySize || GetU32(&reply[4]) != (Discover | AckFlag)) return std::nullopt;
+    std::uint32_t address;
+    std::memcpy(&address, &reply[8], sizeof address);  // already in network byte order
+    if (!IsControllerAddress(address, subnetBroadcast)) return std::nullopt;
+
+    const std::uint32_t hardwareId = GetU32(&reply[12]) >> 16;
+    DeviceInfo device;
+    device.texts[IpAddressText] = platform::FormatIpv4(address);
+    device.texts[HardwareText] = Hex("%04X", hardwareId);
+    device.texts[SerialNumberText] = Hex("%X", GetU32(&reply[16]));
+    // The controller reports no firmware of its own; the column repeats the hardware id.
+    device.texts[FirmwareText] = Hex("%04X", hardwareId);
+    device.texts[AdapterIpText] = adapterAddress;
+    return device;
+}

@@ -1,0 +1,114 @@
+// The network scan on loopback, the one adapter of the test's namespace
+// (127.0.0.1/8, broadcast 127.255.255.255), against simulators and against
+// controllers played by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "discovery/discover_devices.h"
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "platform/ipv4_text.h"
+#include "sim_server.h"
+#include "support/discover_answerer.h"
+#include "support/recording_window.h"
+
+namespace {
+
+using Row = std::array<std::string, DeviceInfoTextCount>;
+
+class DiscoverDevicesTest : public testing::Test {
+protected:
+    int Scan() {
+        return DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); });
+    }
+
+    std::unique_ptr<SimServer> StartSimulator(const std::string& address, std::uint32_t serialNumber) {
+        SimOptions options;
+        options.bindAddress = address;
+        options.serialNumber = serialNumber;
+        auto server = std::make_unique<SimServer>(options);
+        std::string error;
+        EXPECT_TRUE(server->Start(error)) << error;
+        return server;
+    }
+
+    RecordingWindow window;
+    std::vector<Row> rows;
+};
+
+TEST_F(DiscoverDevicesTest, ASimulatorBecomesARowWithItsFiveTexts) {
+    const auto simulator = StartSimulator("127.0.0.2", 0x0001E240);
+    EXPECT_EQ(Scan(), DiscoveryPolls);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (Row{"127.0.0.2", "0102", "1E240", "0102", "127.0.0.1"}));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(DiscoverDevicesTest, EverySimulatorOnLoopbackHearsTheOneBroadcast) {
+    const auto first = StartSimulator("127.0.0.2", 0xA1);
+    const auto second = StartSimulator("127.0.0.3", 0xA2);
+    const auto third = StartSimulator("127.0.0.4", 0xA3);
+    Scan();
+    std::vector<std::string> found;
+    for (const Row& row : rows) found.push_back(row[IpAddressText] + " " + row[SerialNumberText]);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"127.0.0.2 A1", "127.0.0.3 A2", "127.0.0.4 A3"}));
+}
+
+TEST_F(DiscoverDevicesTest, TheRequestIsOneDiscoverToTheSubnetBroadcastFromTheAdapter) {
+    DiscoverAnswerer controller({});  // listens on the broadcast address only
+    Scan();
+    EXPECT_EQ(controller.Request(), (Bytes{0xBB, 0x21, 0x43, 0xAA, 0x91, 0x90, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(platform::FormatIpv4(controller.RequestSender()), "127.0.0.1");
+}
+
+TEST_F(DiscoverDevicesTest, RepliesWithinOneAdaptersPollsAreListedInTheOrderRead) {
+    DiscoverAnswerer controller(
+        {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11), DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11),
+         DiscoverReply("127.0.0.8", 0x00030000, 0x22)});
+    EXPECT_EQ(Scan(), DiscoveryPolls);
+    ASSERT_EQ(rows.size(), 3u);
+    // The same controller answering twice is listed twice; rows are never merged.
+    EXPECT_EQ(rows[0], (Row{"127.0.0.9", "0102", "11", "0102", "127.0.0.1"}));
+    EXPECT_EQ(rows[1], rows[0]);
+    EXPECT_EQ(rows[2], (Row{"127.0.0.8", "0003", "22", "0003", "127.0.0.1"}));
+}
+
+TEST_F(DiscoverDevicesTest, TheScanMakesItsPollsWhetherOrNotAnyoneAnswers) {
+    EXPECT_EQ(Scan(), DiscoveryPolls);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(DiscoverDevicesTest, DatagramsThatAreNoWholeDiscoverReplyAddNoRow) {
+    const Bytes good = DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11);
+    Bytes refusal = good;
+    PutU32(&refusal[4], Discover | NackFlag);
+    const Bytes shortReply(good.begin(), good.end() - 1);
+    Bytes longReply = good;
+    longReply.push_back(0);  // does not fit the 32-byte buffer
+    DiscoverAnswerer controller({refusal, shortReply, Message(Discover | AckFlag), longReply, good});
+    Scan();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][SerialNumberText], "11");
+}
+
+class NonUnicastReply : public DiscoverDevicesTest, public testing::WithParamInterface<const char*> {};
+
+// Every later command, flash writes included, would reach every controller
+// on the subnet, so such a reply names no device.
+TEST_P(NonUnicastReply, AddsNoRow) {
+    DiscoverAnswerer controller(
+        {DiscoverReply(GetParam(), 0x0102ABCD, 0x66), DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11)});
+    Scan();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][IpAddressText], "127.0.0.9");
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, NonUnicastReply,
+                         testing::Values("0.0.0.0", "255.255.255.255", "224.0.0.251", "240.0.0.1",
+                                         "127.255.255.255"));
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Turning a Discover reply into the five texts of a device row, and the
+// replies that name no controller.
+#include <gtest/gtest.h>
+
+#include "discovery/discovery_reply.h"
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "platform/ipv4_text.h"
+#include "support/discover_answerer.h"
+#include "support/peer_socket.h"
+
+namespace {
+
+const std::uint32_t SubnetBroadcast = platform::ParseIpv4("192.168.1.255");
+
+std::optional<DeviceInfo> Decode(const Bytes& reply) {
+    return DecodeDiscoveryReply(reply.data(), reply.size(), "192.168.1.7", SubnetBroadcast);
+}
+
+struct ReplyTexts {
+    const char* address;
+    std::uint32_t hardwareWord;
+    std::uint32_t serialNumber;
+    const char* hardware;  // also the firmware text
+    const char* serial;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReplyTexts& row) {
+    return out << row.address << " " << row.hardware << " " << row.serial;
+}
+
+class DiscoveryReplyTexts : public testing::TestWithParam<ReplyTexts> {};
+
+TEST_P(DiscoveryReplyTexts, GiveTheRow) {
+    const ReplyTexts& row = GetParam();
+    const std::optional<DeviceInfo> device = Decode(DiscoverReply(row.address, row.hardwareWord, row.serialNumber));
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->texts[IpAddressText], row.address);
+    EXPECT_EQ(device->texts[HardwareText], row.hardware);
+    EXPECT_EQ(device->texts[SerialNumberText], row.serial);
+    EXPECT_EQ(device->texts[FirmwareText], row.hardware);
+    EXPECT_EQ(device->texts[AdapterIpText], "192.168.1.7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, DiscoveryReplyTexts,
+                         testing::Values(ReplyTexts{"192.168.1.20", 0x0102ABCD, 0x0001E240, "0102", "1E240"},
+                                         ReplyTexts{"10.0.0.1", 0x0000FFFF, 0, "0000", "0"},
+                                         ReplyTexts{"172.16.254.3", 0xFFFF0000, 0xFFFFFFFF, "FFFF", "FFFFFFFF"},
+                                         ReplyTexts{"223.255.255.254", 0x000A1234, 0x0000000A, "000A", "A"}));
+
+TEST(DiscoveryReply, TheAddressIsReadFirstOctetFirst) {
+    Bytes reply = DiscoverReply("0.0.0.0", 0x0102ABCD, 1);
+    reply[8] = 192, reply[9] = 168, reply[10] = 1, reply[11] = 20;
+    const std::optional<DeviceInfo> device = Decode(reply);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->texts[IpAddressText], "192.168.1.20");
+}
+
+TEST(DiscoveryReply, OnlyAWholePositiveDiscoverReplyCounts) {
+    const Bytes good = DiscoverReply("192.168.1.20", 0x0102ABCD, 0x0001E240);
+    EXPECT_TRUE(Decode(good));
+
+    Bytes refusal = good;
+    PutU32(&refusal[4], Discover | NackFlag);
+    EXPECT_FALSE(Decode(refusal));
+    Bytes otherReply = good;
+    PutU32(&otherReply[4], DownloadStart | AckFlag);
+    EXPECT_FALSE(Decode(otherReply));
+    Bytes request = good;
+    PutU32(&request[4], Discover);
+    EXPECT_FALSE(Decode(request));
+
+    // A short reply lacks the serial number or more; it is dropped, not read past its end.
+    for (std::size_t length : {31u, 20u, 12u, 8u})
+        EXPECT_FALSE(DecodeDiscoveryReply(good.data(), length, "192.168.1.7", SubnetBroadcast)) << length;
+}
+
+class NonUnicastAddress : public testing::TestWithParam<const char*> {};
+
+// Every later command, flash writes included, would go to every controller
+// on the subnet.
+TEST_P(NonUnicastAddress, NamesNoController) {
+    EXPECT_FALSE(Decode(DiscoverReply(GetParam(), 0x0102ABCD, 0x0001E240)));
+    EXPECT_FALSE(IsControllerAddress(platform::ParseIpv4(GetParam()), SubnetBroadcast));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, NonUnicastAddress,
+                         testing::Values("0.0.0.0", "255.255.255.255", "224.0.0.1", "239.255.255.250", "240.0.0.1",
+                                         "254.1.2.3", "192.168.1.255"));
+
+TEST(DiscoveryReply, AHostAddressOfAnotherSubnetIsAController) {
+    EXPECT_TRUE(IsControllerAddress(platform::ParseIpv4("10.0.0.255"), SubnetBroadcast));
+    EXPECT_TRUE(IsControllerAddress(platform::ParseIpv4("223.255.255.255"), SubnetBroadcast));
+}
+
+}  // namespace
