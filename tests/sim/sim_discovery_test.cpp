@@ -1,0 +1,168 @@
+// zarvo-sim's side of discovery: the options that make its identity, its
+// reply to Discover, and several simulators on different loopback addresses
+// answering one broadcast, as real processes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "controller_simulator.h"
+#include "link/byte_order.h"
+#include "link/message.h"
+#include "link/protocol.h"
+#include "platform/clock.h"
+#include "platform/ipv4_text.h"
+#include "platform/udp_socket.h"
+#include "sim_options.h"
+#include "support/child_program.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> arguments, SimOptions& options, std::string& error) {
+    arguments.insert(arguments.begin(), "zarvo-sim");
+    bool help = false;
+    return ParseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, help, error);
+}
+
+Datagram Discover() {
+    const auto request = MakeRequest<ShortMessageSize>(::Discover);
+    return Datagram(request.begin(), request.end());
+}
+
+TEST(SimDiscoveryOptions, SetTheIdentityTheReplyGives) {
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--bind", "127.0.0.3", "--advertise", "10.1.2.3", "--hardware", "0x00050007", "--serial",
+                       "4660", "--mac", "02:00:5e:10:ff:01"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.bindAddress, "127.0.0.3");
+    EXPECT_EQ(options.advertisedAddress, "10.1.2.3");
+    EXPECT_EQ(options.hardwareWord, 0x00050007u);
+    EXPECT_EQ(options.serialNumber, 4660u);
+    EXPECT_EQ(options.mac, (std::array<std::uint8_t, 6>{0x02, 0x00, 0x5E, 0x10, 0xFF, 0x01}));
+}
+
+TEST(SimDiscoveryOptions, DefaultToTheDocumentedController) {
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({}, options, error));
+    EXPECT_EQ(options.bindAddress, "0.0.0.0");
+    EXPECT_EQ(options.advertisedAddress, "");
+    EXPECT_EQ(options.hardwareWord, 0x0102ABCDu);
+    EXPECT_EQ(options.serialNumber, 0x0001E240u);
+}
+
+struct BadOption {
+    std::vector<const char*> arguments;
+    const char* error;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadOption& option) {
+    for (const char* argument : option.arguments) out << argument << " ";
+    return out;
+}
+
+class SimDiscoveryBadOption : public testing::TestWithParam<BadOption> {};
+
+TEST_P(SimDiscoveryBadOption, IsRefusedWithAReason) {
+    SimOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(GetParam().arguments, options, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SimDiscoveryBadOption,
+    testing::Values(BadOption{{"--bind"}, "--bind needs a value"},
+                    BadOption{{"--bind", "127.0.0"}, "--bind: not an IPv4 address: 127.0.0"},
+                    BadOption{{"--advertise", "127.0.0.256"}, "--advertise: not an IPv4 address: 127.0.0.256"},
+                    BadOption{{"--hardware", "0x100000000"}, "--hardware: not a 32-bit number: 0x100000000"},
+                    BadOption{{"--serial", "12ab"}, "--serial: not a 32-bit number: 12ab"},
+                    BadOption{{"--mac", "02:00:5e:10:ff"}, "--mac: not an Ethernet address: 02:00:5e:10:ff"},
+                    BadOption{{"--colour", "red"}, "unknown option: --colour"}));
+
+TEST(SimDiscoveryReply, CarriesAddressHardwareSerialAndMac) {
+    SimOptions options;
+    options.bindAddress = "127.0.0.3";
+    options.hardwareWord = 0x00050007;
+    options.serialNumber = 0x89ABCDEF;
+    options.mac = {0x02, 0x00, 0x5E, 0x10, 0xFF, 0x01};
+    ControllerSimulator simulator(options);
+    const std::vector<Datagram> replies = simulator.Handle(Discover());
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (Datagram{0xBB, 0x21, 0x43, 0xAA, 0x91, 0x90, 0x00, 0x40,  // magic, Discover | AckFlag
+                                    127,  0,    0,    3,                           // its address, first octet first
+                                    0x07, 0x00, 0x05, 0x00,                        // hardware word
+                                    0xEF, 0xCD, 0xAB, 0x89,                        // serial number
+                                    0,    0,    0,    0,                           // reserved
+                                    0x02, 0x00, 0x5E, 0x10, 0xFF, 0x01,            // MAC
+                                    0,    0}));
+}
+
+std::string ReplyAddress(const std::string& bind, const std::string& advertise) {
+    SimOptions options;
+    options.bindAddress = bind;
+    options.advertisedAddress = advertise;
+    const std::vector<Datagram> replies = ControllerSimulator(options).Handle(Discover());
+    if (replies.size() != 1 || replies[0].size() != 32) return "no reply";
+    std::uint32_t address;
+    std::memcpy(&address, &replies[0][8], 4);
+    return platform::FormatIpv4(address);
+}
+
+TEST(SimDiscoveryReply, NamesTheAdvertisedAddressElseTheBoundOneElseLoopback) {
+    EXPECT_EQ(ReplyAddress("127.0.0.3", ""), "127.0.0.3");
+    EXPECT_EQ(ReplyAddress("0.0.0.0", ""), "127.0.0.1");
+    EXPECT_EQ(ReplyAddress("0.0.0.0", "10.77.3.2"), "10.77.3.2");
+    EXPECT_EQ(ReplyAddress("127.0.0.3", "10.1.2.3"), "10.1.2.3");
+}
+
+TEST(SimDiscoveryReply, NoneToADatagramWithoutTheMagicOrTooShort) {
+    ControllerSimulator simulator{SimOptions{}};
+    Datagram foreign = Discover();
+    foreign[0] = 0;
+    EXPECT_TRUE(simulator.Handle(foreign).empty());
+    const Datagram request = Discover();
+    EXPECT_TRUE(simulator.Handle(Datagram(request.begin(), request.begin() + 8)).empty());
+}
+
+// Several zarvo-sim processes on loopback addresses of their own: each binds
+// loopback's broadcast address too, so one Discover reaches them all, and
+// each answers from and with its own address.
+TEST(SimDiscoveryProcesses, SeveralOnDifferentAddressesAllAnswerOneBroadcast) {
+    std::vector<std::unique_ptr<BackgroundProgram>> simulators;
+    for (const char* address : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        simulators.push_back(std::make_unique<BackgroundProgram>(
+            std::vector<std::string>{ZARVO_BIN_DIR "/zarvo-sim", "--bind", address, "--serial", address + 8},
+            "listening"));
+        ASSERT_EQ(simulators.back()->Problem(), "");
+    }
+
+    platform::UdpSocket workstation;
+    ASSERT_TRUE(workstation.Create() && workstation.EnableBroadcast() &&
+                workstation.Bind(platform::ParseIpv4("127.0.0.1"), 0));
+    const Datagram request = Discover();
+    ASSERT_EQ(workstation.SendTo(request.data(), request.size(), platform::ParseIpv4("127.255.255.255"), DevicePort),
+              12);
+
+    std::vector<std::string> answers;
+    const std::uint64_t deadline = platform::CounterNow() + 3 * platform::CounterFrequency();
+    while (answers.size() < 3 && platform::CounterNow() < deadline) {
+        if (!workstation.WaitReadable(10000)) continue;
+        Datagram reply(64);
+        std::uint32_t sender = 0;
+        const long length = workstation.Receive(reply.data(), reply.size(), &sender);
+        ASSERT_EQ(length, 32);
+        std::uint32_t named;
+        std::memcpy(&named, &reply[8], 4);
+        EXPECT_EQ(named, sender) << "a simulator answers from the address it names";
+        answers.push_back(platform::FormatIpv4(named) + " serial " + std::to_string(GetU32(&reply[16])));
+    }
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, (std::vector<std::string>{"127.0.0.2 serial 2", "127.0.0.3 serial 3", "127.0.0.4 serial 4"}));
+}
+
+}  // namespace
