@@ -40,6 +40,8 @@ public:
     void OnClearClick(wxCommandEvent& event);
     // The status monitor's tick.
     void OnStatusTimer(wxTimerEvent& event);
+    // Offers to download the last downloaded file again when it changed on disk.
+    void WatchDownloadedFile();
 
     static const long ID_STATICBOX1;
     static const long ID_STATICBOX3;

@@ -1,0 +1,162 @@
+// The status monitor in the real window, fed by a simulated controller on
+// loopback through a connected controller object: the indicators, the Run
+// label, the macro description snapshot and the sixteen value boxes.
+#include <array>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/indicator_colours.h"
+#include "link/protocol.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+#include "sim_server.h"
+#include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/peer_socket.h"
+
+namespace {
+
+constexpr int SilenceTimeoutMs = 15000;  // fifty silent ticks and then some
+
+class StatusMonitorTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        SimOptions options;
+        options.bindAddress = "127.0.0.1";
+        simulator = std::make_unique<SimServer>(options);
+        std::string error;
+        ASSERT_TRUE(simulator->Start(error)) << error;
+    }
+    void TearDown() override {
+        MainFrameFixture::TearDown();
+        simulator.reset();
+    }
+    // Connects the window to the simulator, as choosing it in the device list does.
+    void Connect() {
+        currentController = std::make_unique<Zarvo>();
+        currentController->deviceSocket = std::make_unique<DeviceSocket>();
+        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+    }
+    void StoreMacro(std::size_t words, bool autorun) {
+        simulator->Locked([&](ControllerSimulator& controller) {
+            StoredMacro macro;
+            macro.words.assign(words, 0);
+            macro.fileTime = 1700000000;
+            macro.autorun = autorun;
+            controller.Store(macro);
+        });
+    }
+    void StartStoredMacro() {
+        simulator->Locked([](ControllerSimulator& controller) { controller.Handle(Message(StartMacro)); });
+    }
+    std::array<wxColour, 3> Indicators() const {
+        return {frame->StaticBitmap1->GetBackgroundColour(), frame->StaticBitmap2->GetBackgroundColour(),
+                frame->StaticBitmap3->GetBackgroundColour()};
+    }
+    bool LooksNeutral() const {
+        for (const wxColour& colour : Indicators())
+            if (colour != IndicatorNeutral()) return false;
+        return frame->Button3->GetLabel() == "Run" && frame->StaticText4->GetLabel().empty();
+    }
+
+    std::unique_ptr<SimServer> simulator;
+};
+
+TEST_F(StatusMonitorTest, WithoutAControllerEverythingLooksNeutral) {
+    PumpEvents(350);
+    EXPECT_TRUE(LooksNeutral());
+    EXPECT_EQ(frame->registerBoxes[0]->GetValue(), "0");
+    EXPECT_EQ(frame->floatBoxes[0]->GetValue(), "0");
+}
+
+struct IndicatorCase {
+    const char* name;
+    bool stored, autorun, running;
+    wxColour enabledColour, autorunColour, runningColour;
+    const char* runLabel;
+};
+
+TEST_F(StatusMonitorTest, IndicatorsAndRunLabelFollowTheFlags) {
+    const wxColour green = IndicatorGreen(), red = IndicatorRed();
+    const IndicatorCase cases[] = {
+        {"no macro", false, false, false, red, red, red, "Run"},
+        {"stored with autorun", true, true, false, green, green, red, "Run"},
+        {"running without autorun", true, false, true, green, red, green, "Stop"},
+    };
+    Connect();
+    for (const IndicatorCase& indicatorCase : cases) {
+        SCOPED_TRACE(indicatorCase.name);
+        StoreMacro(indicatorCase.stored ? 64 : 0, indicatorCase.autorun);
+        if (indicatorCase.running) StartStoredMacro();
+        const std::array<wxColour, 3> expected = {indicatorCase.enabledColour, indicatorCase.autorunColour,
+                                                  indicatorCase.runningColour};
+        EXPECT_TRUE(PumpUntil([&] { return Indicators() == expected; }));
+        EXPECT_EQ(frame->Button3->GetLabel(), indicatorCase.runLabel);
+    }
+}
+
+TEST_F(StatusMonitorTest, ValueBoxesShowTheDebugValuesWithoutTextEvents) {
+    simulator->Locked([](ControllerSimulator& controller) {
+        DebugValues& debug = controller.Debug();
+        debug.registers = {-1, 0, 42, 2147483647, -2147483647 - 1, 7, 100000, -300};
+        debug.floats = {0.5f, 3.14159265f, 1e20f, 1.5e-7f, -2.0f, 0.0f, 123456789.0f, 0.0001f};
+    });
+    int textEvents = 0;
+    frame->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++textEvents; }, MainFrame::ID_VALUEBOX);
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return frame->registerBoxes[0]->GetValue() == "-1"; }));
+    const char* registers[8] = {"-1", "0", "42", "2147483647", "-2147483648", "7", "100000", "-300"};
+    const char* floats[8] = {"0.5", "3.14159", "1e+20", "1.5e-07", "-2", "0", "1.23457e+08", "0.0001"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(frame->registerBoxes[i]->GetValue(), registers[i]) << "register " << i;
+        EXPECT_EQ(frame->floatBoxes[i]->GetValue(), floats[i]) << "float " << i;
+    }
+    EXPECT_EQ(textEvents, 0) << "the monitor writes the boxes without text events";
+}
+
+TEST_F(StatusMonitorTest, DescriptionIsCopiedOnlyIntoAnEmptyLabel) {
+    StoreMacro(1200, false);
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel().StartsWith("Device Macro:\n2400 Bytes\n"); }));
+
+    StoreMacro(10, false);
+    ASSERT_TRUE(PumpUntil([] { return currentController->deviceMacroText.Contains("\n20 Bytes\n"); }));
+    PumpEvents(250);
+    EXPECT_TRUE(frame->StaticText4->GetLabel().StartsWith("Device Macro:\n2400 Bytes\n")) << "a snapshot";
+
+    frame->StaticText4->SetLabel(wxEmptyString);  // what Connect, Verify and Download do
+    EXPECT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel() == currentController->deviceMacroText; }));
+}
+
+TEST_F(StatusMonitorTest, RunningMacroTalksIntoTheOutputPane) {
+    StoreMacro(64, false);
+    StartStoredMacro();
+    Connect();
+    EXPECT_TRUE(PumpUntil([&] { return frame->TextCtrl1->GetValue().Contains("Macro running 1 s\n"); }));
+    EXPECT_NE(frame->registerBoxes[0]->GetValue(), "0") << "register 0 counts while the macro runs";
+}
+
+TEST_F(StatusMonitorTest, SilentControllerTurnsNeutralAndKeepsItsLastValues) {
+    simulator->Locked([](ControllerSimulator& controller) {
+        controller.Debug().registers[2] = -1;
+        controller.Debug().floats[4] = 0.5f;
+    });
+    StoreMacro(64, true);
+    StartStoredMacro();
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Button3->GetLabel() == "Stop"; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->registerBoxes[2]->GetValue() == "-1"; }));
+
+    simulator.reset();  // the controller falls silent
+    ASSERT_TRUE(PumpUntil([&] { return LooksNeutral(); }, SilenceTimeoutMs));
+    EXPECT_EQ(frame->registerBoxes[2]->GetValue(), "-1");
+    EXPECT_EQ(frame->floatBoxes[4]->GetValue(), "0.5");
+    PumpEvents(250);
+    EXPECT_TRUE(LooksNeutral()) << "and stays so, tick after tick";
+}
+
+}  // namespace
