@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "flash_file.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 #include "sim_mem_specs.h"
 
-ControllerSimulator::ControllerSimulator(SimOptions options) : options_(std::move(options)) {}
+ControllerSimulator::ControllerSimulator(SimOptions options)
+    : options_(std::move(options)), stored_(ReadFlashFile(options_.flashPath)) {}
 
 std::vector<Datagram> ControllerSimulator::Handle(const Datagram& request) {
     if (request.size() < ShortMessageSize || GetU32(&request[0]) != PacketMagic) return {};
@@ -20,10 +22,15 @@ std::vector<Datagram> ControllerSimulator::Handle(const Datagram& request) {
             return {StartMacroReply()};
         case StopMacro:
             return {StopMacroReply()};
-        case SetAutorun:
-            return SetAutorunReplies(request);
         case MemSpecs:
             return {MemSpecsAnswer(options_.memSpecs)};
+        case SetAutorun:
+            return SetAutorunReplies(request);
+        case DownloadStart:
+        case DownloadBlock:
+        case DownloadEnd:
+        case ReadBlock:
+            return {FlashReply(request)};
         default:
             return {};
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flash_download.h"
 #include "sim_options.h"
 
 using Datagram = std::vector<std::uint8_t>;
@@ -34,7 +35,8 @@ public:
 
     const SimOptions& Options() const { return options_; }
     const StoredMacro& Stored() const { return stored_; }
-    void Store(StoredMacro macro) { stored_ = std::move(macro); }
+    // Stores the macro, in the flash file too when there is one (sim_flash.cpp).
+    void Store(StoredMacro macro);
     bool Running() const { return running_; }
 
     // Moves a running macro on by the elapsed time and returns the text
@@ -45,6 +47,8 @@ public:
 
 private:
     Datagram DiscoveryReply() const;
+    // Downloads into the flash and reads back out of it (sim_flash.cpp).
+    Datagram FlashReply(const Datagram& request);
     // Program control and status (sim_program.cpp).
     Datagram StatusReply() const;
     Datagram StartMacroReply();
@@ -53,6 +57,7 @@ private:
 
     SimOptions options_;
     StoredMacro stored_;
+    FlashDownload download_;
     bool running_ = false;
     DebugValues debug_;
     unsigned runMilliseconds_ = 0;  // how long the macro has been running

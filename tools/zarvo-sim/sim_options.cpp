@@ -40,6 +40,11 @@ std::string SimUsage() {
            "  --hardware WORD    hardware word of the discovery reply (default 0x0102ABCD)\n"
            "  --serial NUMBER    serial number (default 0x0001E240)\n"
            "  --mac XX:XX:XX:XX:XX:XX  Ethernet address in the discovery reply\n"
+           "  --flash PATH       file that keeps the stored macro across restarts\n"
+           "  --drop-percent N   lose N percent of the datagrams, requests and replies\n"
+           "  --seed NUMBER      seed of the losses (default 1)\n"
+           "  --refuse STEP:CODE refuse download-start, download-block, download-end or\n"
+           "                     read-block with the result code\n"
            + MemSpecsUsage() +
            "  --verbose          log every datagram received to stderr\n"
            "  --help             show this text\n";
@@ -89,6 +94,9 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
             ++i;
         } else if (option == "--refuse-mem-specs") {
             options.memSpecs.refuse = true;
+        } else if (ParseFlashOption(option, value, options, error)) {
+            if (!error.empty()) return false;
+            ++i;
         } else {
             error = "unknown option: " + option;
             return false;

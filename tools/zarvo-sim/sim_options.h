@@ -8,6 +8,13 @@
 
 #include "sim_mem_specs.h"
 
+// A download or read-back step the controller refuses, and the result code
+// it refuses with; msgType 0: none.
+struct SimRefusal {
+    std::uint32_t msgType = 0;
+    std::uint32_t code = 0;
+};
+
 struct SimOptions {
     std::string bindAddress = "0.0.0.0";
     // The address the controller reports in its discovery reply; empty: the
@@ -17,6 +24,11 @@ struct SimOptions {
     std::uint32_t serialNumber = 0x0001E240;
     std::array<std::uint8_t, 6> mac{0x02, 0x5A, 0x52, 0x56, 0x4F, 0x01};
     bool verbose = false;
+    // Flash and faults (sim_flash_options.cpp).
+    std::string flashPath;        // the file that keeps the stored macro; empty: kept in memory only
+    unsigned dropPercent = 0;     // share of datagrams lost, requests and replies alike
+    std::uint32_t dropSeed = 1;
+    SimRefusal refusal;
     MemSpecsSettings memSpecs;  // the answer to Mem Specs (sim_mem_specs.cpp)
 };
 
@@ -24,3 +36,7 @@ struct SimOptions {
 // help is set for --help.
 bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, bool& help, std::string& error);
 std::string SimUsage();
+
+// Takes one of the flash and fault options with its value: true when the
+// option is one of them; error is set when its value is bad.
+bool ParseFlashOption(const std::string& option, const char* value, SimOptions& options, std::string& error);

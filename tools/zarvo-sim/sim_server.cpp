@@ -30,7 +30,10 @@ std::string Hex(const Datagram& datagram) {
 
 }  // namespace
 
-SimServer::SimServer(SimOptions options) : verbose_(options.verbose), simulator_(std::move(options)) {}
+SimServer::SimServer(SimOptions options)
+    : verbose_(options.verbose),
+      simulator_(std::move(options)),
+      dropper_(simulator_.Options().dropPercent, simulator_.Options().dropSeed) {}
 
 SimServer::~SimServer() { Stop(); }
 
@@ -70,6 +73,7 @@ void SimServer::ServeOnce(const platform::UdpSocket& listener) {
     const long length = listener.Receive(request.data(), request.size(), &sender, &port);
     if (length <= 0) return;
     request.resize(static_cast<std::size_t>(length));
+    if (dropper_.Drop()) return;
     RememberStatusPeer(request, sender, port);
     if (verbose_)
         std::fprintf(stderr, "zarvo-sim: %zu bytes from %s:%u: %s\n", request.size(),
@@ -78,7 +82,7 @@ void SimServer::ServeOnce(const platform::UdpSocket& listener) {
     // controller's own address.
     const std::vector<Datagram> replies = Locked([&](ControllerSimulator& simulator) { return simulator.Handle(request); });
     for (const Datagram& reply : replies)
-        unicast_.SendTo(reply.data(), reply.size(), sender, port);
+        if (!dropper_.Drop()) unicast_.SendTo(reply.data(), reply.size(), sender, port);
 }
 
 bool SimServer::Start(std::string& error) {

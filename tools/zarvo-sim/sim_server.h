@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controller_simulator.h"
+#include "datagram_dropper.h"
 #include "platform/udp_socket.h"
 
 class SimServer {
@@ -49,6 +50,7 @@ private:
     const bool verbose_;
     std::mutex mutex_;
     ControllerSimulator simulator_;
+    DatagramDropper dropper_;
     platform::UdpSocket unicast_;
     platform::UdpSocket broadcast_;  // invalid when the unicast socket hears broadcasts too
     std::atomic<bool> stopping_{false};

@@ -1,0 +1,193 @@
+// The simulated controller's flash: downloads checked step by step, reading
+// back, refusals, the flash file across a restart, and the fault options.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "controller_simulator.h"
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "support/peer_socket.h"
+
+namespace {
+
+std::uint32_t Checksum(const std::vector<std::uint16_t>& words) {
+    std::uint32_t sum = 0;
+    for (std::uint16_t word : words) sum += 0xFFFFFFFFu - word;
+    return ~sum;
+}
+
+Bytes Start(std::uint32_t wordCount, std::uint32_t checksum) {
+    Bytes request = Message(DownloadStart, 0x0424200A, 32);
+    PutU32(&request[12], wordCount);
+    PutU32(&request[16], checksum);
+    PutU32(&request[20], 1700000000);
+    return request;
+}
+
+Bytes Block(std::uint32_t number, const std::vector<std::uint16_t>& words, std::size_t first, std::size_t count) {
+    Bytes request = Message(DownloadBlock, number, 528);
+    PutU32(&request[12], static_cast<std::uint32_t>(count));
+    for (std::size_t k = 0; k < count; ++k) PutU16(&request[16 + 2 * k], words[first + k]);
+    return request;
+}
+
+Bytes ReadAt(std::uint32_t wordOffset) {
+    Bytes request = Message(ReadBlock, wordOffset, 32);
+    PutU32(&request[12], 256);
+    return request;
+}
+
+// The type and result code of the simulator's only reply.
+std::pair<std::uint32_t, std::uint32_t> Answer(ControllerSimulator& simulator, const Bytes& request) {
+    const std::vector<Datagram> replies = simulator.Handle(request);
+    EXPECT_EQ(replies.size(), 1u);
+    if (replies.empty() || replies[0].size() < 12) return {0, 0};
+    return {GetU32(&replies[0][4]), GetU32(&replies[0][8])};
+}
+
+std::vector<std::uint16_t> Words(std::size_t count) {
+    std::vector<std::uint16_t> words(count);
+    for (std::size_t i = 0; i < count; ++i) words[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
+    return words;
+}
+
+class SimFlashTest : public testing::Test {
+protected:
+    SimFlashTest() {
+        char pattern[] = "/tmp/zarvo-sim-flash-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "";
+        options.flashPath = folder + "/flash.bin";
+    }
+    ~SimFlashTest() override { std::filesystem::remove_all(folder); }
+
+    // Downloads the words block by block; every step is to be taken.
+    void Download(ControllerSimulator& simulator, const std::vector<std::uint16_t>& words) {
+        EXPECT_EQ(Answer(simulator, Start(static_cast<std::uint32_t>(words.size()), Checksum(words))),
+                  std::make_pair(DownloadStart | AckFlag, 0u));
+        std::uint32_t number = 1;
+        for (std::size_t first = 0; first < words.size(); first += 256, ++number)
+            EXPECT_EQ(Answer(simulator, Block(number, words, first, std::min<std::size_t>(256, words.size() - first))),
+                      std::make_pair(DownloadBlock | AckFlag, 0u));
+        EXPECT_EQ(Answer(simulator, Message(DownloadEnd)), std::make_pair(DownloadEnd | AckFlag, 0u));
+    }
+
+    std::string folder;
+    SimOptions options;
+};
+
+TEST_F(SimFlashTest, StoresDownloadAndReadsItBack) {
+    ControllerSimulator simulator(options);
+    EXPECT_EQ(Answer(simulator, ReadAt(0)).first, ReadBlock | NackFlag) << "nothing stored yet";
+    const std::vector<std::uint16_t> words = Words(600);
+    Download(simulator, words);
+    EXPECT_EQ(simulator.Stored().words, words);
+    EXPECT_EQ(simulator.Stored().kind, 0x0424200Au);
+    EXPECT_EQ(simulator.Stored().fileTime, 1700000000u);
+
+    const std::vector<Datagram> replies = simulator.Handle(ReadAt(512));
+    ASSERT_EQ(replies.size(), 1u);
+    const Datagram& reply = replies[0];
+    ASSERT_EQ(reply.size(), 528u);
+    EXPECT_EQ(GetU32(&reply[4]), ReadBlock | AckFlag);
+    EXPECT_EQ(GetU32(&reply[12]), 600u);
+    for (std::size_t k = 0; k < 256; ++k)
+        EXPECT_EQ(GetU16(&reply[16 + 2 * k]), 512 + k < 600 ? words[512 + k] : 0) << "word " << 512 + k;
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<Bytes> steps;  // all but the last are taken
+    std::uint32_t code;
+};
+
+TEST_F(SimFlashTest, RefusesBrokenDownloadsWithTheirCodes) {
+    const std::vector<std::uint16_t> words = Words(300);
+    const std::uint32_t checksum = Checksum(words);
+    Bytes shortBlock = Block(1, words, 0, 256);
+    shortBlock.resize(300);
+    Bytes oversizedBlock = Block(1, words, 0, 256);
+    PutU32(&oversizedBlock[12], 257);
+    const RefusalCase cases[] = {
+        {"block before start", {Block(1, words, 0, 256)}, 112},
+        {"end before start", {Message(DownloadEnd)}, 112},
+        {"block out of order", {Start(300, checksum), Block(2, words, 0, 256)}, 113},
+        {"short datagram", {Start(300, checksum), shortBlock}, 114},
+        {"too many words in a block", {Start(300, checksum), oversizedBlock}, 114},
+        {"empty macro", {Start(0, 0)}, 114},
+        {"more than flash holds", {Start(65562, 0)}, 114},
+        {"checksum", {Start(300, checksum + 1), Block(1, words, 0, 256), Block(2, words, 256, 44), Message(DownloadEnd)}, 116},
+        {"more words than announced", {Start(200, checksum), Block(1, words, 0, 256)}, 117},
+        {"end before all words", {Start(300, checksum), Block(1, words, 0, 256), Message(DownloadEnd)}, 118},
+    };
+    for (const RefusalCase& refusal : cases) {
+        SCOPED_TRACE(refusal.name);
+        ControllerSimulator simulator(options);
+        for (std::size_t step = 0; step + 1 < refusal.steps.size(); ++step)
+            EXPECT_EQ(Answer(simulator, refusal.steps[step]).second, 0u);
+        const Bytes& last = refusal.steps.back();
+        EXPECT_EQ(Answer(simulator, last), std::make_pair(GetU32(&last[4]) | NackFlag, refusal.code));
+        EXPECT_TRUE(simulator.Stored().words.empty());
+        // After a refusal the download starts over.
+        EXPECT_EQ(Answer(simulator, Block(1, words, 0, 256)).second, 112u);
+    }
+}
+
+TEST_F(SimFlashTest, FlashFileSurvivesRestart) {
+    const std::vector<std::uint16_t> first = Words(700);
+    {
+        ControllerSimulator simulator(options);
+        Download(simulator, first);
+    }
+    ControllerSimulator restarted(options);
+    EXPECT_EQ(restarted.Stored().words, first);
+    EXPECT_EQ(restarted.Stored().fileTime, 1700000000u);
+
+    // A refused download leaves the stored macro as it was, in the file too.
+    EXPECT_EQ(Answer(restarted, Start(5, 0)).second, 0u);
+    EXPECT_EQ(Answer(restarted, Message(DownloadEnd)).second, 118u);
+    EXPECT_EQ(ControllerSimulator(options).Stored().words, first);
+
+    const std::vector<std::uint16_t> second = Words(10);
+    Download(restarted, second);
+    EXPECT_EQ(ControllerSimulator(options).Stored().words, second);
+
+    SimOptions memoryOnly;
+    EXPECT_TRUE(ControllerSimulator(memoryOnly).Stored().words.empty());
+}
+
+TEST_F(SimFlashTest, RefusesChosenStepWithChosenCode) {
+    options.refusal = {DownloadStart, 116};
+    ControllerSimulator simulator(options);
+    EXPECT_EQ(Answer(simulator, Start(1, 0)), std::make_pair(DownloadStart | NackFlag, 116u));
+}
+
+TEST(SimFlashOptions, ParsesFlashAndFaults) {
+    const char* argv[] = {"zarvo-sim", "--flash", "/tmp/f.bin", "--drop-percent", "25", "--seed", "9",
+                          "--refuse", "download-block:113"};
+    SimOptions options;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions(9, argv, options, help, error)) << error;
+    EXPECT_EQ(options.flashPath, "/tmp/f.bin");
+    EXPECT_EQ(options.dropPercent, 25u);
+    EXPECT_EQ(options.dropSeed, 9u);
+    EXPECT_EQ(options.refusal.msgType, static_cast<std::uint32_t>(DownloadBlock));
+    EXPECT_EQ(options.refusal.code, 113u);
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"zarvo-sim", "--drop-percent", "101"},
+        {"zarvo-sim", "--refuse", "upload:3"},
+        {"zarvo-sim", "--refuse", "download-end"},
+        {"zarvo-sim", "--flash"},
+    };
+    for (const std::vector<const char*>& line : bad) {
+        SimOptions ignored;
+        error.clear();
+        EXPECT_FALSE(ParseSimOptions(static_cast<int>(line.size()), line.data(), ignored, help, error)) << line[1];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Loses a share of the datagrams, as a busy network does; the same seed
+// loses the same datagrams, so a test that meets a loss meets it again.
+
+#include <cstdint>
+#include <random>
+
+class DatagramDropper {
+public:
+    DatagramDropper(unsigned percent, std::uint32_t seed) : percent_(percent), random_(seed) {}
+
+    // True when the next datagram is to be lost.
+    bool Drop() { return percent_ > 0 && std::uniform_int_distribution<unsigned>(0, 99)(random_) < percent_; }
+
+private:
+    unsigned percent_;
+    std::mt19937 random_;
+};
