@@ -1,0 +1,88 @@
+#include "transfer_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "build/build_folder.h"
+#include "link/byte_order.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+#include "transfer/macro_image.h"
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-transfer-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+    EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good()) << "cannot write " << path;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::uint32_t TypeOf(const Bytes& datagram) { return datagram.size() >= 8 ? GetU32(&datagram[4]) : 0; }
+
+PeerController::PeerController(Responder respond) : respond_(std::move(respond)) {
+    thread_ = std::thread([this] {
+        while (!stopping_) {
+            const Bytes request = peer_.Receive(20);
+            if (request.empty()) continue;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                requests_.push_back(request);
+            }
+            for (const Bytes& reply : respond_(request)) peer_.Reply(reply);
+        }
+    });
+}
+
+PeerController::~PeerController() {
+    stopping_ = true;
+    thread_.join();
+}
+
+std::vector<Bytes> PeerController::Requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+std::vector<Bytes> PeerController::RequestsOfType(std::uint32_t msgType) {
+    std::vector<Bytes> matching;
+    for (const Bytes& request : Requests())
+        if (TypeOf(request) == msgType) matching.push_back(request);
+    return matching;
+}
+
+void TransferTest::SetUp() {
+    macroImageLength = 0;
+    downloadedFilePath.clear();
+    downloadedFileTime = wxDateTime(0.0);
+    userDataDir = wxString(folder.Path());
+    currentController.reset();
+}
+
+void TransferTest::TearDown() { currentController.reset(); }
+
+void TransferTest::Connect() {
+    currentController = std::make_unique<Zarvo>();
+    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+    currentController->deviceSocket = std::make_unique<DeviceSocket>();
+    ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+}

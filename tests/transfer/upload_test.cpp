@@ -1,0 +1,217 @@
+// Uploading the stored macro from a controller played on a real peer socket.
+#include <filesystem>
+#include <memory>
+
+#include <wx/filename.h>
+
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "link/zarvo.h"
+#include "transfer/macro_image.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+// A controller serving its stored bytes to ReadBlock requests.
+struct PeerStore {
+    Bytes stored;
+    long storedWords = -1;  // the length it reports; -1: the real one
+    enum class Answer { Data, Refusal, Silence, ShortReply } answer = Answer::Data;
+
+    std::vector<Bytes> Respond(const Bytes& request) {
+        if (TypeOf(request) != ReadBlock) return {};
+        switch (answer) {
+            case Answer::Refusal:
+                return {Message(ReadBlock | NackFlag, 112)};
+            case Answer::Silence:
+                return {};
+            case Answer::ShortReply:
+                return {Message(ReadBlock | AckFlag, 0, 100)};
+            case Answer::Data:
+                break;
+        }
+        Bytes reply = Message(ReadBlock | AckFlag, 0, BlockMessageSize);
+        PutU32(&reply[12], storedWords >= 0 ? static_cast<std::uint32_t>(storedWords)
+                                            : static_cast<std::uint32_t>((stored.size() + 1) / 2));
+        const std::size_t from = 2 * std::size_t{GetU32(&request[8])};
+        for (std::size_t k = 0; k < 512 && from + k < stored.size(); ++k) reply[16 + k] = stored[from + k];
+        return {reply};
+    }
+};
+
+Bytes Image(const Bytes& compiled, const Bytes& sourceBlock = {}) {
+    Bytes image = compiled;
+    image.push_back(0xFF);
+    if (image.size() % 2) image.push_back(0x00);
+    image.insert(image.end(), sourceBlock.begin(), sourceBlock.end());
+    const Bytes end = TextBytes("M@Cr0EnD");
+    image.insert(image.end(), end.begin(), end.end());
+    if (image.size() % 2) image.push_back(0x00);
+    return image;
+}
+
+Bytes SourceBlock(const Bytes& stream, std::uint32_t statedLength) {
+    Bytes block = TextBytes("Z1pSt@Rt");
+    block.resize(12);
+    PutU32(&block[8], statedLength);
+    block.insert(block.end(), stream.begin(), stream.end());
+    return block;
+}
+
+Bytes Compressed(const Bytes& source) {
+    Bytes stream;
+    EXPECT_TRUE(CompressSource(source.data(), source.size(), stream));
+    return stream;
+}
+
+class UploadTest : public TransferTest {
+protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        controller = std::make_unique<PeerController>([this](const Bytes& request) { return store.Respond(request); });
+        Connect();
+        chosen = folder.File("macro.bas");
+        beside = folder.File("macro.c");
+    }
+    void TearDown() override {
+        controller.reset();
+        TransferTest::TearDown();
+    }
+
+    bool Upload() { return currentController->UploadMacro(wxFileName(chosen)); }
+
+    std::vector<std::uint32_t> RequestedOffsets() {
+        std::vector<std::uint32_t> offsets;
+        for (const Bytes& request : controller->RequestsOfType(ReadBlock)) offsets.push_back(GetU32(&request[8]));
+        return offsets;
+    }
+
+    PeerStore store;
+    std::unique_ptr<PeerController> controller;
+    std::string chosen;
+    std::string beside;
+};
+
+TEST_F(UploadTest, WritesImageUpToEndMarkerSplitAcrossBlocks) {
+    const Bytes compiled(507, 0x3C);  // 0xFF at 507: the end marker spans bytes 508 to 515
+    store.stored = Image(compiled);
+    WriteFile(chosen, TextBytes("an older macro"));
+    EXPECT_TRUE(Upload());
+    Bytes expected = compiled;
+    expected.push_back(0xFF);
+    EXPECT_EQ(ReadFile(chosen), expected);
+    EXPECT_FALSE(FileExists(beside));
+    EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256}));
+    EXPECT_EQ(window.gaugeRanges, std::vector<int>{21000});
+    EXPECT_EQ(window.gaugeValues, (std::vector<int>{0, 256 * 21000 / 258, 256 * 21000 / 258}));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(UploadTest, WritesCarriedSourceBesideAndEmptiesChosenFile) {
+    const Bytes source = TextBytes("#include \"zarvo_macro.h\"\nvoid Macro(void) { Print(\"hi\"); }\n");
+    const Bytes stream = Compressed(source);
+    store.stored = Image(Bytes(1500, 0x42), SourceBlock(stream, static_cast<std::uint32_t>(stream.size())));
+    WriteFile(chosen, TextBytes("an older macro"));
+    WriteFile(beside, TextBytes("an older source that is longer than the new one, by far, to see it replaced"));
+    EXPECT_TRUE(Upload());
+    EXPECT_EQ(ReadFile(chosen), Bytes{});
+    EXPECT_EQ(ReadFile(beside), source);
+    EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256, 512, 768}));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(UploadTest, ImageStartingWithEndMarkerGivesEmptyFile) {
+    store.stored = TextBytes("M@Cr0EnD");
+    WriteFile(chosen, TextBytes("an older macro"));
+    EXPECT_TRUE(Upload());
+    EXPECT_TRUE(FileExists(chosen));
+    EXPECT_EQ(ReadFile(chosen), Bytes{});
+    EXPECT_EQ(window.gaugeValues, (std::vector<int>{0, 0}));
+}
+
+TEST_F(UploadTest, StoredLengthOfZeroLeavesGaugeAlone) {
+    store.stored = Image(Bytes(1000, 0x11));
+    store.storedWords = 0;
+    EXPECT_TRUE(Upload());
+    EXPECT_EQ(ReadFile(chosen).size(), 1002u);  // with 0xFF and the pad
+    EXPECT_EQ(window.gaugeValues, std::vector<int>{0});
+}
+
+struct FailureCase {
+    const char* name;
+    PeerStore::Answer answer;
+    const char* text;
+    long icon;
+};
+
+TEST_F(UploadTest, FailedReadLeavesExistingFileAsItWas) {
+    const FailureCase cases[] = {
+        {"refusal", PeerStore::Answer::Refusal, "Error Receiving Data. Please try again", wxICON_ERROR},
+        {"silence", PeerStore::Answer::Silence, "No Response from Device. Please try again", wxICON_WARNING},
+        // A positive reply without a whole block is no data: the wait runs out.
+        {"short reply", PeerStore::Answer::ShortReply, "No Response from Device. Please try again", wxICON_WARNING},
+    };
+    store.stored = Image(Bytes(100, 0x11));
+    for (const FailureCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        store.answer = failure.answer;
+        window.messages.clear();
+        WriteFile(chosen, TextBytes("an older macro"));
+        EXPECT_FALSE(Upload());
+        ASSERT_EQ(window.MessageTexts(), std::vector<wxString>{failure.text});
+        EXPECT_EQ(window.messages[0].style, wxOK | failure.icon);
+        EXPECT_EQ(window.messages[0].caption, "");
+        EXPECT_TRUE(window.messages[0].parented);
+        EXPECT_EQ(ReadFile(chosen), TextBytes("an older macro"));
+    }
+    // Nothing is left behind but the file itself.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST_F(UploadTest, DamagedImagesWriteNothing) {
+    const Bytes stream = Compressed(TextBytes("int counter;\n"));
+    const auto length = static_cast<std::uint32_t>(stream.size());
+    const Bytes damagedImages[] = {
+        Image(Bytes(10, 1), SourceBlock(stream, length + 100)),            // runs past the end marker
+        Image(Bytes(10, 1), SourceBlock(Bytes(stream.size(), 7), length)),  // does not inflate
+    };
+    for (const Bytes& image : damagedImages) {
+        store.stored = image;
+        window.messages.clear();
+        WriteFile(chosen, TextBytes("an older macro"));
+        EXPECT_FALSE(Upload());
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0].text, "The source stored with the macro is damaged.\nNothing was written.");
+        EXPECT_EQ(ReadFile(chosen), TextBytes("an older macro"));
+        EXPECT_FALSE(FileExists(beside));
+    }
+}
+
+TEST_F(UploadTest, MissingEndMarkerStopsAtBufferEnd) {
+    store.stored = Bytes(200000, 0x5A);
+    EXPECT_FALSE(Upload());
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_TRUE(window.messages[0].text.StartsWith("No end of macro found"));
+    // 256 whole blocks and the one that fills the last 50 bytes.
+    EXPECT_EQ(RequestedOffsets().size(), 257u);
+    EXPECT_EQ(RequestedOffsets().back(), 256u * 256u);
+    EXPECT_FALSE(FileExists(chosen));
+}
+
+TEST_F(UploadTest, FindsEndMarkerInTheBuffersLastBytes) {
+    // The largest image there is: the marker ends at the buffer's last byte.
+    store.stored = Image(Bytes(MacroImageSize - 9, 0x21));
+    ASSERT_EQ(store.stored.size(), MacroImageSize);
+    EXPECT_TRUE(Upload());
+    EXPECT_EQ(ReadFile(chosen).size(), MacroImageSize - 8);
+    EXPECT_EQ(window.gaugeValues.back(), 21000 * 65536 / 65561);
+}
+
+TEST_F(UploadTest, RefusesFileThatCannotBeWritten) {
+    chosen = folder.File("no such folder/macro.bas");
+    EXPECT_FALSE(Upload());
+    EXPECT_EQ(window.MessageTexts(), std::vector<wxString>{"Error opening file to write"});
+    EXPECT_TRUE(controller->Requests().empty());
+}
+
+}  // namespace
