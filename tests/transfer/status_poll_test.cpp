@@ -1,5 +1,6 @@
 // The status poll against a real peer socket: what each kind of datagram does
 // to the controller object and the window, and when the controller counts as online.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "program_control_fixture.h"
+#include "support/scoped_character_locale.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ Bytes DeviceTextDatagram(std::uint16_t statedLength, const std::string& bytes) {
     return message;
 }
 
-// Sets the time zone (and the C locale for dates) for one test.
+// Sets the local time zone for one test.
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* zone) {
@@ -40,20 +42,6 @@ public:
 private:
     std::string saved_;
     bool hadZone_ = false;
-};
-
-// Sets the character type of the C library's locale for one test.
-class ScopedCharacterLocale {
-public:
-    explicit ScopedCharacterLocale(const char* name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
-        available_ = std::setlocale(LC_CTYPE, name) != nullptr;
-    }
-    ~ScopedCharacterLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-    bool Available() const { return available_; }
-
-private:
-    std::string saved_;
-    bool available_ = false;
 };
 
 struct FlagCase {
@@ -199,7 +187,7 @@ TEST_F(StatusPollTest, DeviceTextShowsWhatArrivedUpToTheFirstZeroByte) {
 
 TEST_F(StatusPollTest, DeviceTextInAnotherEncodingStillShows) {
     ScopedCharacterLocale utf8("C.UTF-8");
-    if (!utf8.Available()) GTEST_SKIP() << "no C.UTF-8 locale here";
+    if (!utf8.Applied()) GTEST_SKIP() << "no C.UTF-8 locale here";
     const wxString degrees = wxString::FromUTF8("25 \xC2\xB0" "C\n");
     Deliver(DeviceTextDatagram(7, "25 \xC2\xB0" "C\n"));  // the current encoding
     Deliver(DeviceTextDatagram(6, "25 \xB0" "C\n"));      // Latin-1, not valid UTF-8
