@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "file_contents.h"
 
 namespace fs = std::filesystem;

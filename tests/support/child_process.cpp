@@ -1,9 +1,10 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +16,8 @@ std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
     return pointers;
 }
 
+std::string FileOrNothing(const std::filesystem::path& path) { return path.empty() ? "/dev/null" : path.string(); }
+
 }  // namespace
 
 int RunChildProcess(const ChildProcess& child) {
@@ -23,22 +26,25 @@ int RunChildProcess(const ChildProcess& child) {
     std::vector<char*> argv = NullTerminated(child.arguments);
     std::vector<char*> envp = NullTerminated(child.environment);
     const std::string directory = child.workingDirectory.string();
-    const std::string log = child.errorLog.string();
+    const std::string output = FileOrNothing(child.output);
+    const std::string errorLog = FileOrNothing(child.errorLog);
 
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        const int nothing = open("/dev/null", O_RDWR);
-        const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (nothing < 0 || errors < 0 || chdir(directory.c_str()) != 0) _exit(126);
-        dup2(nothing, STDIN_FILENO);
-        dup2(nothing, STDOUT_FILENO);
+        const int input = open("/dev/null", O_RDONLY);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const int errors = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (input < 0 || out < 0 || errors < 0 || chdir(directory.c_str()) != 0) _exit(125);
+        dup2(input, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
