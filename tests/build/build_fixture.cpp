@@ -1,0 +1,68 @@
+#include "build_fixture.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "build/build_folder.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+
+namespace fs = std::filesystem;
+
+void BuildFixture::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / "zarvo-build-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    root = pattern;
+    // Blanks in the folders, as in real user profiles.
+    userData = root / "user data";
+    workingFolder = root / "loader folder";
+    fs::create_directories(workingFolder);
+    previousWorkingFolder_ = fs::current_path();
+    fs::current_path(workingFolder);
+    userDataDir = userData.string();
+    appDataPath.clear();
+}
+
+void BuildFixture::TearDown() {
+    currentController.reset();
+    if (controller_) controller_->Stop();
+    controller_.reset();
+    fs::current_path(previousWorkingFolder_);
+    userDataDir.clear();
+    appDataPath.clear();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void BuildFixture::Connect() {
+    currentController = std::make_unique<Zarvo>();
+    currentController->deviceSocket = std::make_unique<DeviceSocket>();
+    ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+}
+
+void BuildFixture::StartController(const MemSpecsSettings& memSpecs) {
+    SimOptions options;
+    options.bindAddress = "127.0.0.1";
+    options.memSpecs = memSpecs;
+    controller_ = std::make_unique<SimServer>(options);
+    std::string error;
+    ASSERT_TRUE(controller_->Start(error)) << error;
+}
+
+std::string BuildFixture::Read(const fs::path& path) const {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void BuildFixture::Write(const fs::path& path, const std::string& text) const {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void BuildFixture::WriteProgram(const fs::path& path, const std::string& body) const {
+    Write(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+}

@@ -1,0 +1,174 @@
+// The second half of a build: the build folder and "build.bat".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <filesystem>
+
+#include "build/batch_build.h"
+#include "build/build_folder.h"
+#include "build_fixture.h"
+#include "link/zarvo.h"
+#include "support/peer_socket.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The script with its four SET lines as given; every other line is fixed.
+std::string ExpectedScript(const std::string& setLines) {
+    return "ECHO OFF\n\n" + setLines + R"(SET path=%appDataPath%
+CD "%appDataPath%"
+RD /S /Q "%appDataPath%\obj"
+mkdir "%appDataPath%\obj"
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%appDataPath%" -x c -c "%macroPath%\%macroName%.c" -o"%appDataPath%\obj\%macroName%.o" -MMD -MF"%appDataPath%\obj\%macroName%.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
+IF %ERRORLEVEL% NEQ 0 GOTO failed
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -c -MMD -MF"%appDataPath%\obj\startup.d" -D__DEBUG "startup.S" -o"%appDataPath%\obj\startup.o" -Wa,--defsym=__DEBUG=1
+IF %ERRORLEVEL% NEQ 0 GOTO failed
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%appDataPath%" -x c -c "%appDataPath%\CMacro.c" -o"%appDataPath%\obj\CMacro.o" -MMD -MF"%appDataPath%\obj\CMacro.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
+IF %ERRORLEVEL% NEQ 0 GOTO failed
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" "%appDataPath%\obj\%macroName%.o" "%appDataPath%\obj\startup.o" "%appDataPath%\obj\CMacro.o" -o"%appDataPath%\obj\%macroName%.elf" -nostdlib -mno-float "libm.a" -G 0 -Wl,--script="%appDataPath%\elf32pic32mx.x.ld",--defsym=__MPLAB_BUILD=1,--defsym=__MPLAB_DEBUG=1,-Map="%appDataPath%\CMacro.map"
+IF %ERRORLEVEL% NEQ 0 GOTO failed
+pic32-bin2hex.exe "obj\%macroName%.elf"
+IF %ERRORLEVEL% NEQ 0 GOTO failed
+hex2bin -e hnc "obj\%macroName%.hex"
+IF %ERRORLEVEL% NEQ 0 GOTO failed
+EXIT(0)
+:failed
+EXIT(%ERRORLEVEL%))";
+}
+
+class BuildScript : public BuildFixture {
+protected:
+    void SetUp() override {
+        BuildFixture::SetUp();
+        StartController();
+        Connect();
+    }
+
+    std::string Script() const { return Read(BuildFolder() / "build.bat"); }
+    // The four SET lines for a source in the folder "<root>/<folder>".
+    std::string SetLines(const std::string& folder, const std::string& macroName) const {
+        return "SET \"macroPath=" + (root / folder).string() + "\"\n" + "SET \"macroName=" + macroName + "\"\n" +
+               "SET \"appDataPath=" + BuildFolder().string() + "\"\n" + "SET \"currentDirectory=" +
+               workingFolder.string() + "\\pic32\"\n";
+    }
+};
+
+struct ScriptCase {
+    const char* name;
+    const char* source;     // below the test's root folder
+    const char* folder;     // what the script names as the macro's folder
+    const char* macroName;  // and as its name, percent signs doubled
+};
+
+class BuildScriptForSource : public BuildScript, public testing::WithParamInterface<ScriptCase> {};
+
+}  // namespace
+
+TEST_P(BuildScriptForSource, HoldsTheSourcesFolderAndNameSafelyQuoted) {
+    const ScriptCase& source = GetParam();
+    Write(BuildFolder() / "build.bat", std::string(20000, 'x'));
+    ASSERT_TRUE(currentController->BuildMacro(wxFileName((root / source.source).string())));
+    EXPECT_EQ(BuildFolder().string(), appDataPath);
+
+    const std::string script = Script();
+    EXPECT_EQ(ExpectedScript(SetLines(source.folder, source.macroName)), script);
+    EXPECT_EQ(24, std::count(script.begin(), script.end(), '\n')) << "25 lines, no final line feed";
+    EXPECT_EQ(std::string::npos, script.find('\r'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BuildScriptForSource,
+    testing::Values(ScriptCase{"BlankInName", "Macros/Probe Cycle.c", "Macros", "Probe Cycle"},
+                    ScriptCase{"UppercaseExtension", "Macros/PROBE.C", "Macros", "PROBE"},
+                    ScriptCase{"BatchOperators", "R&D|<x>^/R&D.c", "R&D|<x>^", "R&D"},
+                    ScriptCase{"PercentSigns", "100% sure/50% %path%.c", "100%% sure", "50%% %%path%%"}),
+    [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BuildScript, AMissingUserDataFolderIsMadeWithTheBuildFolder) {
+    ASSERT_FALSE(fs::exists(userData));
+    EXPECT_TRUE(currentController->BuildMacro(wxFileName((root / "probe.c").string())));
+    EXPECT_TRUE(fs::is_regular_file(BuildFolder() / "build.bat"));
+}
+
+TEST_F(BuildScript, FailsWhenTheScriptCannotBeOpened) {
+    fs::create_directories(BuildFolder() / "build.bat");
+    EXPECT_FALSE(currentController->BuildMacro(wxFileName((root / "probe.c").string())));
+}
+
+namespace {
+
+struct UnsafeCase {
+    const char* name;
+    std::string source;        // below the test's root folder
+    std::string userDataName;  // the user data folder below it
+};
+
+class UnsafePath : public BuildScript, public testing::WithParamInterface<UnsafeCase> {};
+
+}  // namespace
+
+TEST_P(UnsafePath, IsRefusedBeforeAnythingIsAskedWrittenOrStarted) {
+    userDataDir = (root / GetParam().userDataName).string();
+    const fs::path buildFolder = root / GetParam().userDataName / "Zarvo";
+    // An interpreter that leaves a mark if it is ever started.
+    const fs::path mark = root / "interpreter ran";
+    WriteProgram(root / "interpreter", ": > \"" + mark.string() + "\"\n");
+    ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
+    PeerSocket silentController;
+
+    std::string buildLog;
+    EXPECT_EQ(-1, RunBatchBuild(buildLog, wxFileName((root / GetParam().source).string())));
+    EXPECT_EQ("ERROR: Could not generate batch build", buildLog);
+    EXPECT_EQ(0u, window.buildPane.find("ERROR: Cannot build \"")) << window.buildPane;
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_FALSE(fs::exists(buildFolder / "build.bat"));
+    EXPECT_FALSE(fs::exists(buildFolder / "pic32procdefs.ld"));
+    EXPECT_FALSE(fs::exists(mark));
+    EXPECT_TRUE(silentController.Receive(100).empty()) << "no Mem Specs request";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnsafePath,
+                         testing::Values(UnsafeCase{"QuoteInName", "say \"hi\".c", "user data"},
+                                         UnsafeCase{"LineBreakInName", "two\nlines.c", "user data"},
+                                         UnsafeCase{"CarriageReturnInFolder", "a\rb/probe.c", "user data"},
+                                         UnsafeCase{"TabInName", "tab\there.c", "user data"},
+                                         UnsafeCase{"EscapeInName", "esc\x1b[0m.c", "user data"},
+                                         UnsafeCase{"DeleteInName", "del\x7f.c", "user data"},
+                                         UnsafeCase{"QuoteInUserData", "probe.c", "user \"data\""}),
+                         [](const testing::TestParamInfo<UnsafeCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Sets the character type locale for the life of the object: the narrow code
+// page the build script is written in.
+class ScopedCharacterLocale {
+public:
+    explicit ScopedCharacterLocale(const char* name) : previous_(std::setlocale(LC_CTYPE, nullptr)) {
+        applied_ = std::setlocale(LC_CTYPE, name) != nullptr;
+    }
+    ~ScopedCharacterLocale() { std::setlocale(LC_CTYPE, previous_.c_str()); }
+    bool Applied() const { return applied_; }
+
+private:
+    const std::string previous_;
+    bool applied_ = false;
+};
+
+}  // namespace
+
+TEST_F(BuildScript, ANameWithoutFormInTheNarrowCodePageIsRefused) {
+    ScopedCharacterLocale ascii("C");
+    ASSERT_TRUE(ascii.Applied());
+    EXPECT_FALSE(currentController->BuildMacro(wxFileName(root.string() + wxString::FromUTF8("/Gr\xC3\xB6\xC3\x9F" "e.c"))));
+    EXPECT_EQ(0u, window.buildPane.find("ERROR: Cannot build \"")) << window.buildPane;
+    EXPECT_FALSE(fs::exists(BuildFolder() / "build.bat"));
+}
+
+TEST_F(BuildScript, ANameIsWrittenInTheNarrowCodePage) {
+    ScopedCharacterLocale utf8("C.UTF-8");
+    if (!utf8.Applied()) GTEST_SKIP() << "no C.UTF-8 locale here";
+    ASSERT_TRUE(currentController->BuildMacro(wxFileName(root.string() + wxString::FromUTF8("/Gr\xC3\xB6\xC3\x9F" "e.c"))));
+    EXPECT_NE(std::string::npos, Script().find("SET \"macroName=Gr\xC3\xB6\xC3\x9F" "e\"\n"));
+}

@@ -1,0 +1,65 @@
+// The simulator's answer to Mem Specs and the options that shape it.
+#include <gtest/gtest.h>
+
+#include "controller_simulator.h"
+#include "link/byte_order.h"
+#include "link/message.h"
+#include "link/protocol.h"
+
+namespace {
+
+std::vector<Datagram> AskMemSpecs(const SimOptions& options) {
+    ControllerSimulator simulator(options);
+    const auto request = MakeRequest<RequestRecordSize>(MemSpecs);
+    return simulator.Handle(Datagram(request.begin(), request.end()));
+}
+
+SimOptions Parsed(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "zarvo-sim");
+    SimOptions options;
+    bool help = false;
+    std::string error;
+    EXPECT_TRUE(ParseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, help, error)) << error;
+    return options;
+}
+
+}  // namespace
+
+TEST(SimMemSpecs, AnswersWithTheDefaultWindowsAndLayout) {
+    const std::vector<Datagram> replies = AskMemSpecs(SimOptions{});
+    ASSERT_EQ(1u, replies.size());
+    const Datagram& reply = replies[0];
+    ASSERT_EQ(80u, reply.size());
+    EXPECT_EQ(PacketMagic, GetU32(&reply[0]));
+    EXPECT_EQ(0x4000B18Cu, GetU32(&reply[4]));
+    EXPECT_EQ(0x9D014000u, GetU32(&reply[8]));
+    EXPECT_EQ(0x6000u, GetU32(&reply[12]));
+    EXPECT_EQ(0xA0010000u, GetU32(&reply[16]));
+    EXPECT_EQ(0x2000u, GetU32(&reply[20]));
+    EXPECT_EQ(26u, GetU32(&reply[24]));
+}
+
+TEST(SimMemSpecs, TheOptionsSetTheWindowsTheVersionAndTheRefusal) {
+    const SimOptions options =
+        Parsed({"--program-origin", "0x9D020000", "--program-length", "0x8000", "--data-origin", "0xA0004000",
+                "--data-length", "4096", "--spec-version", "25", "--refuse-mem-specs"});
+    const Datagram reply = AskMemSpecs(options).at(0);
+    EXPECT_EQ(0x6000B18Cu, GetU32(&reply[4]));
+    EXPECT_EQ(0x9D020000u, GetU32(&reply[8]));
+    EXPECT_EQ(0x8000u, GetU32(&reply[12]));
+    EXPECT_EQ(0xA0004000u, GetU32(&reply[16]));
+    EXPECT_EQ(0x1000u, GetU32(&reply[20]));
+    EXPECT_EQ(25u, GetU32(&reply[24]));
+}
+
+TEST(SimMemSpecs, RefusesBadValues) {
+    for (std::vector<const char*> arguments : {std::vector<const char*>{"zarvo-sim", "--program-origin", "0x1FFFFFFFF"},
+                                               std::vector<const char*>{"zarvo-sim", "--data-length", "many"},
+                                               std::vector<const char*>{"zarvo-sim", "--spec-version"}}) {
+        SimOptions options;
+        bool help = false;
+        std::string error;
+        EXPECT_FALSE(ParseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, help, error));
+        EXPECT_NE(std::string::npos, error.find(arguments[1])) << error;
+    }
+}
