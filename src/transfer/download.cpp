@@ -9,6 +9,7 @@
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
+#include "transfer/transfer_in_progress.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ bool Acknowledged(const DeviceSocket* socket, std::uint32_t msgType, int pollCou
 }  // namespace
 
 void Zarvo::DownloadMacro(std::string path) {
+    const TransferGuard running;
     if (!currentController) {
         ShowTransferMessage(NoControllerText);
         return;

@@ -9,6 +9,7 @@
 #include "seam/window_seam.h"
 #include "transfer/image_layout.h"
 #include "transfer/transfer_message.h"
+#include "transfer/transfer_in_progress.h"
 
 std::array<std::uint8_t, MacroImageSize> macroImage{};
 std::size_t macroImageLength = 0;
@@ -22,11 +23,6 @@ namespace {
 bool OpenQuietly(wxFile& file, const wxString& path) {
     wxLogNull quiet;
     return file.Open(path);
-}
-
-wxDateTime ModificationTime(const wxString& path) {
-    wxLogNull quiet;
-    return wxFileName(path).GetModificationTime();
 }
 
 wxString CompiledImagePath(const wxFileName& source) {
@@ -82,7 +78,14 @@ bool ReadIntoImage(wxFile& file, const std::vector<std::uint8_t>& compressedSour
 
 }  // namespace
 
+wxDateTime ModificationTime(const wxString& path) {
+    // A missing file would log an error, which the window shows as a box.
+    wxLogNull quiet;
+    return wxFileName(path).GetModificationTime();
+}
+
 bool Zarvo::LoadMacroFile(std::string path) {
+    const TransferGuard running;
     Window().SetGaugeValue(0);
     const wxString widePath(path.c_str(), *wxConvCurrent);
     wxFile file;

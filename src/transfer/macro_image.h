@@ -22,6 +22,9 @@ extern std::size_t macroImageLength;  // valid bytes; 0 while no image is loaded
 extern std::string downloadedFilePath;
 extern wxDateTime downloadedFileTime;
 
+// A file's modification time; the invalid time when it cannot be read.
+wxDateTime ModificationTime(const wxString& path);
+
 // Compresses the input as one zlib stream at the default level; false (and
 // output empty) when the compressor did not take all of it.
 bool CompressSource(const std::uint8_t* input, std::size_t count, std::vector<std::uint8_t>& output);

@@ -14,6 +14,7 @@
 #include "transfer/macro_image.h"
 #include "transfer/stored_image.h"
 #include "transfer/transfer_message.h"
+#include "transfer/transfer_in_progress.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ const char* const WriteErrorText = "Error writing file";
 }  // namespace
 
 bool Zarvo::UploadMacro(wxFileName file) {
+    const TransferGuard running;
     // Written beside the file and renamed over it at the end, so a failed
     // upload leaves an existing file as it was.
     wxTempFile output;

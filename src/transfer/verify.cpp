@@ -3,6 +3,7 @@
 #include "transfer/block_read.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
+#include "transfer/transfer_in_progress.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ constexpr int VerifyGaugeRange = 21000;
 }  // namespace
 
 bool Zarvo::VerifyMacro() {
+    const TransferGuard running;
     if (macroImageLength == 0) {
         ShowTransferMessage("No File Loaded yet!!");
         return false;

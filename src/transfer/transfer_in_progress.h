@@ -1,0 +1,16 @@
+#pragma once
+// Whether a load, build, download, verify or upload is running. Timer ticks
+// still run inside the message boxes these show, and the downloaded-file
+// watch must not start a download of its own in the middle of one: the
+// interrupted operation would resume with a replaced image.
+
+bool TransferInProgress();
+
+// Marks a transfer as running for the life of the object; nests.
+class TransferGuard {
+public:
+    TransferGuard();
+    ~TransferGuard();
+    TransferGuard(const TransferGuard&) = delete;
+    TransferGuard& operator=(const TransferGuard&) = delete;
+};

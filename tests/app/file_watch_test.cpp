@@ -1,0 +1,106 @@
+// The downloaded-file watch inside the status ticks of a real main window:
+// when the downloaded file changes on disk, one prompt, then a faster timer.
+#include <gtest/gtest.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include "app/main_frame.h"
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+#include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/peer_socket.h"
+#include "transfer/macro_image.h"
+#include "transfer/transfer_in_progress.h"
+
+namespace {
+
+const wxString Prompt = "Downloaded File is changed.  Do you like to download the new version?";
+
+class FileWatchTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        path = wxFileName::CreateTempFileName("zarvo-watch") + ".hnc";
+        Write("ZARVO+_+_+MACRO image");
+        downloadedFilePath = std::string(path.mb_str());
+        downloadedFileTime = ModificationTime(path);
+        currentController = std::make_unique<Zarvo>();
+        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+        currentController->deviceSocket = std::make_unique<DeviceSocket>();
+        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+    }
+
+    void TearDown() override {
+        downloadedFilePath.clear();
+        wxRemoveFile(path);
+        MainFrameFixture::TearDown();
+    }
+
+    void Write(const char* text) { ASSERT_TRUE(wxFile(path, wxFile::write).Write(wxString(text))); }
+
+    // Saving the file again: a new modification time.
+    void Touch(int secondsLater) {
+        const wxDateTime later = ModificationTime(path) + wxTimeSpan::Seconds(secondsLater);
+        ASSERT_TRUE(wxFileName(path).SetTimes(nullptr, &later, nullptr));
+    }
+
+    // Enough ticks for the watch to run several times.
+    void Ticks() { PumpEvents(400); }
+
+    wxString path;
+    PeerSocket peer;  // the controller's address; takes the status polls
+};
+
+TEST_F(FileWatchTest, ASavedFileBringsThePromptOnceAndThenTheTimerRunsTwiceAsOften) {
+    Ticks();  // unchanged: no prompt
+    EXPECT_EQ(frame->statusTimer.GetInterval(), 100);
+    Touch(10);
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    EXPECT_EQ(frame->statusTimer.GetInterval(), 50);
+    EXPECT_TRUE(frame->statusTimer.IsRunning());
+    Ticks();  // No: not offered again for the same save
+    Touch(20);
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+}
+
+TEST_F(FileWatchTest, ADeletedFileBringsThePromptOnce) {
+    ASSERT_TRUE(wxRemoveFile(path));
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    Ticks();
+    Write("ZARVO+_+_+MACRO again");  // readable again: a change again
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+}
+
+TEST_F(FileWatchTest, YesDownloadsTheFileWithoutAFileDialog) {
+    Touch(10);
+    frame->StaticText4->SetLabel("old description");
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_YES),
+                  // the toolkit gives a box without an icon of its own the information icon
+                  ExpectMessage("No Response from Device. Please try again", wxOK | wxICON_INFORMATION));
+    bool announced = false;
+    for (const Bytes& datagram : peer.Drain())
+        if (GetU32(&datagram[4]) == DownloadStart) announced = true;
+    EXPECT_TRUE(announced) << "the download announced the image to the controller";
+    EXPECT_EQ(frame->StaticText4->GetLabel(), "");
+}
+
+TEST_F(FileWatchTest, NothingIsWatchedWithoutAControllerBeforeADownloadOrDuringATransfer) {
+    Touch(10);
+    currentController.reset();
+    Ticks();
+    currentController = std::make_unique<Zarvo>();
+    downloadedFilePath.clear();
+    Ticks();
+    downloadedFilePath = std::string(path.mb_str());
+    {
+        const TransferGuard running;
+        Ticks();
+    }
+    EXPECT_EQ(frame->statusTimer.GetInterval(), 100) << "no prompt has been shown";
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+}
+
+}  // namespace
