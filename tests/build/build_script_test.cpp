@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <filesystem>
 
 #include "build/batch_build.h"
@@ -10,6 +9,7 @@
 #include "build_fixture.h"
 #include "link/zarvo.h"
 #include "support/peer_socket.h"
+#include "support/scoped_character_locale.h"
 
 namespace fs = std::filesystem;
 
@@ -138,25 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnsafePath,
                                          UnsafeCase{"DeleteInName", "del\x7f.c", "user data"},
                                          UnsafeCase{"QuoteInUserData", "probe.c", "user \"data\""}),
                          [](const testing::TestParamInfo<UnsafeCase>& info) { return std::string(info.param.name); });
-
-namespace {
-
-// Sets the character type locale for the life of the object: the narrow code
-// page the build script is written in.
-class ScopedCharacterLocale {
-public:
-    explicit ScopedCharacterLocale(const char* name) : previous_(std::setlocale(LC_CTYPE, nullptr)) {
-        applied_ = std::setlocale(LC_CTYPE, name) != nullptr;
-    }
-    ~ScopedCharacterLocale() { std::setlocale(LC_CTYPE, previous_.c_str()); }
-    bool Applied() const { return applied_; }
-
-private:
-    const std::string previous_;
-    bool applied_ = false;
-};
-
-}  // namespace
 
 TEST_F(BuildScript, ANameWithoutFormInTheNarrowCodePageIsRefused) {
     ScopedCharacterLocale ascii("C");
