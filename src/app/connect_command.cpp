@@ -1,3 +1,19 @@
-#include "app/main_frame.h"
+#include <string>
 
-void MainFrame::OnConnectClick(wxCommandEvent&) {}
+#include "app/device_list_frame.h"
+#include "app/main_frame.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+
+void MainFrame::OnConnectClick(wxCommandEvent&) {
+    DeviceListFrame deviceList(this);
+    if (deviceList.ShowModal() == wxOK) {
+        const Zarvo& controller = *currentController;
+        const std::string device = "IP: " + platform::FormatIpv4(controller.ipAddress) +
+                                   "\nSerial: " + controller.serialNumber + "\nHardware: " + controller.hardware;
+        StaticText1->SetLabel(wxString(device.c_str(), *wxConvCurrent));
+        TextCtrl1->Clear();
+    }
+    // The status monitor fills it with the connected controller's macro on its next tick.
+    StaticText4->SetLabel(wxEmptyString);
+}

@@ -10,7 +10,7 @@
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
-#include "sim_server.h"
+#include "support/started_simulator.h"
 #include "support/discover_answerer.h"
 #include "support/recording_window.h"
 
@@ -22,16 +22,6 @@ class DiscoverDevicesTest : public testing::Test {
 protected:
     int Scan() {
         return DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); });
-    }
-
-    std::unique_ptr<SimServer> StartSimulator(const std::string& address, std::uint32_t serialNumber) {
-        SimOptions options;
-        options.bindAddress = address;
-        options.serialNumber = serialNumber;
-        auto server = std::make_unique<SimServer>(options);
-        std::string error;
-        EXPECT_TRUE(server->Start(error)) << error;
-        return server;
     }
 
     RecordingWindow window;

@@ -1,0 +1,122 @@
+#include "app/device_list_frame.h"
+
+#include <memory>
+#include <string>
+
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include "discovery/discover_devices.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+
+DeviceListFrame* activeDeviceList = nullptr;
+
+const long DeviceListFrame::ID_LISTCTRL1 = wxNewId();
+const long DeviceListFrame::ID_BUTTON2 = wxNewId();
+const long DeviceListFrame::ID_BUTTON1 = wxNewId();
+const long DeviceListFrame::ID_BUTTON3 = wxNewId();
+
+namespace {
+
+struct Column {
+    const char* heading;
+    int width;
+};
+
+// In the order of a DeviceInfo's texts.
+const Column columns[DeviceInfoTextCount] = {
+    {"IP Address", 90}, {"Hardware", 73}, {"Serial Number", 100}, {"Firmware", 70}, {"Adapter IP", 90},
+};
+
+std::string Narrow(const wxString& text) {
+    const wxCharBuffer narrow = text.mb_str(*wxConvCurrent);
+    return narrow.data() ? std::string(narrow.data()) : std::string();
+}
+
+wxString Wide(const std::string& text) { return wxString(text.c_str(), *wxConvCurrent); }
+
+}  // namespace
+
+DeviceListFrame::DeviceListFrame(wxWindow* parent) {
+    Create(parent, wxID_ANY, _("Network Devices"), wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "wxID_ANY");
+    SetClientSize(wxSize(364, 181));
+    ListCtrl1 = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT | wxLC_SINGLE_SEL,
+                               wxDefaultValidator, "ID_LISTCTRL1");
+    Button2 = new wxButton(this, ID_BUTTON2, _("OK"), wxPoint(200, 152), wxDefaultSize, 0, wxDefaultValidator,
+                           "ID_BUTTON2");
+    Button1 = new wxButton(this, ID_BUTTON1, _("Cancel"), wxPoint(280, 152), wxDefaultSize, 0, wxDefaultValidator,
+                           "ID_BUTTON1");
+    Button3 = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), wxDefaultSize, 0,
+                           wxDefaultValidator, "ID_BUTTON3");
+    Center(wxBOTH);
+
+    Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceListFrame::OnSelectionChanged, this, ID_LISTCTRL1);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceListFrame::OnSelectionChanged, this, ID_LISTCTRL1);
+    Bind(wxEVT_BUTTON, &DeviceListFrame::OnChooseDevice, this, ID_BUTTON2);
+    Bind(wxEVT_BUTTON, &DeviceListFrame::OnCancelClick, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &DeviceListFrame::OnScanClick, this, ID_BUTTON3);
+    Bind(wxEVT_COMMAND_LEFT_DCLICK, &DeviceListFrame::OnChooseDevice, this, ID_LISTCTRL1);
+    // wxGTK's list control never sends the left double click above; a double
+    // click or Enter on a row arrives as an activation.
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &DeviceListFrame::OnChooseDevice, this, ID_LISTCTRL1);
+    Center(wxBOTH);
+
+    for (int i = 0; i < DeviceInfoTextCount; ++i)
+        ListCtrl1->InsertColumn(i, columns[i].heading, wxLIST_FORMAT_CENTRE, columns[i].width);
+    Button2->Disable();
+
+    wxCommandEvent scan(wxEVT_BUTTON, ID_BUTTON3);
+    OnScanClick(scan);
+    SetReturnCode(wxCANCEL);
+    activeDeviceList = this;
+}
+
+DeviceListFrame::~DeviceListFrame() {
+    if (activeDeviceList == this) activeDeviceList = nullptr;
+}
+
+void AddDeviceToList(DeviceInfo& device) {
+    wxListCtrl& list = *activeDeviceList->ListCtrl1;
+    const int columnCount = list.GetColumnCount();
+    const long row = list.InsertItem(list.GetItemCount(), Wide(device.texts[0]));
+    for (int i = 1; i < columnCount && i < DeviceInfoTextCount; ++i) list.SetItem(row, i, Wide(device.texts[i]));
+    list.Refresh();
+}
+
+int DeviceListFrame::GetSelectedRow() {
+    if (ListCtrl1->GetItemCount() == 0) return -1;
+    return static_cast<int>(ListCtrl1->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+wxString DeviceListFrame::GetCellText(int row, int column) { return ListCtrl1->GetItemText(row, column); }
+
+void DeviceListFrame::OnSelectionChanged(wxListEvent&) { Button2->Enable(GetSelectedRow() >= 0); }
+
+void DeviceListFrame::OnChooseDevice(wxCommandEvent&) {
+    const int row = GetSelectedRow();
+    if (row < 0) return;
+    const std::string hardware = Narrow(GetCellText(row, HardwareText));
+
+    // The old controller goes first, and its socket with it.
+    currentController.reset();
+    currentController = std::make_unique<Zarvo>();
+    Zarvo& controller = *currentController;
+    controller.ipAddress = platform::ParseIpv4(Narrow(GetCellText(row, IpAddressText)));
+    controller.deviceSocket = std::make_unique<DeviceSocket>();
+    // A socket that cannot be bound stays attached; using it ends in the transport's time-out.
+    controller.deviceSocket->Open(Narrow(GetCellText(row, AdapterIpText)));
+    controller.hardware = hardware;
+    controller.serialNumber = Narrow(GetCellText(row, SerialNumberText));
+    EndModal(wxOK);
+}
+
+void DeviceListFrame::OnCancelClick(wxCommandEvent&) { EndModal(wxCANCEL); }
+
+void DeviceListFrame::OnScanClick(wxCommandEvent&) {
+    activeDeviceList = this;
+    ListCtrl1->DeleteAllItems();
+    wxBusyCursor busy;
+    DiscoverDevices(AddDeviceToList);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The "Network Devices" window: the controllers a scan found, and the choice
+// of the one to connect to.
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+
+#include "discovery/device_info.h"
+
+class DeviceListFrame : public wxDialog {
+public:
+    // Builds the window and runs the first scan; the caller shows it modally.
+    explicit DeviceListFrame(wxWindow* parent);
+    ~DeviceListFrame() override;
+
+    // The first selected row; -1 when none is.
+    int GetSelectedRow();
+    wxString GetCellText(int row, int column);
+
+    void OnSelectionChanged(wxListEvent& event);
+    // OK, a double click or Enter on a row: the selected device becomes the
+    // connected controller.
+    void OnChooseDevice(wxCommandEvent& event);
+    void OnCancelClick(wxCommandEvent& event);
+    void OnScanClick(wxCommandEvent& event);
+
+    static const long ID_LISTCTRL1;
+    static const long ID_BUTTON2;
+    static const long ID_BUTTON1;
+    static const long ID_BUTTON3;
+
+    wxListCtrl* ListCtrl1;
+    wxButton* Button2;  // "OK"
+    wxButton* Button1;  // "Cancel"
+    wxButton* Button3;  // "Scan Network"
+};
+
+// The window whose list receives the devices of the running scan.
+extern DeviceListFrame* activeDeviceList;
+
+// Appends the device as a row of activeDeviceList's list; the scan's sink.
+void AddDeviceToList(DeviceInfo& device);

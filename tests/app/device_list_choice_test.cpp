@@ -1,0 +1,184 @@
+// Choosing a controller in the device list window, driven through its real
+// modal loop with a simulator on loopback: selection and the OK button, the
+// double click, Cancel, a new scan, and the controller a choice makes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "app/device_list_frame.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+#include "support/gui_device_list_driver.h"
+#include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/started_simulator.h"
+
+namespace {
+
+// What a user does in the window; each is one step of the modal loop.
+bool Select(DeviceListFrame& window, int row) {
+    window.ListCtrl1->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    return true;
+}
+bool Click(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->Command(click);
+    return true;
+}
+
+class DeviceListChoiceTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        simulator = StartSimulator("127.0.0.2");
+    }
+
+    // Shows a new device list window modally, as the Connect command does.
+    int ShowDeviceList(std::vector<DeviceListStep> steps) {
+        WhenDeviceListOpens(std::move(steps));
+        DeviceListFrame window(frame);
+        return window.ShowModal();
+    }
+
+    std::unique_ptr<SimServer> simulator;
+};
+
+TEST_F(DeviceListChoiceTest, OkIsEnabledWhileARowIsSelected) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) {
+            EXPECT_FALSE(window.Button2->IsEnabled());
+            return Select(window, 0);
+        },
+        [](DeviceListFrame& window) { return window.Button2->IsEnabled(); },
+        [](DeviceListFrame& window) {
+            window.ListCtrl1->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+            return true;
+        },
+        [](DeviceListFrame& window) { return !window.Button2->IsEnabled(); },
+        [](DeviceListFrame& window) { return Click(window.Button1); },
+    });
+    EXPECT_EQ(result, wxCANCEL);
+}
+
+TEST_F(DeviceListChoiceTest, ChoosingMakesTheRowTheConnectedController) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return Select(window, 0); },
+        [](DeviceListFrame& window) { return Click(window.Button2); },
+    });
+    EXPECT_EQ(result, wxOK);
+    ASSERT_TRUE(currentController);
+    EXPECT_EQ(platform::FormatIpv4(currentController->ipAddress), "127.0.0.2");
+    EXPECT_EQ(currentController->hardware, "0102");
+    EXPECT_EQ(currentController->serialNumber, "1E240");
+    ASSERT_TRUE(currentController->deviceSocket);
+    EXPECT_TRUE(currentController->deviceSocket->handle.IsValid());
+    EXPECT_EQ(currentController->deviceSocket->adapterAddress, "127.0.0.1");
+    EXPECT_EQ(currentController->deviceSocket->broadcastAddress, "127.255.255.255");
+}
+
+// wxGTK's list control sends no left double click event: a double click (or
+// Enter) selects the row and then activates it, as sent here.
+TEST_F(DeviceListChoiceTest, ActivatingARowChoosesItAsOkDoes) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return Select(window, 0); },
+        [](DeviceListFrame& window) {
+            wxListEvent activation(wxEVT_LIST_ITEM_ACTIVATED, window.ListCtrl1->GetId());
+            activation.SetEventObject(window.ListCtrl1);
+            activation.m_itemIndex = 0;
+            window.ListCtrl1->GetEventHandler()->ProcessEvent(activation);
+            return true;
+        },
+    });
+    EXPECT_EQ(result, wxOK);
+    ASSERT_TRUE(currentController);
+    EXPECT_EQ(platform::FormatIpv4(currentController->ipAddress), "127.0.0.2");
+    EXPECT_EQ(currentController->serialNumber, "1E240");
+}
+
+TEST_F(DeviceListChoiceTest, CancelKeepsTheConnectedController) {
+    currentController = std::make_unique<Zarvo>();
+    Zarvo* const connected = currentController.get();
+    connected->hardware = "connected before";
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return Select(window, 0); },
+        [](DeviceListFrame& window) { return Click(window.Button1); },
+    });
+    EXPECT_EQ(result, wxCANCEL);
+    EXPECT_EQ(currentController.get(), connected);
+    EXPECT_EQ(currentController->hardware, "connected before");
+}
+
+TEST_F(DeviceListChoiceTest, ChoosingTheConnectedDeviceAgainReplacesControllerAndSocket) {
+    const auto choose = [this] {
+        return ShowDeviceList({
+            [](DeviceListFrame& window) { return Select(window, 0); },
+            [](DeviceListFrame& window) { return Click(window.Button2); },
+        });
+    };
+    ASSERT_EQ(choose(), wxOK);
+    ASSERT_TRUE(currentController && currentController->deviceSocket);
+    currentController->hardware = "first choice";
+    const std::uint16_t firstPort = currentController->deviceSocket->handle.LocalPort();
+
+    ASSERT_EQ(choose(), wxOK);
+    ASSERT_TRUE(currentController && currentController->deviceSocket);
+    EXPECT_EQ(currentController->hardware, "0102");
+    EXPECT_TRUE(currentController->deviceSocket->handle.IsValid());
+    // The first socket is closed: its port can be bound again.
+    platform::UdpSocket probe;
+    ASSERT_TRUE(probe.Create());
+    EXPECT_TRUE(probe.Bind(platform::ParseIpv4("127.0.0.1"), firstPort));
+}
+
+TEST_F(DeviceListChoiceTest, ScanNetworkReplacesAllRows) {
+    std::unique_ptr<SimServer> second;
+    const int result = ShowDeviceList({
+        [&](DeviceListFrame& window) {
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            second = StartSimulator("127.0.0.3", 0x77);
+            return Click(window.Button3);
+        },
+        [](DeviceListFrame& window) {
+            // Both answer the second scan; the first scan's row is gone.
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 2);
+            std::set<wxString> serials;
+            for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row)
+                serials.insert(window.GetCellText(row, 2));
+            EXPECT_EQ(serials, (std::set<wxString>{"1E240", "77"}));
+            return Click(window.Button1);
+        },
+    });
+    EXPECT_EQ(result, wxCANCEL);
+}
+
+TEST_F(DeviceListChoiceTest, OkAfterAScanEmptiedTheListDoesNothing) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return Select(window, 0); },
+        [this](DeviceListFrame& window) {
+            simulator.reset();
+            return Click(window.Button3);
+        },
+        [](DeviceListFrame& window) {
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 0);
+            EXPECT_TRUE(window.Button2->IsEnabled());  // a scan leaves the button as it was
+            Click(window.Button2);
+            EXPECT_TRUE(window.IsModal());
+            return Click(window.Button1);
+        },
+    });
+    EXPECT_EQ(result, wxCANCEL);
+    EXPECT_FALSE(currentController);
+}
+
+TEST_F(DeviceListChoiceTest, TheCloseBoxEndsTheWindowWithoutAChoice) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return Select(window, 0); },
+        [](DeviceListFrame& window) { return window.Close(); },
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_FALSE(currentController);
+}
+
+}  // namespace

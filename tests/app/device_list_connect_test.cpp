@@ -1,0 +1,82 @@
+// The Connect command: the device list window opens by itself after its
+// first scan, and a choice shows the controller in the main window.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/device_list_frame.h"
+#include "link/zarvo.h"
+#include "support/gui_device_list_driver.h"
+#include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/started_simulator.h"
+
+namespace {
+
+class ConnectCommandTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        simulator = StartSimulator("127.0.0.2");
+        frame->StaticText4->SetLabel("Device Macro: before");
+        frame->TextCtrl1->SetValue("output before");
+    }
+
+    // As start-up runs it: directly, with an empty command event.
+    void Connect() {
+        wxCommandEvent connect(wxEVT_NULL, 0);
+        frame->OnConnectClick(connect);
+    }
+
+    static bool Choose(DeviceListFrame& window) {
+        window.ListCtrl1->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxCommandEvent click(wxEVT_BUTTON, window.Button2->GetId());
+        window.Button2->Command(click);
+        return true;
+    }
+
+    std::unique_ptr<SimServer> simulator;
+};
+
+TEST_F(ConnectCommandTest, OpensTheWindowAfterItsFirstScanAndShowsTheChosenDevice) {
+    bool shownWithRows = false;
+    WhenDeviceListOpens({[&](DeviceListFrame& window) {
+                             shownWithRows = window.IsShown() && window.GetParent() == frame &&
+                                             window.ListCtrl1->GetItemCount() == 1;
+                             return true;
+                         },
+                         Choose});
+    Connect();
+    EXPECT_TRUE(shownWithRows);
+    ASSERT_TRUE(currentController);
+    EXPECT_EQ(frame->StaticText1->GetLabel(), "IP: 127.0.0.2\nSerial: 1E240\nHardware: 0102");
+    EXPECT_EQ(frame->TextCtrl1->GetValue(), "");
+    EXPECT_EQ(frame->StaticText4->GetLabel(), "");
+}
+
+TEST_F(ConnectCommandTest, TheConnectButtonRunsIt) {
+    WhenDeviceListOpens({Choose});
+    wxCommandEvent click(wxEVT_BUTTON, MainFrame::ID_BUTTON2);
+    frame->Button2->Command(click);
+    EXPECT_EQ(frame->StaticText1->GetLabel(), "IP: 127.0.0.2\nSerial: 1E240\nHardware: 0102");
+}
+
+TEST_F(ConnectCommandTest, LeavingWithoutAChoiceOnlyEmptiesTheMacroText) {
+    const auto cancel = [](DeviceListFrame& window) {
+        wxCommandEvent click(wxEVT_BUTTON, window.Button1->GetId());
+        window.Button1->Command(click);
+        return true;
+    };
+    const auto close = [](DeviceListFrame& window) { return window.Close(); };
+    for (const DeviceListStep& leave : {DeviceListStep(cancel), DeviceListStep(close)}) {
+        frame->StaticText4->SetLabel("Device Macro: before");
+        WhenDeviceListOpens({leave});
+        Connect();
+        EXPECT_FALSE(currentController);
+        EXPECT_EQ(frame->StaticText1->GetLabel(), "No Device");
+        EXPECT_EQ(frame->TextCtrl1->GetValue(), "output before");
+        EXPECT_EQ(frame->StaticText4->GetLabel(), "");
+    }
+}
+
+}  // namespace
