@@ -1,4 +1,5 @@
 #include "app/device_list_frame.h"
+#include "app/layout_sizes.h"
 
 #include <memory>
 #include <string>
@@ -44,11 +45,11 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
     SetClientSize(wxSize(364, 181));
     ListCtrl1 = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT | wxLC_SINGLE_SEL,
                                wxDefaultValidator, "ID_LISTCTRL1");
-    Button2 = new wxButton(this, ID_BUTTON2, _("OK"), wxPoint(200, 152), wxDefaultSize, 0, wxDefaultValidator,
+    Button2 = new wxButton(this, ID_BUTTON2, _("OK"), wxPoint(200, 152), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON2");
-    Button1 = new wxButton(this, ID_BUTTON1, _("Cancel"), wxPoint(280, 152), wxDefaultSize, 0, wxDefaultValidator,
+    Button1 = new wxButton(this, ID_BUTTON1, _("Cancel"), wxPoint(280, 152), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON1");
-    Button3 = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), wxDefaultSize, 0,
+    Button3 = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), LayoutWideButtonSize, 0,
                            wxDefaultValidator, "ID_BUTTON3");
     Center(wxBOTH);
 

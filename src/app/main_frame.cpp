@@ -3,10 +3,11 @@
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
 #include <wx/mstream.h>
-#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 
+#include "app/font_fitting.h"
+#include "app/layout_sizes.h"
 #include "app/main_frame_window.h"
 #include "build/build_folder.h"
 
@@ -50,9 +51,6 @@ const long MainFrame::ID_VALUEBOX = wxID_HIGHEST + 1;
 
 namespace {
 
-// The size the layout was drawn for; the toolkit's default buttons on GTK are
-// larger and would overlap their neighbours.
-const wxSize ButtonSize(75, 23);
 // An indicator is an empty bitmap control showing only its background.
 const wxSize IndicatorSize(16, 16);
 const wxString RowCaptions = "[0]\n\n[1]\n\n[2]\n\n[3]\n\n[4]\n\n[5]\n\n[6]\n\n[7]";
@@ -84,25 +82,25 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                  "ID_STATICBOX1");
     StaticBox3 = new wxStaticBox(this, ID_STATICBOX3, _("Device"), wxPoint(8, 8), wxSize(160, 256), 0,
                                  "ID_STATICBOX3");
-    Button2 = new wxButton(this, ID_BUTTON2, _("Connect"), wxPoint(24, 32), ButtonSize, 0, wxDefaultValidator,
+    Button2 = new wxButton(this, ID_BUTTON2, _("Connect"), wxPoint(24, 32), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON2");
     StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("No Device"), wxPoint(26, 64), wxDefaultSize, 0,
                                    "ID_STATICTEXT1");
-    Button3 = new wxButton(this, ID_BUTTON3, _("Run"), wxPoint(176, 516), ButtonSize, 0, wxDefaultValidator,
+    Button3 = new wxButton(this, ID_BUTTON3, _("Run"), wxPoint(176, 516), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON3");
-    Button4 = new wxButton(this, ID_BUTTON4, _("Autorun"), wxPoint(256, 516), ButtonSize, 0, wxDefaultValidator,
+    Button4 = new wxButton(this, ID_BUTTON4, _("Autorun"), wxPoint(256, 516), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON4");
-    Button6 = new wxButton(this, ID_BUTTON6, _("Verify"), wxPoint(24, 352), ButtonSize, 0, wxDefaultValidator,
+    Button6 = new wxButton(this, ID_BUTTON6, _("Verify"), wxPoint(24, 352), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON6");
-    Button7 = new wxButton(this, ID_BUTTON7, _("Upload"), wxPoint(24, 326), ButtonSize, 0, wxDefaultValidator,
+    Button7 = new wxButton(this, ID_BUTTON7, _("Upload"), wxPoint(24, 326), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON7");
-    Button5 = new wxButton(this, ID_BUTTON5, _("Download"), wxPoint(24, 300), ButtonSize, 0, wxDefaultValidator,
+    Button5 = new wxButton(this, ID_BUTTON5, _("Download"), wxPoint(24, 300), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON5");
     StaticText4 = new wxStaticText(this, ID_STATICTEXT4, _("..."), wxPoint(26, 120), wxDefaultSize, 0,
                                    "ID_STATICTEXT4");
     Gauge1 = new wxGauge(this, ID_GAUGE1, 100, wxPoint(344, 518), wxSize(300, 19), wxGA_HORIZONTAL,
                          wxDefaultValidator, "ID_GAUGE1");
-    Button1 = new wxButton(this, ID_BUTTON1, _("Clear"), wxPoint(654, 516), ButtonSize, 0, wxDefaultValidator,
+    Button1 = new wxButton(this, ID_BUTTON1, _("Clear"), wxPoint(654, 516), LayoutButtonSize, 0, wxDefaultValidator,
                            "ID_BUTTON1");
     StaticBitmap1 = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxPoint(24, 184), IndicatorSize,
                                        wxSUNKEN_BORDER, "ID_STATICBITMAP1");
@@ -172,6 +170,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     SplitterWindow1->SetSashPosition(400, true);
     CreateValueBoxes();
     LineUpRowCaptions();
+    FitMacroDescription();
     SetWindow(window_.get());
 }
 
@@ -190,23 +189,16 @@ void MainFrame::CreateValueBoxes() {
 }
 
 // The captions stand two lines apart to line up with the 26-pixel rows of
-// value boxes. Where the toolkit's text line is taller than half a row (17
-// pixels on GTK against 13 on Windows), the captions get a font small enough
-// that fifteen lines fit the rows again.
+// value boxes: fifteen lines must fit eight rows.
 void MainFrame::LineUpRowCaptions() {
-    const int rowsHeight = 8 * ValueRowPitch;  // fifteen lines and the last line's spacing
     for (wxStaticText* captions : {StaticText8, StaticText7}) {
-        wxFont font = captions->GetFont();
-        wxClientDC dc(captions);
-        auto captionsHeight = [&]() {
-            dc.SetFont(font);
-            wxCoord width = 0, height = 0;
-            dc.GetMultiLineTextExtent(captions->GetLabel() + "\n", &width, &height);
-            return height;
-        };
-        for (int pixels = font.GetPixelSize().GetHeight(); captionsHeight() > rowsHeight && pixels > 6;)
-            font.SetPixelSize(wxSize(0, --pixels));
-        captions->SetFont(font);
+        ShrinkFontToFit(captions, captions->GetLabel() + "\n", wxSize(wxCoord(1000), 8 * ValueRowPitch));
         captions->SetSize(captions->GetBestSize());
     }
+}
+
+// The controller's macro description, three lines ending in a date and time,
+// must fit between the device text and the indicators inside the Device box.
+void MainFrame::FitMacroDescription() {
+    ShrinkFontToFit(StaticText4, "Device Macro:\n131122 Bytes\nWed Sep 30 23:59:59 2026", wxSize(138, 60));
 }

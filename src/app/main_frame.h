@@ -114,6 +114,7 @@ public:
 private:
     void CreateValueBoxes();
     void LineUpRowCaptions();
+    void FitMacroDescription();
 
     std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
 };
