@@ -1,5 +1,5 @@
-// The processor-definitions linker script exactly as the loader writes it
-// from a controller's memory windows.
+// The processor-definitions linker script the loader writes for a
+// controller's memory windows.
 #pragma once
 
 #include <cstdint>
