@@ -21,7 +21,7 @@ namespace {
 
 // A macro image file of the given size carrying the C macro signature.
 std::string WriteImageFile(std::size_t size) {
-    const std::string path = std::string(wxFileName::CreateTempFileName("zarvo-bench").mb_str()) + ".hnc";
+    const std::string path(wxFileName::CreateTempFileName("zarvo-bench").mb_str());
     std::vector<char> bytes(size);
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7);
     const std::string signature = "ZARVO+_+_+MACRO";

@@ -23,7 +23,7 @@ class FileWatchTest : public MainFrameFixture {
 protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
-        path = wxFileName::CreateTempFileName("zarvo-watch") + ".hnc";
+        path = wxFileName::CreateTempFileName("zarvo-watch");
         Write("ZARVO+_+_+MACRO image");
         downloadedFilePath = std::string(path.mb_str());
         downloadedFileTime = ModificationTime(path);

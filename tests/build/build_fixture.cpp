@@ -12,9 +12,6 @@
 namespace fs = std::filesystem;
 
 void BuildFixture::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "zarvo-build-XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    root = pattern;
     // Blanks in the folders, as in real user profiles.
     userData = root / "user data";
     workingFolder = root / "loader folder";
@@ -32,8 +29,6 @@ void BuildFixture::TearDown() {
     fs::current_path(previousWorkingFolder_);
     userDataDir.clear();
     appDataPath.clear();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 void BuildFixture::Connect() {

@@ -12,6 +12,7 @@
 #include "sim_server.h"
 #include "support/recording_window.h"
 #include "support/scoped_environment.h"
+#include "support/temporary_folder.h"
 
 class BuildFixture : public testing::Test {
 protected:
@@ -30,7 +31,8 @@ protected:
     // commands when the build script has narrowed the search path.
     void WriteProgram(const std::filesystem::path& path, const std::string& body) const;
 
-    std::filesystem::path root;      // everything the test makes lies below it
+    TemporaryFolder folder{"zarvo-build"};
+    const std::filesystem::path root = folder.Path();  // everything the test makes lies below it
     std::filesystem::path userData;  // userDataDir during the test; not created
     std::filesystem::path workingFolder;
     RecordingWindow window;

@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MakeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zarvo-cmd-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -27,13 +21,8 @@ std::string ReadAll(const fs::path& path) {
 
 }  // namespace
 
-CmdSandbox::CmdSandbox() : root(MakeTemporaryFolder()), workFolder(root / "work") {
+CmdSandbox::CmdSandbox() : root(temporary_.Path()), workFolder(root / "work") {
     fs::create_directories(workFolder);
-}
-
-CmdSandbox::~CmdSandbox() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 fs::path CmdSandbox::Write(const std::string& relativePath, const std::string& text) const {

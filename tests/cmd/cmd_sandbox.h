@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 struct CmdRun {
     int exitCode = -1;
     std::string log;     // the file named after "2>"; what the script and its programs wrote to stderr
@@ -17,7 +19,6 @@ struct CmdRun {
 class CmdSandbox {
 public:
     CmdSandbox();
-    ~CmdSandbox();
     CmdSandbox(const CmdSandbox&) = delete;
     CmdSandbox& operator=(const CmdSandbox&) = delete;
 
@@ -40,6 +41,10 @@ public:
     // The sandbox path in the script's own spelling: backslashes for '/'.
     std::string WindowsPath(const std::string& relativePath) const;
 
+private:
+    TemporaryFolder temporary_{"zarvo-cmd-test"};
+
+public:
     const std::filesystem::path root;
     const std::filesystem::path workFolder;
 };

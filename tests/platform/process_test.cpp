@@ -13,6 +13,7 @@
 
 #include "platform/process.h"
 #include "support/scoped_environment.h"
+#include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,16 +21,6 @@ namespace {
 
 class CommandInterpreter : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zarvo-process-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     // Makes a /bin/sh program the interpreter named by ComSpec.
     ScopedEnvironment Interpreter(const std::string& body) const {
         const fs::path program = root / "interpreter";
@@ -42,7 +33,8 @@ protected:
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
 
-    fs::path root;
+    TemporaryFolder folder{"zarvo-process"};
+    const fs::path root = folder.Path();
 };
 
 }  // namespace

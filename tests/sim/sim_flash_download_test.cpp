@@ -9,6 +9,7 @@
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "support/peer_socket.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ std::vector<std::uint16_t> Words(std::size_t count) {
 
 class SimFlashTest : public testing::Test {
 protected:
-    SimFlashTest() {
-        char pattern[] = "/tmp/zarvo-sim-flash-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "";
-        options.flashPath = folder + "/flash.bin";
-    }
-    ~SimFlashTest() override { std::filesystem::remove_all(folder); }
+    SimFlashTest() { options.flashPath = folder.File("flash.bin"); }
 
     // Downloads the words block by block; every step is to be taken.
     void Download(ControllerSimulator& simulator, const std::vector<std::uint16_t>& words) {
@@ -73,7 +69,7 @@ protected:
         EXPECT_EQ(Answer(simulator, Message(DownloadEnd)), std::make_pair(DownloadEnd | AckFlag, 0u));
     }
 
-    std::string folder;
+    TemporaryFolder folder{"zarvo-sim-flash"};
     SimOptions options;
 };
 

@@ -11,12 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MakeTemporaryRoot() {
-    std::string pattern = (fs::temp_directory_path() / "zarvo-toolchain-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 // The tool lines of build.bat after the command interpreter has turned its
 // backslashes into slashes; the script's variables are shell variables here.
 const std::pair<BuildStep, const char*> kBuildLines[] = {
@@ -54,17 +48,12 @@ ToolRun RunLogged(const ChildProcess& child) {
 }  // namespace
 
 ToolchainSandbox::ToolchainSandbox()
-    : root(MakeTemporaryRoot()),
+    : root(temporary_.Path()),
       // Spaces in the folders, as in real user profiles and macro names.
       buildFolder(root / "App Data" / "Zarvo"),
       includeFolder(root / "Loader" / "pic32"),
       macroFolder(root / "My Macros") {
     fs::create_directories(macroFolder);
-}
-
-ToolchainSandbox::~ToolchainSandbox() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 fs::path ToolchainSandbox::KitFolder() { return fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain"; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "processor_definitions.h"
+#include "support/temporary_folder.h"
 
 enum class BuildStep { CompileMacro, CompileStartup, CompileCompanion, Link, ToHex, ToImage };
 
@@ -25,7 +26,6 @@ struct BuildOutcome {
 class ToolchainSandbox {
 public:
     ToolchainSandbox();
-    ~ToolchainSandbox();
     ToolchainSandbox(const ToolchainSandbox&) = delete;
     ToolchainSandbox& operator=(const ToolchainSandbox&) = delete;
 
@@ -46,6 +46,10 @@ public:
 
     std::filesystem::path ObjectFile(const std::string& macroName, const std::string& extension) const;
 
+private:
+    TemporaryFolder temporary_{"zarvo-toolchain"};
+
+public:
     const std::filesystem::path root;
     const std::filesystem::path buildFolder;    // the loader's "<user data>\Zarvo"
     const std::filesystem::path includeFolder;  // "<working directory>\pic32"

@@ -11,17 +11,6 @@
 #include "platform/ipv4_text.h"
 #include "transfer/macro_image.h"
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-transfer-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -74,7 +63,7 @@ void TransferTest::SetUp() {
     macroImageLength = 0;
     downloadedFilePath.clear();
     downloadedFileTime = wxDateTime(0.0);
-    userDataDir = wxString(folder.Path());
+    userDataDir = wxString(folder.Path().string());
     currentController.reset();
 }
 

@@ -14,19 +14,7 @@
 
 #include "support/peer_socket.h"
 #include "support/recording_window.h"
-
-// A folder of its own for the test's files, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::string& Path() const { return path_; }
-    // The path of a file in the folder.
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+#include "support/temporary_folder.h"
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
