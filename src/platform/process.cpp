@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/spawn.h"
 
 #include <cstdlib>
 
@@ -8,11 +9,8 @@
 #include <vector>
 #else
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <vector>
 
@@ -84,22 +82,6 @@ std::string InterpreterProgram() {
     return comSpec != nullptr ? comSpec : InterpreterBesideExecutable();
 }
 
-// Owns the file actions of one spawn.
-class SpawnActions {
-public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
-// A child that died by a signal failed; the shells' convention keeps it non-zero.
-long ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
-
 }  // namespace
 
 ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
@@ -113,21 +95,9 @@ ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
     posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
 
-    pid_t child = 0;
-    const int spawnError = posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ);
-    if (spawnError != 0) {
-        outcome.code = spawnError;
-        return outcome;
-    }
-    outcome.started = true;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            outcome.code = errno;
-            return outcome;
-        }
-    }
-    outcome.code = ExitCodeOf(status);
+    const ChildOutcome child = SpawnAndWait(program.c_str(), argv.data(), environ, actions);
+    outcome.started = child.started;
+    outcome.code = child.error != 0 ? child.error : child.exitCode;
     return outcome;
 }
 

@@ -1,14 +1,12 @@
 #include "program_runner.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "batch_text.h"
+#include "platform/spawn.h"
 
 namespace zarvo_cmd {
 namespace {
@@ -57,29 +55,15 @@ ProgramOutcome RunProgram(const std::string& file, const std::vector<std::string
     std::fflush(stderr);
     // A program gets the three standard streams and nothing else that
     // zarvo-cmd may have been handed.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    pid_t child = 0;
-    const int spawnError = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) {
-        outcome.startError = spawnError;
-        return outcome;
-    }
-    outcome.started = true;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            outcome.exitCode = 1;
-            return outcome;
-        }
-    }
-    if (WIFSIGNALED(status)) {
-        outcome.signal = WTERMSIG(status);
-        outcome.exitCode = 128 + outcome.signal;
+    platform::SpawnActions actions;
+    posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+    const platform::ChildOutcome child = platform::SpawnAndWait(file.c_str(), argv.data(), envp.data(), actions);
+    outcome.started = child.started;
+    if (!child.started) {
+        outcome.startError = child.error;
     } else {
-        outcome.exitCode = WEXITSTATUS(status);
+        outcome.exitCode = child.error != 0 ? 1 : child.exitCode;
+        outcome.signal = child.signal;
     }
     return outcome;
 }
