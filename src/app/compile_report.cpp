@@ -1,4 +1,4 @@
 #include "app/main_frame.h"
-#include "build/compile_macro.h"
+#include "macro_build/compile_macro.h"
 
 int MainFrame::CompileMacro(wxFileName source) { return ::CompileMacro(source); }

@@ -9,7 +9,7 @@
 #include "app/font_fitting.h"
 #include "app/layout_sizes.h"
 #include "app/main_frame_window.h"
-#include "build/build_folder.h"
+#include "macro_build/build_folder.h"
 
 #ifndef __WXMSW__
 #include "app_icon_data.h"

@@ -26,6 +26,11 @@ std::uint64_t CounterFrequency() {
 
 void SleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
 
+// Sleep counts whole milliseconds: round up, so a pause is never cut short.
+void SleepMicroseconds(long microseconds) {
+    if (microseconds > 0) Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
+}
+
 #else
 
 std::uint64_t CounterNow() {
@@ -36,11 +41,14 @@ std::uint64_t CounterNow() {
 
 std::uint64_t CounterFrequency() { return 1000000000u; }
 
-void SleepMilliseconds(unsigned milliseconds) {
-    timespec rest{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+void SleepMicroseconds(long microseconds) {
+    if (microseconds <= 0) return;
+    timespec rest{static_cast<time_t>(microseconds / 1000000), (microseconds % 1000000) * 1000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
 }
+
+void SleepMilliseconds(unsigned milliseconds) { SleepMicroseconds(static_cast<long>(milliseconds) * 1000L); }
 
 #endif
 

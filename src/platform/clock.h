@@ -8,5 +8,6 @@ namespace platform {
 std::uint64_t CounterNow();
 std::uint64_t CounterFrequency();  // counts per second
 void SleepMilliseconds(unsigned milliseconds);
+void SleepMicroseconds(long microseconds);
 
 }  // namespace platform

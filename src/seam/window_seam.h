@@ -43,6 +43,12 @@ public:
 
     // Runs a build of the C source and reports it in the Build page; the build's result.
     virtual int CompileMacro(const wxFileName& source) = 0;
+
+    // Called often while long work waits for a reply or pauses to pace the
+    // controller, and must return quickly: the front-end handles what keeps it
+    // alive (paint and timer events, at a rate of its choosing), but never
+    // user input and never a command of its own.
+    virtual void KeepAlive() {}
 };
 
 // The window the core talks to; a silent one until the program installs its own.

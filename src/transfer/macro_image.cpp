@@ -4,7 +4,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "build/build_folder.h"
+#include "macro_build/build_folder.h"
 #include "link/zarvo.h"
 #include "seam/window_seam.h"
 #include "transfer/image_layout.h"

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "app/main_frame.h"
-#include "build/build_folder.h"
+#include "macro_build/build_folder.h"
 #include "support/gui_main_frame_fixture.h"
 
 namespace {

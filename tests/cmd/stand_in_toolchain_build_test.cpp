@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cmd_sandbox.h"
-#include "build/build_script_text.h"
+#include "macro_build/build_script_text.h"
 #include "program_runner.h"
 
 namespace {

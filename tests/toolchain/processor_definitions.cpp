@@ -1,7 +1,7 @@
 #include "processor_definitions.h"
 
-#include "build/linker_script.h"
-#include "build/mem_specs.h"
+#include "macro_build/linker_script.h"
+#include "macro_build/mem_specs.h"
 
 std::string ProcessorDefinitionsText(const MemoryWindows& windows) {
     // Exactly the text the loader writes from the controller's Mem Specs reply.

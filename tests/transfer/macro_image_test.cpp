@@ -3,7 +3,7 @@
 
 #include <wx/filename.h>
 
-#include "build/build_folder.h"
+#include "macro_build/build_folder.h"
 #include "link/byte_order.h"
 #include "link/zarvo.h"
 #include "transfer/image_layout.h"

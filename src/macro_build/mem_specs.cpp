@@ -1,4 +1,4 @@
-#include "build/mem_specs.h"
+#include "macro_build/mem_specs.h"
 
 #include <array>
 

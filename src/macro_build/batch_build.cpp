@@ -1,10 +1,10 @@
-#include "build/batch_build.h"
+#include "macro_build/batch_build.h"
 
 #include <wx/defs.h>
 #include <wx/filefn.h>
 
-#include "build/build_file_io.h"
-#include "build/build_folder.h"
+#include "macro_build/build_file_io.h"
+#include "macro_build/build_folder.h"
 #include "link/zarvo.h"
 #include "platform/process.h"
 #include "seam/window_seam.h"

@@ -7,8 +7,8 @@
 
 #include <wx/defs.h>
 
-#include "build/batch_build.h"
-#include "build/compile_macro.h"
+#include "macro_build/batch_build.h"
+#include "macro_build/compile_macro.h"
 #include "build_fixture.h"
 #include "link/zarvo.h"
 

@@ -1,4 +1,4 @@
-#include "build/build_file_io.h"
+#include "macro_build/build_file_io.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 
 #include <wx/defs.h>
 
-#include "build/mem_specs.h"
+#include "macro_build/mem_specs.h"
 #include "build_fixture.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"

@@ -1,4 +1,4 @@
-#include "build/build_folder.h"
+#include "macro_build/build_folder.h"
 
 #include <wx/filefn.h>
 

@@ -1,10 +1,10 @@
-#include "build/linker_script.h"
+#include "macro_build/linker_script.h"
 
 #include <wx/defs.h>
 #include <wx/filefn.h>
 
-#include "build/build_file_io.h"
-#include "build/build_folder.h"
+#include "macro_build/build_file_io.h"
+#include "macro_build/build_folder.h"
 #include "link/zarvo.h"
 #include "seam/window_seam.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "build/compile_macro.h"
+#include "macro_build/compile_macro.h"
 #include "build_fixture.h"
 #include "support/child_process.h"
 

@@ -1,4 +1,4 @@
-#include "build/build_script_values.h"
+#include "macro_build/build_script_values.h"
 
 #include <wx/strconv.h>
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "build/build_folder.h"
+#include "macro_build/build_folder.h"
 #include "link/zarvo.h"
 #include "platform/ipv4_text.h"
 

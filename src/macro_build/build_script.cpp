@@ -2,10 +2,10 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "build/build_file_io.h"
-#include "build/build_folder.h"
-#include "build/build_script_values.h"
-#include "build/mem_specs.h"
+#include "macro_build/build_file_io.h"
+#include "macro_build/build_folder.h"
+#include "macro_build/build_script_values.h"
+#include "macro_build/mem_specs.h"
 #include "link/message.h"
 #include "link/protocol.h"
 #include "link/zarvo.h"

@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include "build/build_script_text.h"
+#include "macro_build/build_script_text.h"
 
 // False, with a line for the build pane in problem, when a value holds a
 // character no batch script can carry (a double quote, a line break or

@@ -1,11 +1,11 @@
-#include "build/compile_macro.h"
+#include "macro_build/compile_macro.h"
 
 #include <string>
 
 #include <wx/utils.h>
 
-#include "build/batch_build.h"
-#include "build/lenient_utf8.h"
+#include "macro_build/batch_build.h"
+#include "macro_build/lenient_utf8.h"
 #include "seam/window_seam.h"
 
 namespace {

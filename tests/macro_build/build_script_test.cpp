@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "build/batch_build.h"
-#include "build/build_folder.h"
+#include "macro_build/batch_build.h"
+#include "macro_build/build_folder.h"
 #include "build_fixture.h"
 #include "link/zarvo.h"
 #include "support/peer_socket.h"

@@ -1,4 +1,4 @@
-#include "build/lenient_utf8.h"
+#include "macro_build/lenient_utf8.h"
 
 namespace {
 

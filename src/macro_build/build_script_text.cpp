@@ -1,4 +1,4 @@
-#include "build/build_script_text.h"
+#include "macro_build/build_script_text.h"
 
 namespace {
 

@@ -1,0 +1,51 @@
+#include "link/wait.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "seam/window_seam.h"
+
+namespace {
+
+// The front-end is handed the time at least once per slice of this length,
+// so a window repaints and its timer ticks while a transfer waits.
+constexpr long SliceMicroseconds = 20000;
+
+std::uint64_t MicrosecondsFromCounts(std::uint64_t counts) {
+    return counts * 1000000u / platform::CounterFrequency();
+}
+
+}  // namespace
+
+Deadline Deadline::After(unsigned milliseconds) {
+    Deadline deadline;
+    deadline.at_ = platform::CounterNow() + platform::CounterFrequency() * milliseconds / 1000u;
+    return deadline;
+}
+
+bool Deadline::Passed() const { return platform::CounterNow() >= at_; }
+
+long Deadline::RemainingMicroseconds() const {
+    const std::uint64_t now = platform::CounterNow();
+    return now >= at_ ? 0 : static_cast<long>(MicrosecondsFromCounts(at_ - now));
+}
+
+bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline) {
+    if (!socket.IsValid()) return false;
+    for (;;) {
+        Window().KeepAlive();
+        if (socket.WaitReadable(std::min(deadline.RemainingMicroseconds(), SliceMicroseconds))) return true;
+        if (deadline.Passed()) return false;
+    }
+}
+
+void Pause(unsigned milliseconds) {
+    const Deadline deadline = Deadline::After(milliseconds);
+    for (;;) {
+        // The front-end's turn comes first and counts within the pause.
+        Window().KeepAlive();
+        const long remaining = std::min(deadline.RemainingMicroseconds(), SliceMicroseconds);
+        if (remaining == 0) return;
+        platform::SleepMicroseconds(remaining);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Every wait of the link is a time, never a count of attempts, and hands the
+// front-end the time while it lasts (WindowSeam::KeepAlive).
+
+#include <cstdint>
+
+#include "platform/udp_socket.h"
+
+// A point in time on the high-resolution counter.
+class Deadline {
+public:
+    static Deadline After(unsigned milliseconds);
+    bool Passed() const;
+    // What is left, in microseconds; 0 once passed.
+    long RemainingMicroseconds() const;
+
+private:
+    std::uint64_t at_ = 0;
+};
+
+// Blocks until the socket has a datagram or the deadline passes; true for a
+// datagram. Returns the moment one lands.
+bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline);
+
+// A pause that paces the controller: lasts at least the given time.
+void Pause(unsigned milliseconds);
