@@ -1,5 +1,6 @@
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "platform/executable_path.h"
 
 #include <cstdlib>
 
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <vector>
 
 extern char** environ;
@@ -20,17 +20,6 @@ extern char** environ;
 namespace platform {
 
 #ifdef _WIN32
-
-namespace {
-
-std::wstring Widened(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
 
 ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
     ProcessOutcome outcome;
@@ -70,10 +59,8 @@ namespace {
 
 // zarvo-cmd is installed beside the program that starts it.
 std::string InterpreterBesideExecutable() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0) return "zarvo-cmd";
-    const std::string executable(path, static_cast<std::size_t>(length));
+    const std::string executable = ExecutablePath();
+    if (executable.empty()) return "zarvo-cmd";
     return executable.substr(0, executable.rfind('/') + 1) + "zarvo-cmd";
 }
 

@@ -29,6 +29,9 @@ void TakeStatusReply(Zarvo& controller, const std::uint8_t* datagram, std::size_
     controller.macroRunning = report.running;
     controller.macroAutorun = report.autorun;
     controller.macroEnabled = report.enabled;
+    controller.macroTime = report.macroTime;
+    controller.macroWords = report.macroWords;
+    ++controller.statusReplies;
 }
 
 void TakeDatagram(Zarvo& controller, const std::uint8_t* datagram, std::size_t length) {

@@ -1,0 +1,51 @@
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "cli/commands.h"
+#include "cli/macro_file.h"
+#include "cli/terminal_controller.h"
+#include "macro_build/build_folder.h"
+
+namespace {
+
+wxString BuiltImage(const wxFileName& source) {
+    return BuildFolder() + wxFILE_SEP_PATH + "obj" + wxFILE_SEP_PATH + source.GetName() + ".hnc";
+}
+
+}  // namespace
+
+ExitCode RunBuild(CommandContext& context) {
+    const std::vector<std::string>& operands = context.options.operands;
+    if (operands.size() != 2) return context.reporter.Fail({ExitCode::Usage, "build needs FILE.c and one DEVICE"});
+    const wxFileName source = AbsoluteFile(operands[0]);
+    if (source.GetExt().Upper() != "C")
+        return context.reporter.Fail({ExitCode::Usage, "build takes a C source (.c): " + operands[0]});
+    if (!source.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + operands[0]});
+    Failure failure;
+    const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
+    if (!target) return context.Fail(failure);
+
+    Reporter& reporter = context.reporter;
+    context.window.onBuildText = [&](const std::string& text) { reporter.Text(text); };
+    const BuildFolderLock buildFolder;
+    const int result = context.window.CompileMacro(source);
+    reporter.Text("\n");
+    JsonObject details = JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", result);
+    if (result != 0) return context.Fail({}, details.Add("log", context.window.BuildLog()));
+
+    wxFileName image(source);
+    image.SetExt("hnc");
+    wxLogNull quiet;  // the failure is reported once, below
+    if (!wxCopyFile(BuiltImage(source), image.GetFullPath(), true))
+        return context.Fail({ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath())}, details);
+    const wxULongLong bytes = image.GetSize();
+    reporter.Result(JsonObject()
+                        .Add("device", target->address)
+                        .Merge(details)
+                        .Add("image", Utf8(image.GetFullPath()))
+                        .Add("bytes", static_cast<long long>(bytes.GetValue()))
+                        .Add("log", context.window.BuildLog()),
+                    "image " + Utf8(image.GetFullPath()) + " (" + std::to_string(bytes.GetValue()) + " bytes)");
+    return ExitCode::Done;
+}

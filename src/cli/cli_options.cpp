@@ -1,0 +1,80 @@
+#include "cli/cli_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0;
+}
+
+// Options that take a value, given as "--name value" or "--name=value".
+bool TakeValueOption(const std::string& name, const std::string& value, CliOptions& options, std::string& error) {
+    if (name == "--adapter") {
+        options.adapter = value;
+        return true;
+    }
+    double seconds = 0;
+    if (!ParseSeconds(value, seconds)) {
+        error = "--for: not a number of seconds: " + value;
+        return false;
+    }
+    options.seconds = seconds;
+    return true;
+}
+
+bool TakeFlag(const std::string& name, CliOptions& options) {
+    const std::pair<const char*, bool CliOptions::*> flags[] = {
+        {"--json", &CliOptions::json},   {"--force", &CliOptions::force},     {"--watch", &CliOptions::watch},
+        {"--values", &CliOptions::values}, {"--all", &CliOptions::all},       {"--help", &CliOptions::help},
+        {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--report", &CliOptions::report},
+    };
+    for (const auto& [flag, member] : flags)
+        if (name == flag) {
+            options.*member = true;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& options, std::string& error) {
+    bool operandsOnly = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool isOption = !operandsOnly && argument.size() > 1 && argument[0] == '-';
+        if (!isOption) {
+            if (options.command.empty())
+                options.command = argument;
+            else
+                options.operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (name == "--adapter" || name == "--for") {
+            if (equals != std::string::npos) {
+                if (!TakeValueOption(name, argument.substr(equals + 1), options, error)) return false;
+            } else if (i + 1 < arguments.size()) {
+                if (!TakeValueOption(name, arguments[++i], options, error)) return false;
+            } else {
+                error = name + " needs a value";
+                return false;
+            }
+            continue;
+        }
+        if (equals != std::string::npos || !TakeFlag(name, options)) {
+            error = "unknown option: " + argument;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of zarvo: a command, its operands and its options.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+    std::string command;                // empty when none was given
+    std::vector<std::string> operands;  // files, devices, on|off
+    bool json = false;
+    bool force = false;
+    bool watch = false;
+    bool values = false;
+    bool all = false;
+    bool help = false;
+    bool version = false;
+    bool report = false;             // a child of zarvo: speak the line protocol
+    std::optional<double> seconds;   // --for: how long status --watch or monitor runs
+    std::string adapter;             // --adapter: the local address to talk through
+};
+
+// Reads the arguments after the program's name; false with the reason when
+// they make no sense.
+bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& options, std::string& error);

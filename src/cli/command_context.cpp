@@ -1,0 +1,30 @@
+#include "cli/command_context.h"
+
+#include "platform/terminal.h"
+
+std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure) {
+    std::optional<DeviceTarget> target = ResolveDevice(operand, context.options.adapter, failure);
+    if (!target) return std::nullopt;
+    context.reporter.SetDevice(target->address);
+    if (!ConnectController(*target, failure)) return std::nullopt;
+    if (!AwaitStatus(context.window, [](const Zarvo&) { return true; }, failure)) return std::nullopt;
+    return target;
+}
+
+std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code) {
+    if (context.options.operands.size() != 1) {
+        code = context.reporter.Fail({ExitCode::Usage, context.options.command + " needs one DEVICE"});
+        return std::nullopt;
+    }
+    Failure failure;
+    std::optional<DeviceTarget> target = ConnectAnswering(context, context.options.operands[0], failure);
+    if (!target) code = context.Fail(failure);
+    return target;
+}
+
+WatchTime::WatchTime(std::optional<double> seconds)
+    : seconds_(seconds), end_(Deadline::After(seconds ? static_cast<unsigned>(*seconds * 1000) : 0)) {
+    platform::CatchInterrupt();
+}
+
+bool WatchTime::Going() const { return !platform::InterruptRequested() && !(seconds_ && end_.Passed()); }

@@ -1,0 +1,43 @@
+#pragma once
+// What every command works with: its options, where its output goes, and
+// the core's window on the terminal.
+
+#include <optional>
+
+#include "link/wait.h"
+
+#include "cli/cli_options.h"
+#include "cli/controller_link.h"
+#include "cli/reporter.h"
+#include "cli/terminal_window.h"
+
+struct CommandContext {
+    const CliOptions& options;
+    Reporter& reporter;
+    TerminalWindow& window;
+
+    // Reports the failure: the one the core reported first, when it did.
+    ExitCode Fail(const Failure& failure, const JsonObject& extra = {}) const {
+        return reporter.Fail(window.FirstFailure() ? *window.FirstFailure() : failure, extra);
+    }
+};
+
+// Resolves the operand, connects to the controller and waits for its first
+// status reply; nothing after reporting why not into failure.
+std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure);
+
+// The one DEVICE operand of a command, connected and answering; nothing
+// after reporting why not into code.
+std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code);
+
+// How long a watching command goes on: until Ctrl-C, or the --for time.
+class WatchTime {
+public:
+    // Ctrl-C no longer ends the program from now on, only the watch.
+    explicit WatchTime(std::optional<double> seconds);
+    bool Going() const;
+
+private:
+    std::optional<double> seconds_;
+    Deadline end_;
+};

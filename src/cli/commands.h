@@ -1,0 +1,13 @@
+#pragma once
+// The commands of zarvo. Each reports its results and failures and returns
+// its exit code.
+
+#include "cli/command_context.h"
+
+ExitCode RunList(CommandContext& context);
+ExitCode RunStatus(CommandContext& context);
+ExitCode RunProgramControl(CommandContext& context);  // run, stop, autorun
+ExitCode RunBuild(CommandContext& context);
+ExitCode RunTransfer(CommandContext& context);        // download, verify
+ExitCode RunUpload(CommandContext& context);
+ExitCode RunMonitor(CommandContext& context);

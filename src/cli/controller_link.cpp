@@ -1,0 +1,48 @@
+#include "cli/controller_link.h"
+
+#include <memory>
+
+#include "cli/terminal_controller.h"
+#include "link/wait.h"
+#include "platform/ipv4_text.h"
+#include "transfer/transfer_message.h"
+
+namespace {
+
+// Asks often while waiting for a change: a command should end soon after it.
+constexpr unsigned QuickPollMilliseconds = 20;
+
+}  // namespace
+
+bool ConnectController(const DeviceTarget& target, Failure& failure) {
+    currentController.reset();
+    currentController = std::make_unique<TerminalController>();
+    currentController->ipAddress = platform::ParseIpv4(target.address);
+    currentController->deviceSocket = std::make_unique<DeviceSocket>();
+    if (currentController->deviceSocket->Open(target.adapter)) return true;
+    failure = {ExitCode::NoResponse, "cannot open a socket on the local address " + target.adapter};
+    return false;
+}
+
+bool AwaitStatus(TerminalWindow& window, const std::function<bool(const Zarvo&)>& reached, Failure& failure) {
+    Zarvo& controller = *currentController;
+    const Deadline deadline = Deadline::After(StatusTimeoutMilliseconds);
+    bool answered = false;
+    for (;;) {
+        const unsigned repliesBefore = controller.statusReplies;
+        controller.PollStatus();
+        if (window.FirstFailure()) {
+            failure = *window.FirstFailure();
+            return false;
+        }
+        if (controller.statusReplies != repliesBefore) {
+            answered = true;
+            if (reached(controller)) return true;
+        }
+        if (deadline.Passed()) break;
+        Pause(QuickPollMilliseconds);
+    }
+    failure = answered ? Failure{ExitCode::NoResponse, "the controller did not reach the asked state in time"}
+                       : Failure{ExitCode::NoResponse, NoResponseText};
+    return false;
+}

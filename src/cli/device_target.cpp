@@ -1,0 +1,70 @@
+#include "cli/device_target.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cctype>
+#include <cstdlib>
+
+#include "discovery/discover_devices.h"
+#include "link/adapter_table.h"
+#include "platform/ipv4_text.h"
+
+namespace {
+
+// The adapter whose subnet holds the address, so the reply comes back to it.
+std::string AdapterFor(std::uint32_t address) {
+    std::uint32_t addresses[MaxAdapters];
+    std::uint32_t masks[MaxAdapters];
+    const int count = ListAdapters(addresses, masks);
+    for (int i = 0; i < count; ++i)
+        if ((addresses[i] & masks[i]) == (address & masks[i])) return platform::FormatIpv4(addresses[i]);
+    return "0.0.0.0";
+}
+
+std::optional<std::uint32_t> ParseSerial(const std::string& text) {
+    if (text.empty() || text.size() > 8 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+}  // namespace
+
+bool IsDeviceAddress(const std::string& text) {
+    const std::uint32_t address = platform::ParseIpv4(text);
+    return address != platform::kInvalidAddress && address != 0 && std::count(text.begin(), text.end(), '.') == 3;
+}
+
+std::vector<DeviceInfo> ScanNetwork() {
+    std::vector<DeviceInfo> devices;
+    DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); });
+    return devices;
+}
+
+std::vector<DeviceTarget> DistinctTargets(const std::vector<DeviceInfo>& devices) {
+    std::vector<DeviceTarget> targets;
+    for (const DeviceInfo& device : devices) {
+        const std::string& address = device.texts[IpAddressText];
+        const bool known = std::any_of(targets.begin(), targets.end(),
+                                       [&](const DeviceTarget& target) { return target.address == address; });
+        if (!known) targets.push_back({address, device.texts[AdapterIpText]});
+    }
+    return targets;
+}
+
+std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
+    if (IsDeviceAddress(operand)) {
+        const std::uint32_t address = platform::ParseIpv4(operand);
+        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter};
+    }
+    const std::optional<std::uint32_t> serial = ParseSerial(operand);
+    if (!serial) {
+        failure = {ExitCode::Usage, "not an IPv4 address or a serial number: " + operand};
+        return std::nullopt;
+    }
+    for (const DeviceInfo& device : ScanNetwork()) {
+        if (ParseSerial(device.texts[SerialNumberText]) != serial) continue;
+        return DeviceTarget{device.texts[IpAddressText], adapter.empty() ? device.texts[AdapterIpText] : adapter};
+    }
+    failure = {ExitCode::NoResponse, "no controller with the serial number " + operand + " answered the scan"};
+    return std::nullopt;
+}

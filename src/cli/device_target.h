@@ -1,0 +1,30 @@
+#pragma once
+// Which controller a DEVICE operand names, and through which local adapter
+// to reach it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/reporter.h"
+#include "discovery/device_info.h"
+
+struct DeviceTarget {
+    std::string address;  // dotted IPv4 address of the controller
+    std::string adapter;  // dotted address of the local adapter to talk through
+};
+
+// Every controller a scan finds, in the order they answered.
+std::vector<DeviceInfo> ScanNetwork();
+
+// The devices of a scan, each address once (a controller heard on two
+// adapters is served once, through the first).
+std::vector<DeviceTarget> DistinctTargets(const std::vector<DeviceInfo>& devices);
+
+// Resolves an IPv4 address (adapter: the given one, else the adapter whose
+// subnet holds it, else any) or a serial number (by a scan). Nothing, with
+// the failure, when the operand names no controller.
+std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure);
+
+// Whether the text is a dotted IPv4 address a controller can have.
+bool IsDeviceAddress(const std::string& text);

@@ -1,0 +1,14 @@
+#pragma once
+// The exit codes of zarvo, as the README documents them for scripts.
+
+enum class ExitCode : int {
+    Done = 0,
+    Usage = 1,
+    NoResponse = 2,    // no controller found, or it did not answer
+    Refused = 3,       // the controller refused a step
+    Mismatch = 4,      // verification found a difference
+    BuildFailed = 5,
+    FileError = 6,
+};
+
+inline int ToInt(ExitCode code) { return static_cast<int>(code); }

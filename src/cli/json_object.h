@@ -1,0 +1,38 @@
+#pragma once
+// One JSON object on one line: what zarvo prints for each result under --json.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class JsonObject {
+public:
+    JsonObject& Add(const std::string& key, const std::string& value);
+    JsonObject& Add(const std::string& key, const char* value) { return Add(key, std::string(value)); }
+    JsonObject& Add(const std::string& key, bool value);
+    JsonObject& Add(const std::string& key, long long value);
+    JsonObject& Add(const std::string& key, int value) { return Add(key, static_cast<long long>(value)); }
+    JsonObject& Add(const std::string& key, unsigned value) { return Add(key, static_cast<long long>(value)); }
+    JsonObject& Add(const std::string& key, double value);
+    JsonObject& Add(const std::string& key, const std::vector<std::int32_t>& values);
+    JsonObject& Add(const std::string& key, const std::vector<float>& values);
+    JsonObject& AddNull(const std::string& key);
+    // A value that is already JSON text.
+    JsonObject& AddRaw(const std::string& key, const std::string& json);
+
+    // Appends the other object's members.
+    JsonObject& Merge(const JsonObject& other);
+
+    std::string Text() const { return "{" + members_ + "}"; }
+
+private:
+    void Key(const std::string& key);
+    std::string members_;
+};
+
+// The text as a JSON string, quotes included.
+std::string JsonString(const std::string& text);
+// A number as JSON has it: shortest form that reads back the same; null for NaN and infinities.
+std::string JsonNumber(double value);
+// The same for a single-precision value: the shortest form that reads back as that float.
+std::string JsonFloat(float value);

@@ -1,0 +1,26 @@
+#include <cstdio>
+
+#include "cli/commands.h"
+
+ExitCode RunList(CommandContext& context) {
+    const std::vector<DeviceInfo> devices = ScanNetwork();
+    if (context.window.FirstFailure()) return context.Fail({});
+    if (context.reporter.Mode() == OutputMode::Text) {
+        char header[128];
+        std::snprintf(header, sizeof(header), "%-16s %-16s %-9s %s", "ADAPTER", "ADDRESS", "SERIAL", "HARDWARE");
+        context.reporter.Text(std::string(header) + "\n");
+    }
+    for (const DeviceInfo& device : devices) {
+        const auto& texts = device.texts;
+        char row[128];
+        std::snprintf(row, sizeof(row), "%-16s %-16s %-9s %s", texts[AdapterIpText].c_str(),
+                      texts[IpAddressText].c_str(), texts[SerialNumberText].c_str(), texts[HardwareText].c_str());
+        context.reporter.Result(JsonObject()
+                                    .Add("adapter", texts[AdapterIpText])
+                                    .Add("address", texts[IpAddressText])
+                                    .Add("serial", texts[SerialNumberText])
+                                    .Add("hardware", texts[HardwareText]),
+                                row);
+    }
+    return ExitCode::Done;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The FILE operand of zarvo: made absolute, as the window's file dialog
+// gives it, since the build script runs in another folder.
+
+#include <string>
+
+#include <wx/filename.h>
+
+wxFileName AbsoluteFile(const std::string& operand);
+// The narrow path the controller operations take.
+std::string NarrowPath(const wxFileName& file);

@@ -1,0 +1,104 @@
+#include "cli/reporter.h"
+
+#include <cstdio>
+
+#include "platform/terminal.h"
+
+namespace {
+
+void PrintLine(std::FILE* stream, const std::string& line) {
+    std::fputs(line.c_str(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+const char* LevelName(MessageLevel level) {
+    switch (level) {
+        case MessageLevel::Error: return "error";
+        case MessageLevel::Warning: return "warning";
+        case MessageLevel::Info: break;
+    }
+    return "note";
+}
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\t') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+Reporter::Reporter(OutputMode mode) : mode_(mode), bar_({}, platform::StandardErrorIsTerminal()) {}
+
+void Reporter::SetDevice(const std::string& device) {
+    device_ = device;
+    bar_ = ProgressBar(device, platform::StandardErrorIsTerminal());
+}
+
+JsonObject Reporter::Labelled() const {
+    JsonObject object;
+    if (!device_.empty()) object.Add("device", device_);
+    return object;
+}
+
+void Reporter::Message(MessageLevel level, const std::string& text) {
+    switch (mode_) {
+        case OutputMode::Text:
+            bar_.Break();
+            PrintLine(stderr, "zarvo: " + (device_.empty() ? "" : device_ + ": ") + LevelName(level) + ": " +
+                                  OneLine(text));
+            break;
+        case OutputMode::Json:
+            PrintLine(stderr, Labelled().Add("level", LevelName(level)).Add("message", text).Text());
+            break;
+        case OutputMode::Report:
+            PrintLine(stdout, std::string("message ") + LevelName(level) + " " + OneLine(text));
+            break;
+    }
+}
+
+void Reporter::Result(const JsonObject& object, const std::string& textLine) {
+    switch (mode_) {
+        case OutputMode::Text:
+            bar_.Break();
+            if (!textLine.empty()) PrintLine(stdout, textLine);
+            break;
+        case OutputMode::Json:
+            PrintLine(stdout, object.Text());
+            break;
+        case OutputMode::Report:
+            PrintLine(stdout, "result " + object.Text());
+            break;
+    }
+}
+
+ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
+    if (mode_ == OutputMode::Text) {
+        if (!failure.shown) Message(MessageLevel::Error, failure.message);
+        return failure.code;
+    }
+    JsonObject object = Labelled();
+    object.Add("error", failure.message).Add("code", ToInt(failure.code));
+    if (failure.resultCode) object.Add("result_code", static_cast<long long>(*failure.resultCode));
+    Result(object.Merge(extra), {});
+    return failure.code;
+}
+
+void Reporter::Progress(int value, int range) {
+    if (mode_ == OutputMode::Text) bar_.Show(value, range);
+    if (mode_ == OutputMode::Report) PrintLine(stdout, "progress " + std::to_string(value) + " " + std::to_string(range));
+}
+
+void Reporter::Text(const std::string& text) {
+    if (mode_ != OutputMode::Text) return;
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}

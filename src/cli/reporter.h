@@ -1,0 +1,63 @@
+#pragma once
+// Where a command's results, messages and progress go: plain text for people,
+// one JSON object per line under --json, or the line protocol a child process
+// speaks to the zarvo that started it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "cli/exit_code.h"
+#include "cli/json_object.h"
+#include "cli/message_outcome.h"
+#include "cli/progress_bar.h"
+
+enum class OutputMode { Text, Json, Report };
+
+// Why a command failed.
+struct Failure {
+    Failure() = default;
+    Failure(ExitCode code, std::string message, std::optional<std::uint32_t> resultCode = std::nullopt,
+            bool shown = false)
+        : code(code), message(std::move(message)), resultCode(resultCode), shown(shown) {}
+
+    ExitCode code = ExitCode::Done;
+    std::string message;
+    std::optional<std::uint32_t> resultCode;  // a controller's refusal
+    bool shown = false;                       // already printed as a message
+};
+
+class Reporter {
+public:
+    explicit Reporter(OutputMode mode);
+
+    OutputMode Mode() const { return mode_; }
+    // The controller the output is about; it labels messages and results.
+    void SetDevice(const std::string& device);
+    const std::string& Device() const { return device_; }
+
+    // A message box of the core, or a note of the command itself.
+    void Message(MessageLevel level, const std::string& text);
+    // One result: the object under --json, the line (if any) on standard output otherwise.
+    void Result(const JsonObject& object, const std::string& textLine);
+    // Reports the failure (with the object's extra fields under --json) and
+    // returns its exit code.
+    ExitCode Fail(const Failure& failure, const JsonObject& extra = {});
+    void Progress(int value, int range);
+    // Text for people only (the build log of `zarvo build`): standard output
+    // in text mode, nothing otherwise.
+    void Text(const std::string& text);
+
+private:
+    JsonObject Labelled() const;
+
+    OutputMode mode_;
+    std::string device_;
+    ProgressBar bar_;
+};
+
+// The words for a level in messages: "error", "warning", "note".
+const char* LevelName(MessageLevel level);
+// Text of several lines as one line.
+std::string OneLine(const std::string& text);

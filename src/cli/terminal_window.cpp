@@ -1,0 +1,60 @@
+#include "cli/terminal_window.h"
+
+#include <wx/defs.h>
+
+#include "macro_build/compile_macro.h"
+
+std::string Utf8(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+TerminalWindow::TerminalWindow(Reporter& reporter, bool answerYes) : reporter_(reporter), answerYes_(answerYes) {}
+
+void TerminalWindow::RecordFailure(const Failure& failure) {
+    if (!failure_) failure_ = failure;
+}
+
+int TerminalWindow::ShowMessage(const wxString& text, const wxString&, long style, bool) {
+    const std::string message = Utf8(text);
+    if ((style & wxYES_NO) != 0) {
+        if (answerYes_) {
+            reporter_.Message(MessageLevel::Info, message + " (answered Yes: --force)");
+            return wxYES;
+        }
+        reporter_.Message(MessageLevel::Error, message + " (answered No: run again with --force to answer Yes)");
+        RecordFailure({ExitCode::FileError, message, std::nullopt, true});
+        return wxNO;
+    }
+    const MessageOutcome outcome = ClassifyMessage(message, style);
+    reporter_.Message(outcome.level, message);
+    if (outcome.level == MessageLevel::Error) RecordFailure({outcome.code, message, outcome.resultCode, true});
+    return wxOK;
+}
+
+void TerminalWindow::SetGaugeRange(int range) {
+    gaugeRange_ = range;
+    reporter_.Progress(0, range);
+}
+
+void TerminalWindow::SetGaugeValue(int value) { reporter_.Progress(value, gaugeRange_); }
+
+void TerminalWindow::AppendOutput(const wxString& text) {
+    if (onDeviceText) onDeviceText(Utf8(text));
+}
+
+void TerminalWindow::WriteBuildText(const wxString& text) {
+    const std::string utf8 = Utf8(text);
+    buildLog_ += utf8;
+    if (onBuildText) onBuildText(utf8);
+}
+
+void TerminalWindow::WriteBuildVerdict(const wxString& text, Rgb) { WriteBuildText(text + "\n"); }
+
+int TerminalWindow::CompileMacro(const wxFileName& source) {
+    const int result = ::CompileMacro(source);
+    if (result != 0)
+        RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
+                       false});
+    return result;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The core's window on a terminal: message boxes become messages of the
+// reporter, questions are answered from the command line, the gauge becomes
+// a progress bar, and the build pane a log.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cli/reporter.h"
+#include "seam/window_seam.h"
+
+class TerminalWindow final : public WindowSeam {
+public:
+    // answerYes: what --force says to a question; without it every question
+    // is answered No and fails the command.
+    TerminalWindow(Reporter& reporter, bool answerYes);
+
+    int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) override;
+    void SetGaugeRange(int range) override;
+    int GaugeRange() const override { return gaugeRange_; }
+    void SetGaugeValue(int value) override;
+    void AppendOutput(const wxString& text) override;
+    void SetProgramText(const wxString&) override {}
+    void AppendProgramText(const wxString&) override {}
+    void SelectBuildPage() override {}
+    void ClearBuildPane() override {}
+    void WriteBuildText(const wxString& text) override;
+    void WriteBuildVerdict(const wxString& text, Rgb colour) override;
+    void BeginBusyCursor() override {}
+    void EndBusyCursor() override {}
+    // Builds and reports as the window does; a failed build fails the command.
+    int CompileMacro(const wxFileName& source) override;
+
+    // The first failure the core reported, if any.
+    const std::optional<Failure>& FirstFailure() const { return failure_; }
+    void RecordFailure(const Failure& failure);
+    // What the build pane received.
+    const std::string& BuildLog() const { return buildLog_; }
+    // Where the build pane's text goes as it comes (nowhere when not set).
+    std::function<void(const std::string&)> onBuildText;
+    // Where the controller's text messages go (nowhere when not set).
+    std::function<void(const std::string&)> onDeviceText;
+
+private:
+    Reporter& reporter_;
+    bool answerYes_;
+    int gaugeRange_ = 100;
+    std::optional<Failure> failure_;
+    std::string buildLog_;
+};
+
+// Narrow UTF-8 text of a toolkit string, for the terminal and JSON.
+std::string Utf8(const wxString& text);

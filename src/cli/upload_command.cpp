@@ -1,0 +1,85 @@
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "cli/commands.h"
+#include "cli/macro_file.h"
+
+namespace {
+
+wxFileName SourceBeside(const wxFileName& file) {
+    wxFileName source(file);
+    source.SetExt("c");
+    return source;
+}
+
+// A folder of its own beside the destination, so the upload's files land
+// there first and are renamed into place only when nothing would be lost.
+class StagingFolder {
+public:
+    explicit StagingFolder(const wxFileName& destination) {
+        path_ = destination.GetPath() + wxFILE_SEP_PATH + wxString::Format(".zarvo-upload-%lu", wxGetProcessId());
+        made_ = wxFileName::Mkdir(path_);
+    }
+    ~StagingFolder() {
+        if (made_) wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    bool Made() const { return made_; }
+    wxFileName Place(const wxFileName& file) const { return wxFileName(path_, file.GetFullName()); }
+
+private:
+    wxString path_;
+    bool made_ = false;
+};
+
+long long FileSize(const wxFileName& file) { return static_cast<long long>(file.GetSize().GetValue()); }
+
+}  // namespace
+
+ExitCode RunUpload(CommandContext& context) {
+    const std::vector<std::string>& operands = context.options.operands;
+    if (operands.size() != 2) return context.reporter.Fail({ExitCode::Usage, "upload needs FILE and one DEVICE"});
+    const wxFileName file = AbsoluteFile(operands[0]);
+    const wxFileName source = SourceBeside(file);
+    if (!context.options.force)
+        for (const wxFileName& existing : {file, source})
+            if (existing.FileExists())
+                return context.reporter.Fail({ExitCode::FileError, Utf8(existing.GetFullPath()) +
+                                                                       " exists; run again with --force to replace it"});
+    Failure failure;
+    const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
+    if (!target) return context.Fail(failure);
+
+    wxLogNull quiet;  // file errors are reported once, by us
+    const StagingFolder staging(file);
+    if (!staging.Made())
+        return context.Fail({ExitCode::FileError, "cannot write into the folder of " + Utf8(file.GetFullPath())});
+    if (!currentController->UploadMacro(staging.Place(file)))
+        return context.Fail({ExitCode::FileError, "the upload failed"});
+
+    const wxFileName stagedSource = staging.Place(source);
+    const bool withSource = stagedSource.FileExists();
+    // When FILE is the .c itself, the staged file is both and moves once.
+    const bool separate = file.GetFullName() != source.GetFullName();
+    if ((withSource && !wxRenameFile(stagedSource.GetFullPath(), source.GetFullPath(), true)) ||
+        (separate && !wxRenameFile(staging.Place(file).GetFullPath(), file.GetFullPath(), true)))
+        return context.Fail({ExitCode::FileError, "cannot move the uploaded files into place"});
+
+    JsonObject result = JsonObject()
+                            .Add("device", target->address)
+                            .Add("file", Utf8(file.GetFullPath()))
+                            .Add("bytes", FileSize(file));
+    std::string line = target->address + ": uploaded to " + Utf8(file.GetFullPath());
+    if (withSource) {
+        result.Add("source", Utf8(source.GetFullPath())).Add("source_bytes", FileSize(source));
+        line += "; C source in " + Utf8(source.GetFullPath());
+    } else {
+        result.AddNull("source");
+    }
+    context.reporter.Result(result, line);
+    return ExitCode::Done;
+}

@@ -1,0 +1,91 @@
+// zarvo: the Zarvo Macro Loader on the command line, for scripts and for
+// many controllers at once.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include "cli/command_help.h"
+#include "cli/commands.h"
+#include "macro_build/build_folder.h"
+#include "platform/socket_library.h"
+
+namespace {
+
+using Command = ExitCode (*)(CommandContext&);
+
+Command FindCommand(const std::string& name) {
+    const std::pair<const char*, Command> commands[] = {
+        {"list", RunList},         {"status", RunStatus},        {"run", RunProgramControl},
+        {"stop", RunProgramControl}, {"autorun", RunProgramControl}, {"build", RunBuild},
+        {"download", RunTransfer}, {"verify", RunTransfer},      {"upload", RunUpload},
+        {"monitor", RunMonitor},
+    };
+    for (const auto& [commandName, command] : commands)
+        if (name == commandName) return command;
+    return nullptr;
+}
+
+OutputMode ModeOf(const CliOptions& options) {
+    if (options.report) return OutputMode::Report;
+    return options.json ? OutputMode::Json : OutputMode::Text;
+}
+
+ExitCode UsageError(const CliOptions& options, const std::string& error) {
+    Reporter reporter(ModeOf(options));
+    const bool known = FindCommand(options.command) != nullptr;
+    const std::string hint = known ? "zarvo " + options.command + " --help" : "zarvo --help";
+    return reporter.Fail({ExitCode::Usage, error + " (see '" + hint + "')"});
+}
+
+ExitCode Run(const std::vector<std::string>& arguments) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCommandLine(arguments, options, error)) return UsageError(options, error);
+    if (options.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return ExitCode::Done;
+    }
+    if (options.command.empty() && options.help) {
+        std::fputs(GeneralHelp().c_str(), stdout);
+        return ExitCode::Done;
+    }
+    if (options.command.empty()) return UsageError(options, "no command given");
+    const Command command = FindCommand(options.command);
+    if (!command) return UsageError(options, "unknown command: " + options.command);
+    if (options.help) {
+        std::fputs(CommandHelp(options.command).c_str(), stdout);
+        return ExitCode::Done;
+    }
+
+    Reporter reporter(ModeOf(options));
+    TerminalWindow window(reporter, options.force);
+    SetWindow(&window);
+    CommandContext context{options, reporter, window};
+    const ExitCode code = command(context);
+    // The controller and its socket go before the window they report to.
+    currentController.reset();
+    SetWindow(nullptr);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxDisableAsserts();
+    wxInitializer toolkit(argc, argv);
+    if (!toolkit.IsOk()) {
+        std::fputs("zarvo: the toolkit could not be started\n", stderr);
+        return ToInt(ExitCode::NoResponse);
+    }
+    wxLog::SetLogLevel(wxLOG_Info);
+    // The same per-user data folder, and so the same build folder, as the window's.
+    wxAppConsole::GetInstance()->SetAppName("ZarvoMacroLoader");
+    userDataDir = wxStandardPaths::Get().GetUserDataDir();
+    platform::StartSocketLibrary();
+    return ToInt(Run(std::vector<std::string>(argv + 1, argv + argc)));
+}

@@ -1,0 +1,199 @@
+#include "platform/piped_child.h"
+#include "platform/executable_path.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/spawn.h"
+
+extern char** environ;
+#endif
+
+namespace platform {
+
+bool PipedChild::ReadLine(std::string& line) {
+    for (;;) {
+        const std::size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        if (ended_ || !ReadMore()) {
+            ended_ = true;
+            // A last line without its line end still counts.
+            if (pending_.empty()) return false;
+            line.swap(pending_);
+            pending_.clear();
+            return true;
+        }
+    }
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// One argument quoted so that the C runtime of the child splits it back out.
+std::wstring Quoted(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote escaped.
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+std::string SystemErrorText(DWORD code) { return "system error " + std::to_string(code); }
+
+}  // namespace
+
+PipedChild::~PipedChild() {
+    if (output_) CloseHandle(output_);
+    if (process_) {
+        WaitForSingleObject(process_, INFINITE);
+        CloseHandle(process_);
+    }
+}
+
+bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error) {
+    SECURITY_ATTRIBUTES inheritable{};
+    inheritable.nLength = sizeof(inheritable);
+    inheritable.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
+        error = SystemErrorText(GetLastError());
+        return false;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE noInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                 OPEN_EXISTING, 0, nullptr);
+
+    std::wstring commandLine;
+    for (const std::string& argument : arguments) commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Widened(argument));
+    std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
+    writable.push_back(L'\0');
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = noInput;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    const std::wstring program = Widened(arguments.front());
+    const BOOL started = CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    const DWORD startError = GetLastError();
+    // Closed at once, so that a later child never inherits this one's pipe.
+    CloseHandle(writeEnd);
+    if (noInput != INVALID_HANDLE_VALUE) CloseHandle(noInput);
+    if (!started) {
+        CloseHandle(readEnd);
+        error = SystemErrorText(startError);
+        return false;
+    }
+    CloseHandle(process.hThread);
+    output_ = readEnd;
+    process_ = process.hProcess;
+    return true;
+}
+
+bool PipedChild::ReadMore() {
+    char buffer[4096];
+    DWORD read = 0;
+    if (!output_ || !ReadFile(output_, buffer, sizeof(buffer), &read, nullptr) || read == 0) return false;
+    pending_.append(buffer, read);
+    return true;
+}
+
+int PipedChild::Wait() {
+    if (!process_) return -1;
+    WaitForSingleObject(process_, INFINITE);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process_, &exitCode);
+    CloseHandle(process_);
+    process_ = nullptr;
+    return static_cast<int>(exitCode);
+}
+
+#else
+
+PipedChild::~PipedChild() {
+    if (output_ >= 0) close(output_);
+    if (process_ > 0) Wait();
+}
+
+bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    SpawnActions actions;
+    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], STDOUT_FILENO);
+    const int failed = posix_spawn(&process_, argv[0], actions.get(), nullptr, argv.data(), environ);
+    // The parent keeps only the read end, so the pipe ends when the child does.
+    close(pipeEnds[1]);
+    if (failed != 0) {
+        close(pipeEnds[0]);
+        process_ = -1;
+        error = std::strerror(failed);
+        return false;
+    }
+    output_ = pipeEnds[0];
+    return true;
+}
+
+bool PipedChild::ReadMore() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t read = output_ >= 0 ? ::read(output_, buffer, sizeof(buffer)) : 0;
+        if (read > 0) {
+            pending_.append(buffer, static_cast<std::size_t>(read));
+            return true;
+        }
+        if (read < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+int PipedChild::Wait() {
+    if (process_ <= 0) return -1;
+    int status = 0;
+    while (waitpid(process_, &status, 0) < 0) {
+        if (errno != EINTR) {
+            process_ = -1;
+            return -1;
+        }
+    }
+    process_ = -1;
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+#endif
+
+}  // namespace platform

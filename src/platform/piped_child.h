@@ -1,0 +1,48 @@
+#pragma once
+// A child program whose standard output the parent reads line by line: how
+// zarvo serves several controllers at once, one process per controller.
+
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <cstdint>
+#else
+#include <sys/types.h>
+#endif
+
+namespace platform {
+
+class PipedChild {
+public:
+    PipedChild() = default;
+    ~PipedChild();
+    PipedChild(const PipedChild&) = delete;
+    PipedChild& operator=(const PipedChild&) = delete;
+
+    // Starts the program with the arguments (arguments[0] is the program's
+    // path) and the parent's environment; its standard input is empty, its
+    // standard error the parent's. False with the system's reason when it
+    // cannot be started.
+    bool Start(const std::vector<std::string>& arguments, std::string& error);
+    // The next line of the child's output, without its line end; false once
+    // the child has closed its output.
+    bool ReadLine(std::string& line);
+    // Waits for the child to end: its exit code, or 128 + the signal that ended it.
+    int Wait();
+
+private:
+    bool ReadMore();
+
+    std::string pending_;
+    bool ended_ = false;
+#ifdef _WIN32
+    void* output_ = nullptr;   // read end of the pipe
+    void* process_ = nullptr;
+#else
+    int output_ = -1;
+    pid_t process_ = -1;
+#endif
+};
+
+}  // namespace platform
