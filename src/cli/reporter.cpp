@@ -81,10 +81,9 @@ void Reporter::Result(const JsonObject& object, const std::string& textLine) {
 }
 
 ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
-    if (mode_ == OutputMode::Text) {
-        if (!failure.shown) Message(MessageLevel::Error, failure.message);
-        return failure.code;
-    }
+    // The error object under --json says it all; elsewhere it is a message too.
+    if (!failure.shown && mode_ != OutputMode::Json) Message(MessageLevel::Error, failure.message);
+    if (mode_ == OutputMode::Text) return failure.code;
     JsonObject object = Labelled();
     object.Add("error", failure.message).Add("code", ToInt(failure.code));
     if (failure.resultCode) object.Add("result_code", static_cast<long long>(*failure.resultCode));

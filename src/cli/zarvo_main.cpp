@@ -45,7 +45,11 @@ ExitCode UsageError(const CliOptions& options, const std::string& error) {
 ExitCode Run(const std::vector<std::string>& arguments) {
     CliOptions options;
     std::string error;
-    if (!ParseCommandLine(arguments, options, error)) return UsageError(options, error);
+    if (!ParseCommandLine(arguments, options, error)) {
+        // The error is reported as the caller asked, even when the mistake came first.
+        for (const std::string& argument : arguments) options.json = options.json || argument == "--json";
+        return UsageError(options, error);
+    }
     if (options.version) {
         std::fputs(VersionText().c_str(), stdout);
         return ExitCode::Done;

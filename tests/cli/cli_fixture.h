@@ -1,0 +1,57 @@
+#pragma once
+// zarvo run as a user runs it, as a child process in a throw-away home and
+// working folder, against simulated controllers on loopback addresses.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim_server.h"
+#include "support/temporary_folder.h"
+
+struct ZarvoRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    // Every line of standard output as a JSON object; the test fails on a line that is none.
+    std::vector<nlohmann::json> Objects() const;
+    // The only object of standard output.
+    nlohmann::json Object() const;
+};
+
+std::ostream& operator<<(std::ostream& stream, const ZarvoRun& run);
+
+class CliTest : public testing::Test {
+protected:
+    CliTest();
+    void TearDown() override;
+
+    // Runs zarvo with the arguments in the working folder.
+    ZarvoRun Zarvo(const std::vector<std::string>& arguments) const;
+    // Runs a command line whose first word is the program, such as timeout.
+    ZarvoRun Run(const std::vector<std::string>& arguments) const;
+    static std::string ZarvoProgram();
+
+    // A simulated controller on the address, served until the test ends.
+    SimServer& Simulator(const std::string& address, SimOptions options = {});
+    // Writes a file into the working folder; its path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const;
+    std::string ReadFile(const std::filesystem::path& path) const;
+    // The stand-in toolchain, installed where the loader's build looks for it.
+    void InstallToolchain() const;
+
+    TemporaryFolder folder{"zarvo-cli"};
+    const std::filesystem::path home;
+    const std::filesystem::path work;
+
+private:
+    std::vector<std::unique_ptr<SimServer>> simulators_;
+};
+
+// Bytes that look like nothing in particular, the same for the same seed.
+std::string MacroBytes(std::size_t count, unsigned seed);

@@ -1,0 +1,169 @@
+// The commands about one controller's state: list, status, run, stop,
+// autorun and monitor, against simulated controllers.
+#include "cli_fixture.h"
+
+namespace {
+
+class DeviceTest : public CliTest {
+protected:
+    void StoreMacro(const std::string& device) {
+        const ZarvoRun download = Zarvo({"download", WriteFile("stored.hnc", MacroBytes(900, 1)), device});
+        ASSERT_EQ(download.exitCode, 0) << download;
+    }
+};
+
+TEST_F(DeviceTest, ListsEveryControllerThatAnswersTheScan) {
+    SimOptions second;
+    second.serialNumber = 0xBEEF;
+    second.hardwareWord = 0x0203FFFF;
+    Simulator("127.0.0.2");
+    Simulator("127.0.0.3", second);
+
+    const ZarvoRun json = Zarvo({"list", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json;
+    std::vector<nlohmann::json> rows = json.Objects();
+    ASSERT_EQ(rows.size(), 2u) << json;
+    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a["address"] < b["address"]; });
+    EXPECT_EQ(rows[0], nlohmann::json({{"adapter", "127.0.0.1"}, {"address", "127.0.0.2"}, {"serial", "1E240"}, {"hardware", "0102"}}));
+    EXPECT_EQ(rows[1], nlohmann::json({{"adapter", "127.0.0.1"}, {"address", "127.0.0.3"}, {"serial", "BEEF"}, {"hardware", "0203"}}));
+
+    const ZarvoRun text = Zarvo({"list"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out.rfind("ADAPTER ", 0), 0u) << text;
+    EXPECT_NE(text.out.find("127.0.0.1        127.0.0.3        BEEF      0203"), std::string::npos) << text;
+}
+
+TEST_F(DeviceTest, ListsNothingWhenNothingAnswers) {
+    const ZarvoRun json = Zarvo({"list", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json;
+    EXPECT_EQ(json.out, "");
+}
+
+TEST_F(DeviceTest, StatusByAddressAndBySerialNumber) {
+    SimOptions options;
+    options.serialNumber = 0xC0FFEE;
+    Simulator("127.0.0.4", options);
+    StoreMacro("127.0.0.4");
+
+    for (const std::string device : {"127.0.0.4", "c0ffee", "C0FFEE"}) {
+        const ZarvoRun status = Zarvo({"status", device, "--json"});
+        ASSERT_EQ(status.exitCode, 0) << status;
+        const nlohmann::json object = status.Object();
+        EXPECT_EQ(object["device"], "127.0.0.4");
+        EXPECT_EQ(object["enabled"], true);
+        EXPECT_EQ(object["running"], false);
+        EXPECT_EQ(object["autorun"], false);
+        // 900 bytes, 0xFF, a pad byte and the end marker.
+        EXPECT_EQ(object["macro_bytes"], 910);
+        EXPECT_GT(object["macro_time"].get<long long>(), 1700000000);
+        EXPECT_EQ(object["macro_time_utc"].get<std::string>().size(), 20u);
+        EXPECT_EQ(object["registers"].size(), 8u);
+        EXPECT_EQ(object["floats"].size(), 8u);
+    }
+    const ZarvoRun text = Zarvo({"status", "127.0.0.4"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("enabled    yes\n"), std::string::npos) << text;
+    EXPECT_NE(text.out.find("macro      910 bytes, "), std::string::npos) << text;
+}
+
+TEST_F(DeviceTest, StatusOfNoControllerIsExitCodeTwo) {
+    Simulator("127.0.0.2");
+    for (const std::string device : {"127.0.0.50", "ABCDEF"}) {
+        const ZarvoRun status = Zarvo({"status", device, "--json"});
+        EXPECT_EQ(status.exitCode, 2) << status;
+        EXPECT_EQ(status.Object()["code"], 2) << status;
+    }
+    EXPECT_EQ(Zarvo({"status", "127.0.0.50", "--json"}).Object()["error"], "No Response from Device. Please try again");
+    EXPECT_EQ(Zarvo({"status", "ABCDEF", "--json"}).Object()["error"],
+              "no controller with the serial number ABCDEF answered the scan");
+}
+
+TEST_F(DeviceTest, StatusWatchRepeatsUntilItsTimeIsUp) {
+    Simulator("127.0.0.2");
+    const ZarvoRun watch = Zarvo({"status", "127.0.0.2", "--watch", "--for", "0.5", "--json"});
+    ASSERT_EQ(watch.exitCode, 0) << watch;
+    const std::vector<nlohmann::json> reports = watch.Objects();
+    EXPECT_GE(reports.size(), 3u) << watch;
+    for (const nlohmann::json& report : reports) EXPECT_EQ(report["device"], "127.0.0.2");
+}
+
+TEST_F(DeviceTest, RunStopAndAutorunSendOnlyWhatIsNeeded) {
+    Simulator("127.0.0.2");
+    StoreMacro("127.0.0.2");
+    struct Step {
+        std::vector<std::string> arguments;
+        const char* flag;
+        bool value;
+        bool changed;
+    };
+    const Step steps[] = {
+        {{"run", "127.0.0.2"}, "running", true, true},         {{"run", "127.0.0.2"}, "running", true, false},
+        {{"stop", "127.0.0.2"}, "running", false, true},       {{"stop", "127.0.0.2"}, "running", false, false},
+        {{"autorun", "on", "127.0.0.2"}, "autorun", true, true}, {{"autorun", "on", "127.0.0.2"}, "autorun", true, false},
+        {{"autorun", "off", "127.0.0.2"}, "autorun", false, true},
+    };
+    for (const Step& step : steps) {
+        std::vector<std::string> arguments = step.arguments;
+        arguments.push_back("--json");
+        const ZarvoRun run = Zarvo(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(run.Object(), nlohmann::json({{"device", "127.0.0.2"}, {step.flag, step.value}, {"changed", step.changed}}));
+        const nlohmann::json status = Zarvo({"status", "127.0.0.2", "--json"}).Object();
+        EXPECT_EQ(status[step.flag], step.value) << run;
+    }
+    const ZarvoRun text = Zarvo({"run", "127.0.0.2"});
+    EXPECT_EQ(text.out, "127.0.0.2: running\n");
+}
+
+TEST_F(DeviceTest, RunWithoutAStoredMacroIsRefused) {
+    Simulator("127.0.0.2");
+    const ZarvoRun run = Zarvo({"run", "127.0.0.2", "--json"});
+    EXPECT_EQ(run.exitCode, 3) << run;
+    EXPECT_EQ(run.Object(), nlohmann::json({{"device", "127.0.0.2"}, {"error", "Error Starting Program."}, {"code", 3}}));
+    const ZarvoRun text = Zarvo({"run", "127.0.0.2"});
+    EXPECT_EQ(text.exitCode, 3);
+    EXPECT_NE(text.err.find("zarvo: 127.0.0.2: error: Error Starting Program."), std::string::npos) << text;
+}
+
+TEST_F(DeviceTest, ControlOfASilentControllerTimesOut) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"run", "127.0.0.9", "--json"}, {"stop", "127.0.0.9", "--json"},
+          {"autorun", "on", "127.0.0.9", "--json"}, {"monitor", "127.0.0.9", "--json"}}) {
+        const ZarvoRun run = Zarvo(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run;
+        EXPECT_EQ(run.Object()["error"], "No Response from Device. Please try again");
+    }
+}
+
+TEST_F(DeviceTest, MonitorPrintsTheMacrosMessagesAndValues) {
+    Simulator("127.0.0.2");
+    StoreMacro("127.0.0.2");
+    ASSERT_EQ(Zarvo({"run", "127.0.0.2"}).exitCode, 0);
+    const ZarvoRun monitor = Zarvo({"monitor", "127.0.0.2", "--values", "--for", "2.3", "--json"});
+    ASSERT_EQ(monitor.exitCode, 0) << monitor;
+    int texts = 0;
+    int values = 0;
+    for (const nlohmann::json& object : monitor.Objects()) {
+        EXPECT_EQ(object["device"], "127.0.0.2");
+        if (object.contains("text")) {
+            EXPECT_EQ(object["text"].get<std::string>().rfind("Macro running ", 0), 0u) << object;
+            ++texts;
+        }
+        if (object.contains("registers")) ++values;
+    }
+    EXPECT_GE(texts, 1) << monitor;
+    // The simulated macro's first register counts up as it runs.
+    EXPECT_GE(values, 3) << monitor;
+}
+
+TEST_F(DeviceTest, CtrlCEndsTheMonitorCleanly) {
+    Simulator("127.0.0.2");
+    StoreMacro("127.0.0.2");
+    ASSERT_EQ(Zarvo({"run", "127.0.0.2"}).exitCode, 0);
+    const ZarvoRun monitor =
+        Run({"/usr/bin/timeout", "--preserve-status", "-s", "INT", "1.6", ZarvoProgram(), "monitor", "127.0.0.2"});
+    EXPECT_EQ(monitor.exitCode, 0) << monitor;
+    EXPECT_NE(monitor.out.find("Macro running 1 s\n"), std::string::npos) << monitor;
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// download, verify and upload of images against simulated controllers:
+// success, refusals, silence, a verification mismatch and file errors.
+#include "cli_fixture.h"
+
+#include "link/protocol.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stored bytes an upload gives back for a downloaded file: the file,
+// 0xFF, and a pad byte when the file's length is even.
+std::string StoredBytes(const std::string& file) {
+    return file + '\xFF' + (file.size() % 2 == 0 ? std::string(1, '\xFF') : std::string());
+}
+
+class TransferTest : public CliTest {};
+
+TEST_F(TransferTest, DownloadsAndVerifiesAnImage) {
+    Simulator("127.0.0.2");
+    const std::string file = WriteFile("macro.hnc", MacroBytes(3001, 2));
+    const ZarvoRun download = Zarvo({"download", "macro.hnc", "127.0.0.2", "--json"});
+    ASSERT_EQ(download.exitCode, 0) << download;
+    const nlohmann::json result = download.Object();
+    EXPECT_EQ(result["device"], "127.0.0.2");
+    EXPECT_EQ(result["file"], file);
+    EXPECT_EQ(result["bytes"], 3010);
+    EXPECT_EQ(result["verified"], true);
+    // An image without the C macro signature goes as a BASIC macro, with the window's warning.
+    EXPECT_NE(download.err.find("\"level\":\"warning\",\"message\":\"Visual Basic not supported. Please write a C Macro\""),
+              std::string::npos)
+        << download;
+
+    const ZarvoRun verify = Zarvo({"verify", "macro.hnc", "127.0.0.2", "--json"});
+    EXPECT_EQ(verify.exitCode, 0) << verify;
+    EXPECT_EQ(verify.Object()["verified"], true);
+    const ZarvoRun text = Zarvo({"verify", "macro.hnc", "127.0.0.2"});
+    EXPECT_EQ(text.out, "127.0.0.2: verified, 3010 bytes\n") << text;
+}
+
+TEST_F(TransferTest, VerificationMismatchIsExitCodeFour) {
+    Simulator("127.0.0.2");
+    ASSERT_EQ(Zarvo({"download", WriteFile("stored.hnc", MacroBytes(1000, 3)), "127.0.0.2"}).exitCode, 0);
+    std::string other = MacroBytes(1000, 3);
+    other[600] = static_cast<char>(other[600] ^ 0x40);
+    const ZarvoRun verify = Zarvo({"verify", WriteFile("other.hnc", other), "127.0.0.2", "--json"});
+    EXPECT_EQ(verify.exitCode, 4) << verify;
+    const nlohmann::json error = verify.Object();
+    EXPECT_EQ(error["code"], 4);
+    EXPECT_EQ(error["error"].get<std::string>().rfind("ERROR: Verification Failed at 0x12C. (Got ", 0), 0u) << verify;
+}
+
+struct RefusalCase {
+    SimRefusal refusal;
+    std::string command;
+    std::string message;
+    std::optional<std::uint32_t> resultCode;
+};
+
+class RefusalTest : public CliTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, IsExitCodeThreeWithTheControllersWords) {
+    const RefusalCase& refused = GetParam();
+    SimOptions options;
+    options.refusal = refused.refusal;
+    Simulator("127.0.0.2", options);
+    const ZarvoRun run = Zarvo({refused.command, WriteFile("macro.hnc", MacroBytes(700, 4)), "127.0.0.2", "--json"});
+    EXPECT_EQ(run.exitCode, 3) << run;
+    const nlohmann::json error = run.Object();
+    EXPECT_EQ(error["code"], 3);
+    EXPECT_EQ(error["error"], refused.message);
+    if (refused.resultCode)
+        EXPECT_EQ(error["result_code"], *refused.resultCode);
+    else
+        EXPECT_FALSE(error.contains("result_code"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RefusalTest,
+    testing::Values(
+        RefusalCase{{DownloadStart, 116}, "download", "Programming Checksum Error.\nPlease try again.", 116},
+        RefusalCase{{DownloadBlock, 111}, "download", "Error Programming Flash.\nPlease try again.", 111},
+        RefusalCase{{DownloadEnd, 0x1234}, "download", "Device returned error code not recognized. (Code 0x1234)",
+                    0x1234},
+        RefusalCase{{ReadBlock, 112}, "verify", "Error Receiving Data. Please try again", std::nullopt}));
+
+TEST_F(TransferTest, SilentControllerIsExitCodeTwo) {
+    SimOptions lossy;
+    lossy.dropPercent = 100;
+    Simulator("127.0.0.3", lossy);
+    for (const std::string device : {"127.0.0.2", "127.0.0.3"})
+        for (const std::string command : {"download", "verify"}) {
+            const ZarvoRun run = Zarvo({command, WriteFile("macro.hnc", "abc"), device, "--json"});
+            EXPECT_EQ(run.exitCode, 2) << run;
+            EXPECT_EQ(run.Object()["error"], "No Response from Device. Please try again");
+        }
+}
+
+TEST_F(TransferTest, FileErrorsAreExitCodeSix) {
+    Simulator("127.0.0.2");
+    WriteFile("empty.hnc", "");
+    WriteFile("huge.hnc", std::string(131122, 'x'));
+    const std::pair<std::string, std::string> files[] = {
+        {"missing.hnc", "no such file: missing.hnc"}, {"empty.hnc", "No Data Found"}, {"huge.hnc", "File Size too large"}};
+    for (const auto& [file, message] : files) {
+        const ZarvoRun run = Zarvo({"download", file, "127.0.0.2", "--json"});
+        EXPECT_EQ(run.exitCode, 6) << run;
+        EXPECT_EQ(run.Object()["error"], message) << run;
+    }
+}
+
+TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutForce) {
+    Simulator("127.0.0.2");
+    const std::string macro = MacroBytes(1200, 5);
+    ASSERT_EQ(Zarvo({"download", WriteFile("macro.hnc", macro), "127.0.0.2"}).exitCode, 0);
+
+    const ZarvoRun upload = Zarvo({"upload", "back.bas", "127.0.0.2", "--json"});
+    ASSERT_EQ(upload.exitCode, 0) << upload;
+    EXPECT_EQ(ReadFile(work / "back.bas"), StoredBytes(macro));
+    const nlohmann::json result = upload.Object();
+    EXPECT_EQ(result["file"], (work / "back.bas").string());
+    EXPECT_EQ(result["bytes"], StoredBytes(macro).size());
+    EXPECT_TRUE(result["source"].is_null());
+
+    WriteFile("back.bas", "keep me");
+    WriteFile("other.c", "keep me too");
+    for (const std::string file : {"back.bas", "other.hnc"}) {
+        const ZarvoRun refused = Zarvo({"upload", file, "127.0.0.2", "--json"});
+        EXPECT_EQ(refused.exitCode, 6) << refused;
+        EXPECT_NE(refused.Object()["error"].get<std::string>().find("exists; run again with --force"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(work / "back.bas"), "keep me");
+    EXPECT_EQ(ReadFile(work / "other.c"), "keep me too");
+    EXPECT_FALSE(fs::exists(work / "other.hnc"));
+
+    EXPECT_EQ(Zarvo({"upload", "back.bas", "127.0.0.2", "--force"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(work / "back.bas"), StoredBytes(macro));
+    // Nothing of the upload's own is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 3);
+}
+
+TEST_F(TransferTest, UploadIntoAnUnwritableFolderIsAFileError) {
+    Simulator("127.0.0.2");
+    ASSERT_EQ(Zarvo({"download", WriteFile("macro.hnc", "x"), "127.0.0.2"}).exitCode, 0);
+    const ZarvoRun upload = Zarvo({"upload", "no/such/folder/back.bas", "127.0.0.2", "--json"});
+    EXPECT_EQ(upload.exitCode, 6) << upload;
+    EXPECT_EQ(upload.Object()["code"], 6);
+}
+
+TEST_F(TransferTest, UploadFromASilentControllerIsExitCodeTwo) {
+    const ZarvoRun upload = Zarvo({"upload", "back.bas", "127.0.0.7", "--json"});
+    EXPECT_EQ(upload.exitCode, 2) << upload;
+    EXPECT_FALSE(fs::exists(work / "back.bas"));
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The command line itself: usage errors, --help, --version, and how the
+// core's message boxes turn into exit codes.
+#include "cli_fixture.h"
+
+#include <wx/defs.h>
+
+#include "cli/json_object.h"
+#include "cli/message_outcome.h"
+
+namespace {
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string errorPart;
+};
+
+class UsageTest : public CliTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageTest, FailsWithExitCodeOneAndSaysWhy) {
+    const UsageCase& usage = GetParam();
+    const ZarvoRun text = Zarvo(usage.arguments);
+    EXPECT_EQ(text.exitCode, 1) << text;
+    EXPECT_NE(text.err.find(usage.errorPart), std::string::npos) << text;
+    EXPECT_EQ(text.out, "");
+
+    std::vector<std::string> json = usage.arguments;
+    json.push_back("--json");
+    const ZarvoRun structured = Zarvo(json);
+    EXPECT_EQ(structured.exitCode, 1) << structured;
+    const nlohmann::json error = structured.Object();
+    EXPECT_EQ(error["code"], 1);
+    EXPECT_NE(error["error"].get<std::string>().find(usage.errorPart), std::string::npos) << structured;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UsageTest,
+    testing::Values(UsageCase{{}, "no command given"}, UsageCase{{"flash"}, "unknown command: flash"},
+                    UsageCase{{"list", "--fast"}, "unknown option: --fast"},
+                    UsageCase{{"status"}, "status needs one DEVICE"},
+                    UsageCase{{"status", "127.0.0.2", "127.0.0.3"}, "status needs one DEVICE"},
+                    UsageCase{{"status", "not-a-device"}, "not an IPv4 address or a serial number"},
+                    UsageCase{{"autorun", "maybe", "127.0.0.2"}, "autorun needs on or off"},
+                    UsageCase{{"download", "macro.hnc"}, "one or more DEVICEs or --all"},
+                    UsageCase{{"download", "macro.hnc", "127.0.0.2", "--all"}, "one or more DEVICEs or --all"},
+                    UsageCase{{"build", "macro.hnc", "127.0.0.2"}, "build takes a C source"},
+                    UsageCase{{"monitor", "127.0.0.2", "--for", "soon"}, "--for: not a number of seconds"},
+                    UsageCase{{"upload", "out.hnc"}, "upload needs FILE and one DEVICE"}));
+
+TEST_F(CliTest, EveryCommandHasItsHelp) {
+    for (const std::string command :
+         {"list", "status", "run", "stop", "autorun", "build", "download", "verify", "upload", "monitor"}) {
+        const ZarvoRun help = Zarvo({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << help;
+        EXPECT_EQ(help.out.rfind("Usage: zarvo " + command, 0), 0u) << help;
+        EXPECT_NE(help.out.find("6 file error"), std::string::npos) << help;
+    }
+    const ZarvoRun overview = Zarvo({"--help"});
+    EXPECT_EQ(overview.exitCode, 0);
+    EXPECT_NE(overview.out.find("zarvo download FILE (DEVICE... | --all)"), std::string::npos) << overview;
+}
+
+TEST_F(CliTest, TellsItsVersion) {
+    const ZarvoRun version = Zarvo({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zarvo 2.51 (wxWidgets 3.", 0), 0u) << version;
+}
+
+struct MessageCase {
+    std::string text;
+    long style;
+    MessageLevel level;
+    ExitCode code;
+    std::optional<std::uint32_t> resultCode;
+};
+
+TEST(MessageOutcome, EveryBoxOfTheCoreMeansWhatItSays) {
+    const MessageCase cases[] = {
+        {"No Response from Device. Please try again", wxOK | wxCENTRE, MessageLevel::Error, ExitCode::NoResponse, {}},
+        {"Programming Checksum Error.\nPlease try again.", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, 116},
+        {"The Zarvo Device Does not work with this Boot Loader Software.\nPlease consult factory to get the latest version",
+         wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, 110},
+        {"Device returned error code not recognized. (Code 0xFFFFFFFF)", wxOK | wxICON_ERROR, MessageLevel::Error,
+         ExitCode::Refused, 0xFFFFFFFFu},
+        {"Device returned error code not recognized. (Code 0x0)", wxOK | wxICON_ERROR, MessageLevel::Error,
+         ExitCode::Refused, 0u},
+        {"Error Starting Program.", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, {}},
+        {"Error Receiving Data. Please try again", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, {}},
+        {"ERROR: Verification Failed at 0x3. (Got 1, Expected 2)", wxOK | wxICON_WARNING, MessageLevel::Error,
+         ExitCode::Mismatch, {}},
+        {"Error opening file to write", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::FileError, {}},
+        {"File Size too large", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::FileError, {}},
+        {"ERROR: Network Adapter could not be found", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::NoResponse, {}},
+        {"Visual Basic not supported. Please write a C Macro", wxOK | wxICON_ERROR, MessageLevel::Warning,
+         ExitCode::Done, {}},
+        {"Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version.",
+         wxOK | wxICON_ERROR, MessageLevel::Warning, ExitCode::Done, {}},
+        {"Upload Complete", wxOK | wxICON_INFORMATION, MessageLevel::Info, ExitCode::Done, {}},
+        {"Something new went wrong with the file", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::FileError, {}},
+    };
+    for (const MessageCase& message : cases) {
+        const MessageOutcome outcome = ClassifyMessage(message.text, message.style);
+        EXPECT_EQ(outcome.level, message.level) << message.text;
+        EXPECT_EQ(outcome.code, message.code) << message.text;
+        EXPECT_EQ(outcome.resultCode, message.resultCode) << message.text;
+    }
+}
+
+TEST(JsonObject, WritesValidJsonForAnyText) {
+    const std::string awkward = "quote \" backslash \\ line\nfeed tab\t bell\x07 end";
+    const std::string text = JsonObject()
+                                 .Add("text", awkward)
+                                 .Add("flag", true)
+                                 .Add("count", -3)
+                                 .Add("floats", std::vector<float>{0.1f, -2.5f, 1e30f})
+                                 .AddNull("none")
+                                 .Text();
+    const nlohmann::json parsed = nlohmann::json::parse(text);
+    EXPECT_EQ(parsed["text"], awkward);
+    EXPECT_EQ(parsed["flag"], true);
+    EXPECT_EQ(parsed["count"], -3);
+    EXPECT_EQ(parsed["floats"][0].get<float>(), 0.1f);
+    EXPECT_EQ(parsed["floats"][2].get<float>(), 1e30f);
+    EXPECT_TRUE(parsed["none"].is_null());
+    EXPECT_EQ(JsonFloat(0.1f), "0.1");
+}
+
+}  // namespace
