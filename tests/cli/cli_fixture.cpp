@@ -46,15 +46,8 @@ ZarvoRun CliTest::Run(const std::vector<std::string>& arguments) const {
     std::vector<std::string> environment = {"HOME=" + home.string()};
     for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    const fs::path out = folder.Path() / "stdout";
-    const fs::path err = folder.Path() / "stderr";
-    fs::remove(out);
-    fs::remove(err);
-    ZarvoRun run;
-    run.exitCode = RunChildProcess({arguments, environment, work, err, out});
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    const CapturedRun captured = RunCapturingOutput(arguments, environment, work, folder.Path());
+    return {captured.exitCode, captured.output, captured.errors};
 }
 
 ZarvoRun CliTest::Zarvo(const std::vector<std::string>& arguments) const {

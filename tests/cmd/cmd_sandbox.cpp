@@ -69,13 +69,10 @@ CmdRun CmdSandbox::RunWithArguments(const std::vector<std::string>& arguments,
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp{"PATH=/usr/bin:/bin"};
     envp.insert(envp.end(), environment.begin(), environment.end());
-    const fs::path outputPath = root / "stdout.txt";
-    const fs::path errorsPath = root / "stderr.txt";
-    fs::remove(outputPath);
-    fs::remove(errorsPath);
+    const CapturedRun captured = RunCapturingOutput(argv, envp, workFolder, root);
     CmdRun run;
-    run.exitCode = RunChildProcess({argv, envp, workFolder, errorsPath, outputPath});
-    run.output = ReadAll(outputPath);
-    run.errors = ReadAll(errorsPath);
+    run.exitCode = captured.exitCode;
+    run.output = captured.output;
+    run.errors = captured.errors;
     return run;
 }

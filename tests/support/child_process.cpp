@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -17,6 +19,11 @@ std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
 }
 
 std::string FileOrNothing(const std::filesystem::path& path) { return path.empty() ? "/dev/null" : path.string(); }
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -52,4 +59,18 @@ int RunChildProcess(const ChildProcess& child) {
 int RunShellLine(const std::string& line, const std::vector<std::string>& environment,
                  const std::filesystem::path& workingDirectory, const std::filesystem::path& errorLog) {
     return RunChildProcess({{"/bin/sh", "-c", line}, environment, workingDirectory, errorLog});
+}
+
+CapturedRun RunCapturingOutput(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                               const std::filesystem::path& workingDirectory,
+                               const std::filesystem::path& scratchFolder) {
+    const std::filesystem::path output = scratchFolder / "stdout.txt";
+    const std::filesystem::path errors = scratchFolder / "stderr.txt";
+    std::filesystem::remove(output);
+    std::filesystem::remove(errors);
+    CapturedRun run;
+    run.exitCode = RunChildProcess({arguments, environment, workingDirectory, errors, output});
+    run.output = ReadWhole(output);
+    run.errors = ReadWhole(errors);
+    return run;
 }

@@ -28,6 +28,20 @@ struct ChildProcess {
 // when it was killed.
 int RunChildProcess(const ChildProcess& child);
 
+// What a child wrote, and how it ended.
+struct CapturedRun {
+    int exitCode = -1;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+// Runs the program (arguments[0]) with exactly that environment in the
+// working folder and returns what it wrote; the files that catch its output
+// lie in the scratch folder.
+CapturedRun RunCapturingOutput(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                               const std::filesystem::path& workingDirectory,
+                               const std::filesystem::path& scratchFolder);
+
 // Runs one line of /bin/sh, with the variables given as its environment.
 int RunShellLine(const std::string& line, const std::vector<std::string>& environment,
                  const std::filesystem::path& workingDirectory, const std::filesystem::path& errorLog);
