@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
     const TemporaryFolder folder("zarvo-fleet-bench");
     const std::string image = folder.File("fleet.hnc");
     {
+        // A C macro's image: it carries the signature, so no warning slows anything.
         std::ofstream file(image, std::ios::binary);
-        for (std::size_t i = 0; i < imageBytes; ++i) file.put(static_cast<char>(i * 7 + i / 251));
+        file << "ZARVO+_+_+MACRO";
+        for (std::size_t i = 15; i < imageBytes; ++i) file.put(static_cast<char>(i * 7 + i / 251));
     }
 
     std::vector<double> single;

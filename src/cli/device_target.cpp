@@ -40,17 +40,6 @@ std::vector<DeviceInfo> ScanNetwork() {
     return devices;
 }
 
-std::vector<DeviceTarget> DistinctTargets(const std::vector<DeviceInfo>& devices) {
-    std::vector<DeviceTarget> targets;
-    for (const DeviceInfo& device : devices) {
-        const std::string& address = device.texts[IpAddressText];
-        const bool known = std::any_of(targets.begin(), targets.end(),
-                                       [&](const DeviceTarget& target) { return target.address == address; });
-        if (!known) targets.push_back({address, device.texts[AdapterIpText]});
-    }
-    return targets;
-}
-
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
     if (IsDeviceAddress(operand)) {
         const std::uint32_t address = platform::ParseIpv4(operand);

@@ -17,10 +17,6 @@ struct DeviceTarget {
 // Every controller a scan finds, in the order they answered.
 std::vector<DeviceInfo> ScanNetwork();
 
-// The devices of a scan, each address once (a controller heard on two
-// adapters is served once, through the first).
-std::vector<DeviceTarget> DistinctTargets(const std::vector<DeviceInfo>& devices);
-
 // Resolves an IPv4 address (adapter: the given one, else the adapter whose
 // subnet holds it, else any) or a serial number (by a scan). Nothing, with
 // the failure, when the operand names no controller.

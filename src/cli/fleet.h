@@ -1,12 +1,49 @@
 #pragma once
-// Serving several controllers at once: one child zarvo per controller, run
-// in parallel, each with its progress bar, and a summary at the end.
+// Serving several controllers at once: one child zarvo per controller, each
+// started the moment its controller is known, with its progress bar, and a
+// summary at the end.
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
+
+#include <wx/stopwatch.h>
 
 #include "cli/command_context.h"
 
-// Runs the command (download or verify) of the file on every target in a
-// child process of its own. Returns 0 when all succeeded, else the exit code
-// of the first target (in the given order) that failed.
-ExitCode RunFleet(CommandContext& context, const std::string& file, const std::vector<DeviceTarget>& targets);
+class Fleet {
+public:
+    // file is handed to the children as it is (the narrow path).
+    Fleet(CommandContext& context, std::string file);
+    ~Fleet();
+    Fleet(const Fleet&) = delete;
+    Fleet& operator=(const Fleet&) = delete;
+
+    // Starts a child for the target at once, unless its address is served
+    // already (a controller heard on two adapters is served once).
+    void Add(const DeviceTarget& target);
+    bool Empty() const { return members_.empty(); }
+    // Shows the progress until every child has ended, then the results and
+    // the summary. Returns 0 when all succeeded, else the exit code of the
+    // first target (in the order added) that failed.
+    ExitCode Finish();
+
+    struct Member;
+
+private:
+    void Draw(bool redraw);
+    void DrawPlain(Member& member);
+    void FlushMessages(Member& member);
+    std::string StateText(const Member& member) const;
+    ExitCode Summarise();
+
+    CommandContext& context_;
+    std::string file_;
+    bool onTerminal_;
+    wxStopWatch clock_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::unique_ptr<Member>> members_;
+};

@@ -3,35 +3,41 @@
 #include "cli/commands.h"
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
+#include "discovery/discover_devices.h"
 #include "transfer/macro_image.h"
 
 namespace {
 
-// The targets the operands or --all name; nothing, after reporting, when one
-// names no controller.
-std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code) {
-    const std::vector<std::string>& operands = context.options.operands;
+// Starts a child for every controller the operands name, or, with --all,
+// for every controller the scan finds, the moment it answers. False, after
+// reporting into code, when no child could be started.
+bool StartFleet(CommandContext& context, Fleet& fleet, ExitCode& code) {
     if (context.options.all) {
-        std::vector<DeviceTarget> targets = DistinctTargets(ScanNetwork());
-        if (targets.empty() && !context.window.FirstFailure())
+        DiscoverDevices([&](DeviceInfo& device) {
+            fleet.Add({device.texts[IpAddressText], device.texts[AdapterIpText]});
+        });
+        if (fleet.Empty() && !context.window.FirstFailure())
             context.window.RecordFailure({ExitCode::NoResponse, "no controller answered the scan"});
-        if (context.window.FirstFailure()) {
-            code = context.Fail({});
-            return std::nullopt;
-        }
-        return targets;
+        if (!context.window.FirstFailure()) return true;
+        // The children of a scan that failed halfway still end in the summary.
+        if (!fleet.Empty()) return true;
+        code = context.Fail({});
+        return false;
     }
+    // Every operand is resolved before the first controller is served.
+    const std::vector<std::string>& operands = context.options.operands;
     std::vector<DeviceTarget> targets;
     for (std::size_t i = 1; i < operands.size(); ++i) {
         Failure failure;
         std::optional<DeviceTarget> target = ResolveDevice(operands[i], context.options.adapter, failure);
         if (!target) {
             code = context.Fail(failure);
-            return std::nullopt;
+            return false;
         }
         targets.push_back(*target);
     }
-    return targets;
+    for (const DeviceTarget& target : targets) fleet.Add(target);
+    return true;
 }
 
 // One controller, in this process.
@@ -86,8 +92,8 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 
+    Fleet fleet(context, NarrowPath(file));
     ExitCode code = ExitCode::Done;
-    const std::optional<std::vector<DeviceTarget>> targets = FleetTargets(context, code);
-    if (!targets) return code;
-    return RunFleet(context, NarrowPath(file), *targets);
+    if (!StartFleet(context, fleet, code)) return code;
+    return fleet.Finish();
 }
