@@ -4,12 +4,12 @@
 #include <wx/intl.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
-#include <wx/stdpaths.h>
 
 #include "app/font_fitting.h"
 #include "app/layout_sizes.h"
 #include "app/main_frame_window.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/user_data_folder.h"
 
 #ifndef __WXMSW__
 #include "app_icon_data.h"
@@ -163,7 +163,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     Bind(wxEVT_BUTTON, &MainFrame::OnClearClick, this, ID_BUTTON1);
     Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, ID_TIMER1);
 
-    userDataDir = wxStandardPaths::Get().GetUserDataDir();
+    userDataDir = ChosenUserDataDir();
     SetTitle(_("Ardel Macro Loader ") + "(v2.51)");
     SetIcons(AppIcons());
     StaticText4->SetLabel(wxEmptyString);

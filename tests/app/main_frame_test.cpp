@@ -16,7 +16,11 @@
 
 #include "app/main_frame.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/user_data_folder.h"
 #include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/scoped_environment.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -195,9 +199,22 @@ TEST_F(MainFrameTest, StatusTimerTicksEvery100Milliseconds) {
     EXPECT_EQ(frame->statusTimer.GetOwner(), frame);
 }
 
-TEST_F(MainFrameTest, UserDataDirIsTheToolkitsFolderForThisProgram) {
-    EXPECT_FALSE(userDataDir.empty());
-    EXPECT_EQ(userDataDir, wxStandardPaths::Get().GetUserDataDir());
+wxString UserDataDirOfANewWindow() {
+    auto* window = new MainFrame(nullptr);
+    const wxString folder = userDataDir;
+    window->Destroy();
+    PumpEvents(20);
+    return folder;
+}
+
+TEST(MainFrameDataFolder, IsTheToolkitsFolderForThisProgramUnlessAnotherIsNamed) {
+    {
+        ScopedEnvironment unnamed(DataFolderVariable, std::nullopt);
+        EXPECT_EQ(UserDataDirOfANewWindow(), wxStandardPaths::Get().GetUserDataDir());
+    }
+    TemporaryFolder named;
+    ScopedEnvironment variable(DataFolderVariable, named.Path().string());
+    EXPECT_EQ(UserDataDirOfANewWindow(), wxString(named.Path().string()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/started_simulator.h"
 #include "support/discover_answerer.h"
 #include "support/recording_window.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ TEST_P(NonUnicastReply, AddsNoRow) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, NonUnicastReply,
                          testing::Values("0.0.0.0", "255.255.255.255", "224.0.0.251", "240.0.0.1",
-                                         "127.255.255.255"));
+                                         "127.255.255.255"),
+                         NamedByText());
 
 }  // namespace

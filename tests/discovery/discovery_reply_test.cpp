@@ -8,6 +8,7 @@
 #include "platform/ipv4_text.h"
 #include "support/discover_answerer.h"
 #include "support/peer_socket.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Words, DiscoveryReplyTexts,
                          testing::Values(ReplyTexts{"192.168.1.20", 0x0102ABCD, 0x0001E240, "0102", "1E240"},
                                          ReplyTexts{"10.0.0.1", 0x0000FFFF, 0, "0000", "0"},
                                          ReplyTexts{"172.16.254.3", 0xFFFF0000, 0xFFFFFFFF, "FFFF", "FFFFFFFF"},
-                                         ReplyTexts{"223.255.255.254", 0x000A1234, 0x0000000A, "000A", "A"}));
+                                         ReplyTexts{"223.255.255.254", 0x000A1234, 0x0000000A, "000A", "A"}),
+                         [](const testing::TestParamInfo<ReplyTexts>& info) { return CaseNameOf(info.param.address); });
 
 TEST(DiscoveryReply, TheAddressIsReadFirstOctetFirst) {
     Bytes reply = DiscoverReply("0.0.0.0", 0x0102ABCD, 1);
@@ -86,7 +88,8 @@ TEST_P(NonUnicastAddress, NamesNoController) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, NonUnicastAddress,
                          testing::Values("0.0.0.0", "255.255.255.255", "224.0.0.1", "239.255.255.250", "240.0.0.1",
-                                         "254.1.2.3", "192.168.1.255"));
+                                         "254.1.2.3", "192.168.1.255"),
+                         NamedByText());
 
 TEST(DiscoveryReply, AHostAddressOfAnotherSubnetIsAController) {
     EXPECT_TRUE(IsControllerAddress(platform::ParseIpv4("10.0.0.255"), SubnetBroadcast));

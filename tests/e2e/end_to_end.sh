@@ -7,6 +7,7 @@
 # Usage: end_to_end.sh <bin folder> <repository root>. Needs DISPLAY and a
 # network namespace of its own (scripts/test provides both).
 set -euo pipefail
+source "$(dirname "$0")/display_helpers.sh"
 
 bin="$1"
 root="$2"
@@ -30,21 +31,6 @@ fail() {
 }
 step() { echo "end-to-end: $*"; }
 
-# Waits until the command succeeds, at most $1 seconds.
-wait_for() {
-  local seconds="$1"; shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# The colour of one pixel of the screen, as "r,g,b".
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{print $1","$2","$3}'
-}
-
 # Types a path into the open file dialog and accepts it; the location entry
 # may first take a Return to close its completion list.
 choose_file() {
@@ -62,17 +48,7 @@ choose_file() {
   fail "the file dialog did not take $2"
 }
 
-# Clicks at a point of a window's client area (no window manager: the
-# window's origin is its client area's origin).
-click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
-double_click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1; }
-
-window_origin() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y"
-}
-
-"$root/tools/pic32-toolchain/install.sh" "$HOME/.ZarvoMacroLoader/Zarvo" "$work/pic32" >/dev/null
+"$root/tools/pic32-toolchain/install.sh" "$tmp/data/Zarvo" "$work/pic32" >/dev/null
 cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 
 step "starting zarvo-sim"
@@ -81,7 +57,7 @@ pids+=($!)
 wait_for 5 grep -q "listening" "$tmp/sim.log" || fail "the simulator did not start"
 
 step "starting the program"
-(cd "$work" && exec "$bin/ZarvoMacroLoader") 2>"$tmp/program.log" &
+(cd "$work" && exec "$bin/ZarvoMacroLoader" --data-dir "$tmp/data") 2>"$tmp/program.log" &
 program=$!
 pids+=($program)
 # A message box of the program would be a second window of its own.

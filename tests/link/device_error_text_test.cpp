@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/device_error_text.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ struct CodeText {
 };
 
 std::ostream& operator<<(std::ostream& out, const CodeText& row) { return out << "code " << row.code; }
+
+std::string NamedByCode(const testing::TestParamInfo<CodeText>& info) { return "Code" + std::to_string(info.param.code); }
 
 class DeviceErrorTextTest : public testing::TestWithParam<CodeText> {};
 
@@ -30,13 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
         CodeText{115, "Error Programming Flash Sector.\nPlease try again."},
         CodeText{116, "Programming Checksum Error.\nPlease try again."},
         CodeText{117, "Program Size Mismatch.\nPlease try again."},
-        CodeText{118, "Download Incomplete Error.\nPlease try again."}));
+        CodeText{118, "Download Incomplete Error.\nPlease try again."}),
+    NamedByCode);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherCodes, DeviceErrorTextTest,
     testing::Values(CodeText{109, "Device returned error code not recognized. (Code 0x6D)"},
                     CodeText{119, "Device returned error code not recognized. (Code 0x77)"},
                     CodeText{0, "Device returned error code not recognized. (Code 0x0)"},
-                    CodeText{0xFFFFFFFFu, "Device returned error code not recognized. (Code 0xFFFFFFFF)"}));
+                    CodeText{0xFFFFFFFFu, "Device returned error code not recognized. (Code 0xFFFFFFFF)"}),
+    NamedByCode);
 
 }  // namespace

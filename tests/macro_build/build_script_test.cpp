@@ -10,6 +10,7 @@
 #include "link/zarvo.h"
 #include "support/peer_socket.h"
 #include "support/scoped_character_locale.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScriptCase{"UppercaseExtension", "Macros/PROBE.C", "Macros", "PROBE"},
                     ScriptCase{"BatchOperators", "R&D|<x>^/R&D.c", "R&D|<x>^", "R&D"},
                     ScriptCase{"PercentSigns", "100% sure/50% %path%.c", "100%% sure", "50%% %%path%%"}),
-    [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+    NamedByField());
 
 TEST_F(BuildScript, AMissingUserDataFolderIsMadeWithTheBuildFolder) {
     ASSERT_FALSE(fs::exists(userData));
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnsafePath,
                                          UnsafeCase{"EscapeInName", "esc\x1b[0m.c", "user data"},
                                          UnsafeCase{"DeleteInName", "del\x7f.c", "user data"},
                                          UnsafeCase{"QuoteInUserData", "probe.c", "user \"data\""}),
-                         [](const testing::TestParamInfo<UnsafeCase>& info) { return std::string(info.param.name); });
+                         NamedByField());
 
 TEST_F(BuildScript, ANameWithoutFormInTheNarrowCodePageIsRefused) {
     ScopedCharacterLocale ascii("C");

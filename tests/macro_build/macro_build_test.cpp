@@ -8,6 +8,7 @@
 #include "macro_build/compile_macro.h"
 #include "build_fixture.h"
 #include "support/child_process.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ TEST_P(ToolchainBuild, AMacroBecomesAnImageAtTheReportedProgramOrigin) {
 INSTANTIATE_TEST_SUITE_P(Layouts, ToolchainBuild,
                          testing::Values(LayoutCase{"DefaultWindows", 0x9D014000, 0x6000},
                                          LayoutCase{"MovedWindows", 0x9D020000, 0x8000}),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+                         NamedByField());
 
 class BrokenMacroBuild : public ToolchainBuild {};
 

@@ -17,6 +17,7 @@
 #include "platform/udp_socket.h"
 #include "sim_options.h"
 #include "support/child_program.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--hardware", "0x100000000"}, "--hardware: not a 32-bit number: 0x100000000"},
                     BadOption{{"--serial", "12ab"}, "--serial: not a 32-bit number: 12ab"},
                     BadOption{{"--mac", "02:00:5e:10:ff"}, "--mac: not an Ethernet address: 02:00:5e:10:ff"},
-                    BadOption{{"--colour", "red"}, "unknown option: --colour"}));
+                    BadOption{{"--colour", "red"}, "unknown option: --colour"}),
+    [](const testing::TestParamInfo<BadOption>& info) { return CaseNameOf(testing::PrintToString(info.param)); });
 
 TEST(SimDiscoveryReply, CarriesAddressHardwareSerialAndMac) {
     SimOptions options;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolchain_sandbox.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,6 @@ struct BrokenMacroCase {
 };
 
 void PrintTo(const BrokenMacroCase& value, std::ostream* out) { *out << value.name; }
-
-std::string Describe(const testing::TestParamInfo<BrokenMacroCase>& info) { return info.param.name; }
 
 class BrokenMacro : public testing::TestWithParam<BrokenMacroCase> {};
 
@@ -66,6 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                         {"undefined reference to `main'"}},
         BrokenMacroCase{"UnknownFunction", "int ZarvoNoSuchCall(void);\nint main(void) { return ZarvoNoSuchCall(); }\n",
                         BuildStep::Link, {"undefined reference to `ZarvoNoSuchCall'"}}),
-    Describe);
+    NamedByField());
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <random>
 
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "intel_hex.h"
 #include "toolchain_sandbox.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -70,8 +71,6 @@ struct FailingRunCase {
 
 void PrintTo(const FailingRunCase& value, std::ostream* out) { *out << value.name; }
 
-std::string Describe(const testing::TestParamInfo<FailingRunCase>& info) { return info.param.name; }
-
 class HexToolFailure : public testing::TestWithParam<FailingRunCase> {};
 
 TEST_P(HexToolFailure, ExitsNonZeroWithAMessage) {
@@ -94,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingRunCase{"Hex2binMissingFile", "hex2bin", {"-e", "hnc", "obj/absent.hex"}, "obj/absent.hex"},
                     FailingRunCase{"Hex2binCorruptRecord", "hex2bin", {"-e", "hnc", "not-hex.hex"}, "not-hex.hex"},
                     FailingRunCase{"Hex2binExtensionWithoutFile", "hex2bin", {"-e", "hnc"}, "usage"}),
-    Describe);
+    NamedByField());
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "toolchain_sandbox.h"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "elf_image.h"
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "intel_hex.h"
 #include "toolchain_sandbox.h"
+#include "support/case_names.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,6 @@ struct LayoutCase {
 };
 
 void PrintTo(const LayoutCase& value, std::ostream* out) { *out << value.name; }
-
-std::string Describe(const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; }
 
 bool Within(std::uint32_t address, std::uint32_t size, std::uint32_t origin, std::uint32_t length) {
     return address >= origin && std::uint64_t{address} + size <= std::uint64_t{origin} + length;
@@ -167,7 +166,7 @@ TEST_P(MacroBuild, ImageCarriesTheMacroSignature) {
 INSTANTIATE_TEST_SUITE_P(Layouts, MacroBuild,
                          testing::Values(LayoutCase{"SmallWindows", {0x9D014000, 0x6000, 0xA0010000, 0x2000}},
                                          LayoutCase{"LargeWindows", {0x9D040000, 0x20000, 0xA0004000, 0x8000}}),
-                         Describe);
+                         NamedByField());
 
 std::vector<std::string> ShippedExamples() {
     std::vector<std::string> names;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "support/child_process.h"
-#include "file_contents.h"
+#include "support/file_contents.h"
 
 namespace fs = std::filesystem;
 

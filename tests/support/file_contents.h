@@ -1,4 +1,4 @@
-// Whole-file reads and writes for the toolchain tests.
+// Whole-file reads and writes for the tests.
 #pragma once
 
 #include <filesystem>
