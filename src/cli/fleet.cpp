@@ -29,17 +29,17 @@ struct Fleet::Member {
     DeviceTarget target;
     platform::PipedChild child;
     std::thread reader;
+    std::string stage;
     int value = 0;
     int range = 0;
-    int lastQuarter = -1;  // plain lines: the last quarter printed
-    int lastRange = 0;
+    ProgressBar plainLines{{}, false};  // labelled once the target is known
     std::vector<std::pair<std::string, std::string>> messages;  // level, text: not printed yet
     std::string firstError;
     std::string result;  // the child's result object
     bool finished = false;
     int exitCode = 0;
 
-    // Reads "progress VALUE RANGE", "message LEVEL TEXT" and "result {...}".
+    // Reads "progress VALUE RANGE STAGE", "message LEVEL TEXT" and "result {...}".
     void TakeLine(const std::string& line) {
         const std::size_t space = line.find(' ');
         const std::string kind = line.substr(0, space);
@@ -47,7 +47,8 @@ struct Fleet::Member {
         if (kind == "progress") {
             char* end = nullptr;
             value = static_cast<int>(std::strtol(rest.c_str(), &end, 10));
-            range = static_cast<int>(std::strtol(end, nullptr, 10));
+            range = static_cast<int>(std::strtol(end, &end, 10));
+            stage = *end == ' ' ? end + 1 : end;
         } else if (kind == "message") {
             const std::size_t split = rest.find(' ');
             const std::string level = rest.substr(0, split);
@@ -78,6 +79,7 @@ void Fleet::Add(const DeviceTarget& target) {
     members_.push_back(std::make_unique<Member>());
     Member& member = *members_.back();
     member.target = target;
+    member.plainLines = ProgressBar(target.address, false);
     const std::vector<std::string> arguments = {platform::ExecutablePath(), context_.options.command, file_,
                                                 target.address, "--adapter", target.adapter, "--report"};
     std::string error;
@@ -117,7 +119,7 @@ ExitCode Fleet::Finish() {
 }
 
 std::string Fleet::StateText(const Member& member) const {
-    if (!member.finished) return BarText(member.value, member.range);
+    if (!member.finished) return member.stage.empty() ? "starting" : member.stage + " " + BarText(member.value, member.range);
     if (member.exitCode == 0) return "verified";
     return "FAILED (" + std::to_string(member.exitCode) + ")" +
            (member.firstError.empty() ? "" : ": " + member.firstError);
@@ -142,14 +144,7 @@ void Fleet::Draw(bool redraw) {
 
 void Fleet::DrawPlain(Member& member) {
     FlushMessages(member);
-    if (member.range != member.lastRange) member.lastQuarter = -1;
-    member.lastRange = member.range;
-    const int quarter = member.range > 0 ? Percent(member.value, member.range) / 25 : -1;
-    if (!member.finished && quarter > member.lastQuarter) {
-        member.lastQuarter = quarter;
-        std::fprintf(stderr, "%s: %d%%\n", member.target.address.c_str(), quarter * 25);
-        std::fflush(stderr);
-    }
+    if (!member.finished && !member.stage.empty()) member.plainLines.Show(member.stage, member.value, member.range);
 }
 
 void Fleet::FlushMessages(Member& member) {

@@ -26,21 +26,21 @@ std::string BarText(int value, int range) {
 
 ProgressBar::ProgressBar(std::string label, bool onTerminal) : label_(std::move(label)), onTerminal_(onTerminal) {}
 
-void ProgressBar::Show(int value, int range) {
-    const std::string prefix = label_.empty() ? "" : label_ + " ";
+void ProgressBar::Show(const std::string& stage, int value, int range) {
     if (onTerminal_) {
-        std::fprintf(stderr, "\r%s%s", prefix.c_str(), BarText(value, range).c_str());
+        const std::string prefix = label_.empty() ? "" : label_ + " ";
+        std::fprintf(stderr, "\r%s%-8s %s", prefix.c_str(), stage.c_str(), BarText(value, range).c_str());
         std::fflush(stderr);
         drawn_ = true;
         return;
     }
-    // A new range starts a new stage (the verification after the download).
-    if (range != lastRange_) lastQuarter_ = -1;
-    lastRange_ = range;
+    if (stage != lastStage_) lastQuarter_ = -1;
+    lastStage_ = stage;
     const int quarter = Percent(value, range) / 25;
-    if (quarter == lastQuarter_) return;
+    if (quarter <= lastQuarter_) return;
     lastQuarter_ = quarter;
-    std::fprintf(stderr, "%s%d%%\n", prefix.c_str(), quarter * 25);
+    const std::string prefix = label_.empty() ? "" : label_ + ": ";
+    std::fprintf(stderr, "%s%s %d%%\n", prefix.c_str(), stage.c_str(), quarter * 25);
     std::fflush(stderr);
 }
 

@@ -14,7 +14,8 @@ public:
     // label leads every line ("127.0.0.2"); onTerminal: redraw in place.
     ProgressBar(std::string label, bool onTerminal);
 
-    void Show(int value, int range);
+    // stage names the pass: "download", "verify", "upload".
+    void Show(const std::string& stage, int value, int range);
     // Ends the bar's line, so that other text starts on a line of its own.
     void Break();
 
@@ -23,5 +24,5 @@ private:
     bool onTerminal_;
     bool drawn_ = false;
     int lastQuarter_ = -1;
-    int lastRange_ = 0;
+    std::string lastStage_;
 };

@@ -91,9 +91,10 @@ ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
     return failure.code;
 }
 
-void Reporter::Progress(int value, int range) {
-    if (mode_ == OutputMode::Text) bar_.Show(value, range);
-    if (mode_ == OutputMode::Report) PrintLine(stdout, "progress " + std::to_string(value) + " " + std::to_string(range));
+void Reporter::Progress(const std::string& stage, int value, int range) {
+    if (mode_ == OutputMode::Text) bar_.Show(stage, value, range);
+    if (mode_ == OutputMode::Report)
+        PrintLine(stdout, "progress " + std::to_string(value) + " " + std::to_string(range) + " " + stage);
 }
 
 void Reporter::Text(const std::string& text) {

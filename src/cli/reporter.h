@@ -44,7 +44,7 @@ public:
     // Reports the failure (with the object's extra fields under --json) and
     // returns its exit code.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {});
-    void Progress(int value, int range);
+    void Progress(const std::string& stage, int value, int range);
     // Text for people only (the build log of `zarvo build`): standard output
     // in text mode, nothing otherwise.
     void Text(const std::string& text);

@@ -34,10 +34,16 @@ int TerminalWindow::ShowMessage(const wxString& text, const wxString&, long styl
 
 void TerminalWindow::SetGaugeRange(int range) {
     gaugeRange_ = range;
-    reporter_.Progress(0, range);
+    if (stage_ < stages.size()) ++stage_;
+    shownValue_ = -1;
 }
 
-void TerminalWindow::SetGaugeValue(int value) { reporter_.Progress(value, gaugeRange_); }
+void TerminalWindow::SetGaugeValue(int value) {
+    // A pass only moves on: the reset before the next pass's range is not shown.
+    if (stage_ == 0 || value <= shownValue_) return;
+    shownValue_ = value;
+    reporter_.Progress(stages[stage_ - 1], value, gaugeRange_);
+}
 
 void TerminalWindow::AppendOutput(const wxString& text) {
     if (onDeviceText) onDeviceText(Utf8(text));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/reporter.h"
 #include "seam/window_seam.h"
@@ -41,11 +42,16 @@ public:
     std::function<void(const std::string&)> onBuildText;
     // Where the controller's text messages go (nowhere when not set).
     std::function<void(const std::string&)> onDeviceText;
+    // The names of the passes that the gauge shows in turn: each new range
+    // starts the next ("download", then "verify"). No names, no progress.
+    std::vector<std::string> stages;
 
 private:
     Reporter& reporter_;
     bool answerYes_;
     int gaugeRange_ = 100;
+    std::size_t stage_ = 0;  // 1 + the index of the pass running; 0 before the first
+    int shownValue_ = 0;
     std::optional<Failure> failure_;
     std::string buildLog_;
 };

@@ -53,6 +53,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
 
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
+    window.stages = download ? std::vector<std::string>{"download", "verify"} : std::vector<std::string>{"verify"};
     const std::string path = NarrowPath(file);
     Zarvo& controller = *currentController;
     bool verified = false;

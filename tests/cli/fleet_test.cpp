@@ -61,6 +61,7 @@ TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
     const ZarvoRun text = Zarvo({"verify", "fleet.hnc", "127.0.0.2", "127.0.0.4"});
     EXPECT_EQ(text.exitCode, 2) << text;
     EXPECT_NE(text.out.find("127.0.0.2: verified\n"), std::string::npos) << text;
+    EXPECT_NE(text.err.find("127.0.0.2: verify 100%\n"), std::string::npos) << text;
     EXPECT_NE(text.out.find("127.0.0.4: FAILED (2): No Response from Device. Please try again\n"), std::string::npos)
         << text;
     EXPECT_NE(text.out.find("summary: 1 verified, 1 failed of 2 controllers in "), std::string::npos) << text;

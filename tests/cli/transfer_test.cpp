@@ -34,8 +34,12 @@ TEST_F(TransferTest, DownloadsAndVerifiesAnImage) {
     const ZarvoRun verify = Zarvo({"verify", "macro.hnc", "127.0.0.2", "--json"});
     EXPECT_EQ(verify.exitCode, 0) << verify;
     EXPECT_EQ(verify.Object()["verified"], true);
-    const ZarvoRun text = Zarvo({"verify", "macro.hnc", "127.0.0.2"});
-    EXPECT_EQ(text.out, "127.0.0.2: verified, 3010 bytes\n") << text;
+    const ZarvoRun text = Zarvo({"download", "macro.hnc", "127.0.0.2"});
+    EXPECT_EQ(text.out, "127.0.0.2: downloaded and verified, 3010 bytes\n") << text;
+    // Not on a terminal, the progress comes as plain lines, pass by pass.
+    for (const char* line : {"127.0.0.2: download 0%\n", "127.0.0.2: download 100%\n", "127.0.0.2: verify 50%\n",
+                             "127.0.0.2: verify 100%\n"})
+        EXPECT_NE(text.err.find(line), std::string::npos) << line << text;
 }
 
 TEST_F(TransferTest, VerificationMismatchIsExitCodeFour) {
