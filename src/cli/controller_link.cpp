@@ -7,13 +7,6 @@
 #include "platform/ipv4_text.h"
 #include "transfer/transfer_message.h"
 
-namespace {
-
-// Asks often while waiting for a change: a command should end soon after it.
-constexpr unsigned QuickPollMilliseconds = 20;
-
-}  // namespace
-
 bool ConnectController(const DeviceTarget& target, Failure& failure) {
     currentController.reset();
     currentController = std::make_unique<TerminalController>();
@@ -40,7 +33,8 @@ bool AwaitStatus(TerminalWindow& window, const std::function<bool(const Zarvo&)>
             if (reached(controller)) return true;
         }
         if (deadline.Passed()) break;
-        Pause(QuickPollMilliseconds);
+        // The window's pace: the controller is asked no more often than by the window.
+        Pause(StatusIntervalMilliseconds);
     }
     failure = answered ? Failure{ExitCode::NoResponse, "the controller did not reach the asked state in time"}
                        : Failure{ExitCode::NoResponse, NoResponseText};
