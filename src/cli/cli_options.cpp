@@ -13,8 +13,8 @@ bool ParseSeconds(const std::string& text, double& seconds) {
 
 // Options that take a value, given as "--name value" or "--name=value".
 bool TakeValueOption(const std::string& name, const std::string& value, CliOptions& options, std::string& error) {
-    if (name == "--adapter") {
-        options.adapter = value;
+    if (name == "--adapter" || name == "--data-dir") {
+        (name == "--adapter" ? options.adapter : options.dataDir) = value;
         return true;
     }
     double seconds = 0;
@@ -60,7 +60,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (name == "--adapter" || name == "--for") {
+        if (name == "--adapter" || name == "--data-dir" || name == "--for") {
             if (equals != std::string::npos) {
                 if (!TakeValueOption(name, argument.substr(equals + 1), options, error)) return false;
             } else if (i + 1 < arguments.size()) {

@@ -18,6 +18,7 @@ struct CliOptions {
     bool report = false;             // a child of zarvo: speak the line protocol
     std::optional<double> seconds;   // --for: how long status --watch or monitor runs
     std::string adapter;             // --adapter: the local address to talk through
+    std::string dataDir;             // --data-dir: the data folder instead of the user's
 };
 
 // Reads the arguments after the program's name; false with the reason when

@@ -61,6 +61,8 @@ const char* const commonOptions =
     "  --json             one JSON object per result on standard output\n"
     "  --adapter ADDRESS  the local address to talk through (default: the adapter\n"
     "                     whose subnet holds the device, or the scan's)\n"
+    "  --data-dir FOLDER  the data folder (and its build folder) instead of the\n"
+    "                     user's; ZARVO_DATA_DIR names it too\n"
     "  --help             this text\n";
 
 const char* const exitCodes =

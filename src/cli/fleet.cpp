@@ -94,6 +94,8 @@ void Fleet::Add(const DeviceTarget& target) {
         while (member.child.ReadLine(line)) {
             const std::lock_guard<std::mutex> lock(mutex_);
             member.TakeLine(line);
+            // Plain lines come as the progress does, not only at a redraw.
+            if (context_.reporter.Mode() == OutputMode::Text && !onTerminal_) DrawPlain(member);
         }
         const int exitCode = member.child.Wait();
         const std::lock_guard<std::mutex> lock(mutex_);

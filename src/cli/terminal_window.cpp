@@ -58,7 +58,11 @@ void TerminalWindow::WriteBuildText(const wxString& text) {
 void TerminalWindow::WriteBuildVerdict(const wxString& text, Rgb) { WriteBuildText(text + "\n"); }
 
 int TerminalWindow::CompileMacro(const wxFileName& source) {
+    const std::optional<Failure> before = failure_;
     const int result = ::CompileMacro(source);
+    // The build goes on after its boxes (a linker script it cannot write, as
+    // in a build folder's first build): its own verdict is what counts.
+    failure_ = before;
     if (result != 0)
         RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
                        false});

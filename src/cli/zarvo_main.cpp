@@ -7,11 +7,12 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "cli/command_help.h"
 #include "cli/commands.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/user_data_folder.h"
 #include "platform/socket_library.h"
 
 namespace {
@@ -65,6 +66,9 @@ ExitCode Run(const std::vector<std::string>& arguments) {
         std::fputs(CommandHelp(options.command).c_str(), stdout);
         return ExitCode::Done;
     }
+    // Through the environment, so that the children of a fleet use the same folder.
+    if (!options.dataDir.empty()) wxSetEnv(DataFolderVariable, wxString(options.dataDir.c_str(), *wxConvCurrent));
+    userDataDir = ChosenUserDataDir();
 
     Reporter reporter(ModeOf(options));
     TerminalWindow window(reporter, options.force);
@@ -89,7 +93,6 @@ int main(int argc, char** argv) {
     wxLog::SetLogLevel(wxLOG_Info);
     // The same per-user data folder, and so the same build folder, as the window's.
     wxAppConsole::GetInstance()->SetAppName("ZarvoMacroLoader");
-    userDataDir = wxStandardPaths::Get().GetUserDataDir();
     platform::StartSocketLibrary();
     return ToInt(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -34,9 +34,14 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
     // The image is the one the build wrote, signature and all.
     EXPECT_NE(ReadFile(work / "counter.hnc").find("ZARVO+_+_+MACRO"), std::string::npos);
 
-    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2"});
+    // --data-dir names the data folder over the environment.
+    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2", "--data-dir", data.string()},
+                                {"ZARVO_DATA_DIR=" + (folder.Path() / "elsewhere").string()});
     EXPECT_EQ(text.exitCode, 0) << text;
     EXPECT_NE(text.out.find("BUILD SUCCESS"), std::string::npos) << text;
+    const ZarvoRun elsewhere = Zarvo({"build", "counter.c", "127.0.0.2", "--json"},
+                                     {"ZARVO_DATA_DIR=" + (folder.Path() / "elsewhere").string()});
+    EXPECT_EQ(elsewhere.exitCode, 5) << elsewhere;
 }
 
 TEST_F(BuildTest, FailedBuildIsExitCodeFiveWithTheLog) {

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& stream, const ZarvoRun& run) {
     return stream << "exit " << run.exitCode << "\n--- stdout\n" << run.out << "--- stderr\n" << run.err;
 }
 
-CliTest::CliTest() : home(folder.Path() / "home"), work(folder.Path() / "work") {
+CliTest::CliTest() : home(folder.Path() / "home"), work(folder.Path() / "work"), data(folder.Path() / "data") {
     fs::create_directories(home);
     fs::create_directories(work);
 }
@@ -42,18 +42,20 @@ void CliTest::TearDown() {
 
 std::string CliTest::ZarvoProgram() { return std::string(ZARVO_BIN_DIR) + "/zarvo"; }
 
-ZarvoRun CliTest::Run(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> environment = {"HOME=" + home.string()};
+ZarvoRun CliTest::Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extra) const {
+    std::vector<std::string> environment = extra;
+    environment.push_back("HOME=" + home.string());
+    environment.push_back("ZARVO_DATA_DIR=" + data.string());
     for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     const CapturedRun captured = RunCapturingOutput(arguments, environment, work, folder.Path());
     return {captured.exitCode, captured.output, captured.errors};
 }
 
-ZarvoRun CliTest::Zarvo(const std::vector<std::string>& arguments) const {
+ZarvoRun CliTest::Zarvo(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) const {
     std::vector<std::string> command = {ZarvoProgram()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return Run(command);
+    return Run(command, environment);
 }
 
 SimServer& CliTest::Simulator(const std::string& address, SimOptions options) {
@@ -78,7 +80,7 @@ std::string CliTest::ReadFile(const fs::path& path) const {
 void CliTest::InstallToolchain() const {
     const fs::path kit = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain";
     const int exitCode = RunChildProcess({{"/bin/sh", (kit / "install.sh").string(),
-                                           (home / ".ZarvoMacroLoader" / "Zarvo").string(), (work / "pic32").string()},
+                                           (data / "Zarvo").string(), (work / "pic32").string()},
                                           {std::string("PATH=") + std::getenv("PATH")},
                                           work,
                                           folder.Path() / "install.log"});

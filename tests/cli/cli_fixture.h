@@ -31,10 +31,11 @@ protected:
     CliTest();
     void TearDown() override;
 
-    // Runs zarvo with the arguments in the working folder.
-    ZarvoRun Zarvo(const std::vector<std::string>& arguments) const;
+    // Runs zarvo with the arguments in the working folder; the extra
+    // environment entries ("NAME=value") win over the fixture's.
+    ZarvoRun Zarvo(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const;
     // Runs a command line whose first word is the program, such as timeout.
-    ZarvoRun Run(const std::vector<std::string>& arguments) const;
+    ZarvoRun Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const;
     static std::string ZarvoProgram();
 
     // A simulated controller on the address, served until the test ends.
@@ -48,6 +49,7 @@ protected:
     TemporaryFolder folder{"zarvo-cli"};
     const std::filesystem::path home;
     const std::filesystem::path work;
+    const std::filesystem::path data;  // ZARVO_DATA_DIR of every run
 
 private:
     std::vector<std::unique_ptr<SimServer>> simulators_;

@@ -3,6 +3,7 @@
 #include "cli_fixture.h"
 
 #include "link/protocol.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST_F(TransferTest, VerificationMismatchIsExitCodeFour) {
 }
 
 struct RefusalCase {
+    std::string name;
     SimRefusal refusal;
     std::string command;
     std::string message;
@@ -82,11 +84,14 @@ TEST_P(RefusalTest, IsExitCodeThreeWithTheControllersWords) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, RefusalTest,
     testing::Values(
-        RefusalCase{{DownloadStart, 116}, "download", "Programming Checksum Error.\nPlease try again.", 116},
-        RefusalCase{{DownloadBlock, 111}, "download", "Error Programming Flash.\nPlease try again.", 111},
-        RefusalCase{{DownloadEnd, 0x1234}, "download", "Device returned error code not recognized. (Code 0x1234)",
-                    0x1234},
-        RefusalCase{{ReadBlock, 112}, "verify", "Error Receiving Data. Please try again", std::nullopt}));
+        RefusalCase{"DownloadStart", {DownloadStart, 116}, "download", "Programming Checksum Error.\nPlease try again.",
+                    116},
+        RefusalCase{"DownloadBlock", {DownloadBlock, 111}, "download", "Error Programming Flash.\nPlease try again.",
+                    111},
+        RefusalCase{"DownloadEnd", {DownloadEnd, 0x1234}, "download",
+                    "Device returned error code not recognized. (Code 0x1234)", 0x1234},
+        RefusalCase{"ReadBlock", {ReadBlock, 112}, "verify", "Error Receiving Data. Please try again", std::nullopt}),
+    NamedByField());
 
 TEST_F(TransferTest, SilentControllerIsExitCodeTwo) {
     SimOptions lossy;

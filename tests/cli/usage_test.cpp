@@ -4,12 +4,16 @@
 
 #include <wx/defs.h>
 
+#include "cli/command_help.h"
 #include "cli/json_object.h"
 #include "cli/message_outcome.h"
+#include "support/case_names.h"
+#include "support/manual_page.h"
 
 namespace {
 
 struct UsageCase {
+    std::string name;
     std::vector<std::string> arguments;
     std::string errorPart;
 };
@@ -34,17 +38,20 @@ TEST_P(UsageTest, FailsWithExitCodeOneAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
-    testing::Values(UsageCase{{}, "no command given"}, UsageCase{{"flash"}, "unknown command: flash"},
-                    UsageCase{{"list", "--fast"}, "unknown option: --fast"},
-                    UsageCase{{"status"}, "status needs one DEVICE"},
-                    UsageCase{{"status", "127.0.0.2", "127.0.0.3"}, "status needs one DEVICE"},
-                    UsageCase{{"status", "not-a-device"}, "not an IPv4 address or a serial number"},
-                    UsageCase{{"autorun", "maybe", "127.0.0.2"}, "autorun needs on or off"},
-                    UsageCase{{"download", "macro.hnc"}, "one or more DEVICEs or --all"},
-                    UsageCase{{"download", "macro.hnc", "127.0.0.2", "--all"}, "one or more DEVICEs or --all"},
-                    UsageCase{{"build", "macro.hnc", "127.0.0.2"}, "build takes a C source"},
-                    UsageCase{{"monitor", "127.0.0.2", "--for", "soon"}, "--for: not a number of seconds"},
-                    UsageCase{{"upload", "out.hnc"}, "upload needs FILE and one DEVICE"}));
+    testing::Values(UsageCase{"NoCommand", {}, "no command given"},
+                    UsageCase{"UnknownCommand", {"flash"}, "unknown command: flash"},
+                    UsageCase{"UnknownOption", {"list", "--fast"}, "unknown option: --fast"},
+                    UsageCase{"NoDevice", {"status"}, "status needs one DEVICE"},
+                    UsageCase{"TwoDevices", {"status", "127.0.0.2", "127.0.0.3"}, "status needs one DEVICE"},
+                    UsageCase{"NoSuchDevice", {"status", "not-a-device"}, "not an IPv4 address or a serial number"},
+                    UsageCase{"AutorunMaybe", {"autorun", "maybe", "127.0.0.2"}, "autorun needs on or off"},
+                    UsageCase{"DownloadToNobody", {"download", "macro.hnc"}, "one or more DEVICEs or --all"},
+                    UsageCase{"DevicesAndAll", {"download", "macro.hnc", "127.0.0.2", "--all"},
+                              "one or more DEVICEs or --all"},
+                    UsageCase{"BuildAnImage", {"build", "macro.hnc", "127.0.0.2"}, "build takes a C source"},
+                    UsageCase{"ForSoon", {"monitor", "127.0.0.2", "--for", "soon"}, "--for: not a number of seconds"},
+                    UsageCase{"UploadToNobody", {"upload", "out.hnc"}, "upload needs FILE and one DEVICE"}),
+    NamedByField());
 
 TEST_F(CliTest, EveryCommandHasItsHelp) {
     for (const std::string command :
@@ -57,6 +64,10 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
     const ZarvoRun overview = Zarvo({"--help"});
     EXPECT_EQ(overview.exitCode, 0);
     EXPECT_NE(overview.out.find("zarvo download FILE (DEVICE... | --all)"), std::string::npos) << overview;
+}
+
+TEST(ZarvoManualPage, NamesEveryOptionOfTheHelpText) {
+    EXPECT_EQ(OptionsMissingFromManualPage(GeneralHelp(), "zarvo"), std::vector<std::string>());
 }
 
 TEST_F(CliTest, TellsItsVersion) {
