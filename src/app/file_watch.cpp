@@ -7,6 +7,7 @@
 #include "link/zarvo.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_in_progress.h"
+#include "transfer/path_text.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void MainFrame::WatchDownloadedFile() {
     // A tick can run inside a message box of a running transfer; a download
     // started here would replace the image under it.
     if (downloadedFilePath.empty() || !currentController || TransferInProgress()) return;
-    const wxDateTime seen = ModificationTime(wxString(downloadedFilePath.c_str(), *wxConvCurrent));
+    const wxDateTime seen = ModificationTime(WidePath(downloadedFilePath));
     if (SameFileTime(seen, downloadedFileTime)) return;
 
     statusTimer.Stop();

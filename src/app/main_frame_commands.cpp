@@ -6,6 +6,7 @@
 #include "app/file_dialog_filter.h"
 #include "app/main_frame.h"
 #include "link/zarvo.h"
+#include "transfer/path_text.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void MainFrame::OnDownloadClick(wxCommandEvent&) {
     }
     downloadDialog->SetWildcard(ToolkitFileFilter(currentController->fileWildcard));
     if (downloadDialog->ShowModal() != wxID_OK) return;
-    currentController->DownloadMacro(std::string(downloadDialog->GetPath().mb_str()));
+    currentController->DownloadMacro(NarrowPath(downloadDialog->GetPath()));
     StaticText4->SetLabel(wxEmptyString);
 }
 

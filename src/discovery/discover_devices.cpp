@@ -50,6 +50,7 @@ int ProbeAdapter(const std::string& adapter, const DeviceSink& addDevice) {
 }  // namespace
 
 int DiscoverDevices(const DeviceSink& addDevice) {
+    const platform::FineTimerResolution fineTimer;
     std::uint32_t addresses[MaxAdapters];
     std::uint32_t masks[MaxAdapters];
     const int count = ListAdapters(addresses, masks);

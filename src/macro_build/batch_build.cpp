@@ -8,6 +8,7 @@
 #include "link/zarvo.h"
 #include "platform/process.h"
 #include "seam/window_seam.h"
+#include "transfer/path_text.h"
 
 int RunBatchBuild(std::string& buildLog, wxFileName source) {
     if (!currentController) {
@@ -27,7 +28,7 @@ int RunBatchBuild(std::string& buildLog, wxFileName source) {
     if (wxFileExists(logPath)) wxRemoveFile(logPath);
 
     const platform::ProcessOutcome outcome =
-        platform::RunCommandInterpreter(std::string(commandLine.mb_str(*wxConvCurrent)));
+        platform::RunCommandInterpreter(NarrowPath(commandLine));
     const int result = static_cast<int>(outcome.code);
     if (!outcome.started) buildLog += "\nERROR: Could not execute batch build";
     if (!AppendFileStart(logPath, MaxBuildLogBytes, buildLog)) buildLog += "\nBuild Log could not be found";

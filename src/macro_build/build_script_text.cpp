@@ -14,8 +14,8 @@ std::string SetLine(const std::string& name, const std::string& value) {
 }
 
 const char kSteps[] =
-    "SET path=%appDataPath%\n"
-    "CD \"%appDataPath%\"\n"
+    "SET \"path=%appDataPath%\"\n"
+    "CD /D \"%appDataPath%\"\n"
     "RD /S /Q \"%appDataPath%\\obj\"\n"
     "mkdir \"%appDataPath%\\obj\"\n"
     "pic32-gcc.exe -mprocessor=32MX675F512L -I \"%currentDirectory%\" -I \"%appDataPath%\" -x c -c "
@@ -38,9 +38,9 @@ const char kSteps[] =
     "IF %ERRORLEVEL% NEQ 0 GOTO failed\n"
     "hex2bin -e hnc \"obj\\%macroName%.hex\"\n"
     "IF %ERRORLEVEL% NEQ 0 GOTO failed\n"
-    "EXIT(0)\n"
+    "EXIT /B 0\n"
     ":failed\n"
-    "EXIT(%ERRORLEVEL%)";
+    "EXIT /B %ERRORLEVEL%";
 
 }  // namespace
 

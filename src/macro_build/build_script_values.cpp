@@ -1,6 +1,6 @@
 #include "macro_build/build_script_values.h"
 
-#include <wx/strconv.h>
+#include "platform/script_text.h"
 
 namespace {
 
@@ -20,14 +20,12 @@ bool ToScriptText(const wxString& value, const wxString& shownPath, std::string&
             return false;
         }
     }
-    const wxScopedCharBuffer converted = value.mb_str(*wxConvCurrent);
-    if (!value.empty() && converted.length() == 0) {
+    if (!platform::ToBatchScriptText(value.ToStdWstring(), narrow)) {
         problem = wxString::Format(
             "ERROR: Cannot build \"%s\": the path has characters that the system's code page cannot hold\n",
             shownPath);
         return false;
     }
-    narrow.assign(converted.data(), converted.length());
     return true;
 }
 

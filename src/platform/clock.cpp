@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <timeapi.h>
 #else
 #include <time.h>
 
@@ -26,6 +27,10 @@ std::uint64_t CounterFrequency() {
 
 void SleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
 
+FineTimerResolution::FineTimerResolution() { timeBeginPeriod(1); }
+
+FineTimerResolution::~FineTimerResolution() { timeEndPeriod(1); }
+
 // Sleep counts whole milliseconds: round up, so a pause is never cut short.
 void SleepMicroseconds(long microseconds) {
     if (microseconds > 0) Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
@@ -49,6 +54,10 @@ void SleepMicroseconds(long microseconds) {
 }
 
 void SleepMilliseconds(unsigned milliseconds) { SleepMicroseconds(static_cast<long>(milliseconds) * 1000L); }
+
+FineTimerResolution::FineTimerResolution() = default;
+
+FineTimerResolution::~FineTimerResolution() = default;
 
 #endif
 

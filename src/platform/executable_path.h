@@ -5,12 +5,13 @@
 
 namespace platform {
 
-// The full path of the running program, in the system's narrow encoding;
+// The full path of the running program as narrow text (UTF-8 on Windows);
 // empty when the system does not tell.
 std::string ExecutablePath();
 
 #ifdef _WIN32
-// Narrow text in the system's ANSI code page as wide text.
+// Narrow text as wide text. The program keeps narrow text on Windows as
+// UTF-8, which holds every path (the ANSI code page does not).
 std::wstring Widened(const std::string& text);
 #endif
 

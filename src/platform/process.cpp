@@ -23,13 +23,13 @@ namespace platform {
 
 ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
     ProcessOutcome outcome;
-    const char* comSpec = std::getenv("ComSpec");
+    const wchar_t* comSpec = _wgetenv(L"ComSpec");
     if (comSpec == nullptr) {
         outcome.code = ERROR_ENVVAR_NOT_FOUND;
         return outcome;
     }
     // The interpreter's name goes with one blank after it, as it always has.
-    const std::wstring program = Widened(std::string(comSpec) + " ");
+    const std::wstring program = std::wstring(comSpec) + L" ";
     // CreateProcessW may write into the command line, so it gets a copy of its own.
     std::wstring arguments = Widened(commandLine);
     std::vector<wchar_t> writable(arguments.begin(), arguments.end());

@@ -17,8 +17,8 @@ struct ProcessOutcome {
 // own folder and environment, with no window, no input and no inherited
 // handles, and waits for it without limit. The interpreter is the program
 // named by the environment variable ComSpec; on POSIX, when that is not set,
-// zarvo-cmd beside the running executable. The text is in the system's
-// narrow encoding.
+// zarvo-cmd beside the running executable. The text is UTF-8 on Windows and
+// the locale's multibyte text on POSIX.
 ProcessOutcome RunCommandInterpreter(const std::string& commandLine);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <winsock2.h>
+#include <mswsock.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
@@ -51,6 +52,15 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
 bool UdpSocket::Create() {
     Close();
     handle_ = static_cast<NativeSocket>(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+#ifdef _WIN32
+    // Windows turns an ICMP "port unreachable" for an earlier send into an
+    // error on the next receive, which would cost the next real datagram.
+    if (IsValid()) {
+        BOOL report = FALSE;
+        DWORD returned = 0;
+        WSAIoctl(handle_, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
+    }
+#endif
     return IsValid();
 }
 

@@ -10,6 +10,7 @@
 #include "transfer/image_layout.h"
 #include "transfer/transfer_message.h"
 #include "transfer/transfer_in_progress.h"
+#include "transfer/path_text.h"
 
 std::array<std::uint8_t, MacroImageSize> macroImage{};
 std::size_t macroImageLength = 0;
@@ -87,7 +88,7 @@ wxDateTime ModificationTime(const wxString& path) {
 bool Zarvo::LoadMacroFile(std::string path) {
     const TransferGuard running;
     Window().SetGaugeValue(0);
-    const wxString widePath(path.c_str(), *wxConvCurrent);
+    const wxString widePath = WidePath(path);
     wxFile file;
     if (!OpenQuietly(file, widePath)) {
         Window().SetProgramText("No File Loaded");

@@ -55,6 +55,7 @@ TEST(BatchStatement, FolderCommandsTakeOneQuotedPathWithSlashes) {
     Statement cd = Parse(R"(CD "/u/.Z\Zarvo")");
     EXPECT_EQ(StatementKind::ChangeFolder, cd.kind);
     EXPECT_EQ("/u/.Z/Zarvo", cd.path);
+    EXPECT_EQ("/u/.Z/Zarvo", Parse(R"(CD /D "/u/.Z\Zarvo")").path);
 
     Statement rd = Parse(R"(RD /S /Q "/u/.Z\Zarvo\obj")");
     EXPECT_EQ(StatementKind::RemoveFolder, rd.kind);
@@ -70,6 +71,8 @@ TEST(BatchStatement, FolderCommandsRefuseOtherForms) {
     EXPECT_NE("", Refusal(R"(RD "/x")"));
     EXPECT_NE("", Refusal(R"(RD /S "/x")"));
     EXPECT_NE("", Refusal("CD"));
+    EXPECT_NE("", Refusal("CD /D"));
+    EXPECT_NE("", Refusal(R"(mkdir /D "/a")"));
     EXPECT_NE("", Refusal(R"(mkdir "/a" "/b")"));
 }
 
@@ -96,13 +99,16 @@ TEST(BatchStatement, IfRefusesEveryOtherCondition) {
     EXPECT_NE("", Refusal("IF  NEQ 0 GOTO x"));  // an empty operand
 }
 
-TEST(BatchStatement, ExitWithParenthesesOrBlank) {
+TEST(BatchStatement, ExitWithParenthesesBlankOrBatchFlag) {
     EXPECT_EQ(StatementKind::Exit, Parse("EXIT(0)").kind);
     EXPECT_EQ(0, Parse("EXIT(0)").exitCode);
     EXPECT_EQ(9009, Parse("EXIT(9009)").exitCode);
     EXPECT_EQ(3, Parse("exit 3").exitCode);
     EXPECT_NE("", Refusal("EXIT"));
-    EXPECT_NE("", Refusal("EXIT /B 1"));
+    EXPECT_EQ(1, Parse("EXIT /B 1").exitCode);
+    EXPECT_EQ(0, Parse("exit /b 0").exitCode);
+    EXPECT_NE("", Refusal("EXIT /B"));
+    EXPECT_NE("", Refusal("EXIT /Bx 1"));
     EXPECT_NE("", Refusal("EXIT(abc)"));
 }
 

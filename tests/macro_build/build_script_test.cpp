@@ -18,8 +18,8 @@ namespace {
 
 // The script with its four SET lines as given; every other line is fixed.
 std::string ExpectedScript(const std::string& setLines) {
-    return "ECHO OFF\n\n" + setLines + R"(SET path=%appDataPath%
-CD "%appDataPath%"
+    return "ECHO OFF\n\n" + setLines + R"(SET "path=%appDataPath%"
+CD /D "%appDataPath%"
 RD /S /Q "%appDataPath%\obj"
 mkdir "%appDataPath%\obj"
 pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%appDataPath%" -x c -c "%macroPath%\%macroName%.c" -o"%appDataPath%\obj\%macroName%.o" -MMD -MF"%appDataPath%\obj\%macroName%.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
@@ -34,9 +34,9 @@ pic32-bin2hex.exe "obj\%macroName%.elf"
 IF %ERRORLEVEL% NEQ 0 GOTO failed
 hex2bin -e hnc "obj\%macroName%.hex"
 IF %ERRORLEVEL% NEQ 0 GOTO failed
-EXIT(0)
+EXIT /B 0
 :failed
-EXIT(%ERRORLEVEL%))";
+EXIT /B %ERRORLEVEL%)";
 }
 
 class BuildScript : public BuildFixture {

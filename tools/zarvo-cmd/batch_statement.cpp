@@ -54,6 +54,8 @@ bool ParseFolderCommand(const std::string& command, const std::string& rest, Sta
             recursive = true;
         else if (command == "RD" && EqualsIgnoringCase(argument, "/Q"))
             quiet = true;
+        else if (command == "CD" && EqualsIgnoringCase(argument, "/D"))
+            continue;  // changes the drive too: POSIX has one tree
         else
             paths.push_back(argument);
     }
@@ -98,10 +100,14 @@ bool ParseGoto(const std::string& rest, Statement& statement, std::string& error
 
 bool ParseExit(const std::string& rest, Statement& statement, std::string& error) {
     std::string code = TrimBlanks(rest);
-    if (!code.empty() && code.front() == '(' && code.back() == ')') code = TrimBlanks(code.substr(1, code.size() - 2));
+    // EXIT /B n ends the script with n, as a script run by /c ends the interpreter.
+    if (code.size() >= 2 && EqualsIgnoringCase(code.substr(0, 2), "/B") && (code.size() == 2 || IsBlank(code[2])))
+        code = TrimBlanks(code.substr(2));
+    else if (!code.empty() && code.front() == '(' && code.back() == ')')
+        code = TrimBlanks(code.substr(1, code.size() - 2));
     long number = 0;
     if (!ParseInteger(code, number) || number < INT_MIN || number > INT_MAX) {
-        error = "EXIT is supported only as EXIT(n) or EXIT n with a number n, not: EXIT" + rest;
+        error = "EXIT is supported only as EXIT(n), EXIT n or EXIT /B n with a number n, not: EXIT" + rest;
         return false;
     }
     statement.kind = StatementKind::Exit;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/socket_library.h"
 #include "sim_server.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         std::fputs(SimUsage().c_str(), stdout);
         return 0;
     }
+    platform::StartSocketLibrary();
     SimServer server(options);
     if (!server.Bind(error)) {
         std::fprintf(stderr, "zarvo-sim: %s\n", error.c_str());
