@@ -1,10 +1,13 @@
 // Download, verification and upload against the controller simulator, on
 // loopback, with and without lost datagrams.
+#include <wx/file.h>
 #include <wx/filename.h>
 
 #include "link/zarvo.h"
 #include "sim_server.h"
+#include "support/scoped_character_locale.h"
 #include "transfer/macro_image.h"
+#include "transfer/path_text.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -102,3 +105,30 @@ TEST_F(RoundTripTest, LostDatagramsEndInTimeOutsAndRepeatSucceeds) {
 }
 
 }  // namespace
+
+// A path the system's ANSI code page cannot hold (Cyrillic on a Western
+// Windows) still opens: paths stay wide, or UTF-8 into the wide calls, from
+// the dialog to the file.
+TEST_F(RoundTripTest, FileNamesInAnotherScriptGoDownAndComeBack) {
+    const ScopedCharacterLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.Applied());
+    StartSimulator();
+    const wxString chosen = wxString::FromUTF8(folder.File("")) + wxString::FromUTF8("макро.hnc");
+    Bytes macro(1000, 0x5A);
+    const Bytes signature = TextBytes("ZARVO+_+_+MACRO");
+    std::copy(signature.begin(), signature.end(), macro.begin());
+    wxFile written;
+    ASSERT_TRUE(written.Create(chosen, true));
+    ASSERT_TRUE(written.Write(macro.data(), macro.size()));
+    written.Close();
+
+    currentController->DownloadMacro(NarrowPath(chosen));
+    EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
+    EXPECT_EQ(downloadedFilePath, NarrowPath(chosen));
+
+    const wxString back = wxString::FromUTF8(folder.File("")) + wxString::FromUTF8("назад.hnc");
+    ASSERT_TRUE(currentController->UploadMacro(wxFileName(back)));
+    wxFile uploaded;
+    ASSERT_TRUE(uploaded.Open(back));
+    EXPECT_EQ(static_cast<std::size_t>(uploaded.Length()), macro.size() + 2) << "the file, 0xFF and a pad byte";
+}
