@@ -10,6 +10,7 @@
 #include "macro_build/batch_build.h"
 #include "macro_build/compile_macro.h"
 #include "build_fixture.h"
+#include "support/shell_program.h"
 #include "link/zarvo.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +30,14 @@ protected:
         // As after an earlier build, so the script's RD has nothing to report.
         fs::create_directories(BuildFolder() / "obj");
         const std::string record = "printf '%s\\n' \"$@\" >> \"$0.calls\"\n";
-        WriteProgram(BuildFolder() / "pic32-gcc.exe",
+        WriteShellProgram(BuildFolder() / "pic32-gcc.exe",
                      record +
                          "if [ -n \"$FIRST_COMPILE_LOG\" ] && [ ! -e obj/first ]; then : > obj/first; "
                          "while read -r line; do printf '%s\\n' \"$line\" >&2; done < \"$FIRST_COMPILE_LOG\"; fi\n"
                          "printf 'pic32-gcc ran\\n' >&2\n"
                          "case \" $* \" in *' -nostdlib '*) exit ${LINK_EXIT:-0};; esac\n");
-        WriteProgram(BuildFolder() / "pic32-bin2hex.exe", record + ": > \"${1%.elf}.hex\"\n");
-        WriteProgram(BuildFolder() / "hex2bin", record + ": > \"${3%.hex}.hnc\"\n");
+        WriteShellProgram(BuildFolder() / "pic32-bin2hex.exe", record + ": > \"${1%.elf}.hex\"\n");
+        WriteShellProgram(BuildFolder() / "hex2bin", record + ": > \"${3%.hex}.hnc\"\n");
     }
 
     wxFileName Source() const { return wxFileName((root / "macros" / "probe.c").string()); }
@@ -104,7 +105,7 @@ TEST_F(RealBuild, ALogCutInsideACharacterStillShows) {
 
 TEST_F(RealBuild, AStaleLogNeverShows) {
     // An interpreter that runs and ends well but writes no log.
-    WriteProgram(root / "quiet interpreter", "exit 0\n");
+    WriteShellProgram(root / "quiet interpreter", "exit 0\n");
     ScopedEnvironment comSpec("ComSpec", (root / "quiet interpreter").string());
     Write(BuildFolder() / "build.log", "STALE LOG OF AN EARLIER BUILD");
     EXPECT_EQ(0, CompileMacro(Source()));
@@ -121,7 +122,7 @@ TEST_F(RealBuild, AnInterpreterThatCannotStartGivesTheSystemsErrorCode) {
 
 TEST_F(RealBuild, TheInterpreterGetsTheScriptAndTheLogOnItsCommandLine) {
     const fs::path seen = root / "command line";
-    WriteProgram(root / "interpreter", "printf '%s|' \"$@\" > \"" + seen.string() + "\"\n");
+    WriteShellProgram(root / "interpreter", "printf '%s|' \"$@\" > \"" + seen.string() + "\"\n");
     ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
     std::string buildLog;
     EXPECT_EQ(0, RunBatchBuild(buildLog, Source()));
@@ -133,7 +134,7 @@ TEST_F(RealBuild, WithoutAScriptNothingRunsAndTheOldLogStays) {
     fs::create_directories(BuildFolder() / "build.bat");
     Write(BuildFolder() / "build.log", "old log");
     const fs::path mark = root / "interpreter ran";
-    WriteProgram(root / "interpreter", ": > \"" + mark.string() + "\"\n");
+    WriteShellProgram(root / "interpreter", ": > \"" + mark.string() + "\"\n");
     ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
     EXPECT_EQ(-1, CompileMacro(Source()));
     EXPECT_EQ("ERROR: Could not generate batch build\nBUILD FAILED", PaneAfterAnnouncement());

@@ -56,8 +56,3 @@ void BuildFixture::Write(const fs::path& path, const std::string& text) const {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
-
-void BuildFixture::WriteProgram(const fs::path& path, const std::string& body) const {
-    Write(path, "#!/bin/sh\n" + body);
-    fs::permissions(path, fs::perms::owner_all);
-}

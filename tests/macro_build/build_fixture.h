@@ -27,9 +27,6 @@ protected:
     std::filesystem::path BuildFolder() const { return userData / "Zarvo"; }
     std::string Read(const std::filesystem::path& path) const;
     void Write(const std::filesystem::path& path, const std::string& text) const;
-    // A /bin/sh program, made executable; it sees only the shell's built-in
-    // commands when the build script has narrowed the search path.
-    void WriteProgram(const std::filesystem::path& path, const std::string& body) const;
 
     TemporaryFolder folder{"zarvo-build"};
     const std::filesystem::path root = folder.Path();  // everything the test makes lies below it

@@ -7,6 +7,7 @@
 #include "macro_build/batch_build.h"
 #include "macro_build/build_folder.h"
 #include "build_fixture.h"
+#include "support/shell_program.h"
 #include "link/zarvo.h"
 #include "support/peer_socket.h"
 #include "support/scoped_character_locale.h"
@@ -115,7 +116,7 @@ TEST_P(UnsafePath, IsRefusedBeforeAnythingIsAskedWrittenOrStarted) {
     const fs::path buildFolder = root / GetParam().userDataName / "Zarvo";
     // An interpreter that leaves a mark if it is ever started.
     const fs::path mark = root / "interpreter ran";
-    WriteProgram(root / "interpreter", ": > \"" + mark.string() + "\"\n");
+    WriteShellProgram(root / "interpreter", ": > \"" + mark.string() + "\"\n");
     ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
     PeerSocket silentController;
 

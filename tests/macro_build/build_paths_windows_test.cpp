@@ -1,0 +1,111 @@
+// Real builds through Wine's cmd.exe with the stand-in toolchain, from folders
+// a user really has: the data folder on another drive than the loader's start
+// folder, and an "&" and a letter outside ASCII in every folder. The test run
+// maps the other drive and stages the toolchain (ZARVO_TEST_OTHER_DRIVE,
+// ZARVO_TEST_TOOLCHAIN: the build folder's files, and pic32 for the include
+// folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "link/zarvo.h"
+#include "macro_build/build_folder.h"
+#include "macro_build/compile_macro.h"
+#include "platform/ipv4_text.h"
+#include "sim_server.h"
+#include "support/recording_window.h"
+#include "support/temporary_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? fs::path(value) : fs::path();
+}
+
+class WindowsBuild : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path otherDrive = FromEnvironment("ZARVO_TEST_OTHER_DRIVE");
+        toolchain = FromEnvironment("ZARVO_TEST_TOOLCHAIN");
+        ASSERT_FALSE(otherDrive.empty() || toolchain.empty()) << "run by scripts/windows-test";
+
+        // "wörk": in the console's code page 850 and 437 alike, not only in ANSI.
+        const std::wstring odd = L" & w\u00f6rk";
+        userData = otherDrive / (L"data" + odd);
+        startFolder = folder.Path() / (L"start" + odd);
+        sourceFolder = folder.Path() / (L"src" + odd);
+        fs::remove_all(userData);
+        fs::create_directories(userData / "Zarvo");
+        fs::copy(toolchain / "Zarvo", userData / "Zarvo", fs::copy_options::recursive);
+        fs::create_directories(startFolder);
+        fs::copy(toolchain / "pic32", startFolder / "pic32", fs::copy_options::recursive);
+        fs::create_directories(sourceFolder);
+
+        previousFolder = fs::current_path();
+        fs::current_path(startFolder);
+        userDataDir = userData.wstring();
+        appDataPath.clear();
+        SetWindow(&window);
+
+        SimOptions options;
+        options.bindAddress = "127.0.0.1";
+        controller = std::make_unique<SimServer>(options);
+        std::string error;
+        ASSERT_TRUE(controller->Start(error)) << error;
+        currentController = std::make_unique<Zarvo>();
+        currentController->deviceSocket = std::make_unique<DeviceSocket>();
+        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+    }
+
+    void TearDown() override {
+        currentController.reset();
+        controller.reset();
+        SetWindow(nullptr);
+        if (!previousFolder.empty()) fs::current_path(previousFolder);
+        userDataDir.clear();
+        appDataPath.clear();
+        fs::remove_all(userData);
+    }
+
+    fs::path WriteSource(const std::wstring& name, const std::string& text) const {
+        const fs::path path = sourceFolder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::string Verdict() const { return window.verdicts.empty() ? "" : window.verdicts.back().first.utf8_string(); }
+
+    TemporaryFolder folder{"zarvo-windows-build"};
+    fs::path toolchain, userData, startFolder, sourceFolder, previousFolder;
+    RecordingWindow window;
+    std::unique_ptr<SimServer> controller;
+};
+
+TEST_F(WindowsBuild, BuildsFromAnotherDriveAndFoldersWithAmpersandAndUmlaut) {
+    std::ifstream example(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    const fs::path source = WriteSource(L"counter.c", text);
+
+    EXPECT_EQ(0, CompileMacro(wxFileName(source.wstring())));
+    EXPECT_EQ("\nBUILD SUCCESS", Verdict()) << window.buildPane.utf8_string();
+    EXPECT_GT(fs::file_size(userData / "Zarvo" / "obj" / "counter.hnc"), 0u) << window.buildPane.utf8_string();
+}
+
+TEST_F(WindowsBuild, AFailingCompilerFailsTheBuildWithItsMessages) {
+    const fs::path source = WriteSource(L"broken.c", "void Macro(void) { this is not C; }\n");
+
+    EXPECT_NE(0, CompileMacro(wxFileName(source.wstring())));
+    EXPECT_EQ("\nBUILD FAILED", Verdict());
+    EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("error")) << window.buildPane.utf8_string();
+    EXPECT_FALSE(fs::exists(userData / "Zarvo" / "obj" / "broken.hnc"));
+}
+
+}  // namespace
