@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/user_data_folder.h"
+#include "platform/executable_path.h"
 #include "platform/socket_library.h"
 
 namespace {
@@ -94,5 +95,5 @@ int main(int argc, char** argv) {
     // The same per-user data folder, and so the same build folder, as the window's.
     wxAppConsole::GetInstance()->SetAppName("ZarvoMacroLoader");
     platform::StartSocketLibrary();
-    return ToInt(Run(std::vector<std::string>(argv + 1, argv + argc)));
+    return ToInt(Run(platform::CommandLineArguments(argc, argv)));
 }

@@ -2,12 +2,17 @@
 // The running program's own file, and text in the form the Windows calls take.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The full path of the running program as narrow text (UTF-8 on Windows);
 // empty when the system does not tell.
 std::string ExecutablePath();
+
+// The program's arguments after its name, as narrow text: on Windows taken
+// from the wide command line as UTF-8, so a file name in any script survives.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 #ifdef _WIN32
 // Narrow text as wide text. The program keeps narrow text on Windows as

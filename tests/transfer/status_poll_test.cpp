@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "link/protocol.h"
 #include "program_control_fixture.h"
 #include "support/scoped_character_locale.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
@@ -28,20 +30,14 @@ Bytes DeviceTextDatagram(std::uint16_t statedLength, const std::string& bytes) {
 // Sets the local time zone for one test.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old, hadZone_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    explicit ScopedTimeZone(const char* zone) : zone_(std::in_place, "TZ", std::string(zone)) { tzset(); }
     ~ScopedTimeZone() {
-        if (hadZone_) setenv("TZ", saved_.c_str(), 1);
-        else unsetenv("TZ");
+        zone_.reset();
         tzset();
     }
 
 private:
-    std::string saved_;
-    bool hadZone_ = false;
+    std::optional<ScopedEnvironment> zone_;
 };
 
 struct FlagCase {
