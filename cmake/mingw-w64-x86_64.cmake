@@ -21,4 +21,4 @@ set(wxWidgets_CONFIG_EXECUTABLE ${ZARVO_WINDOWS_PREFIX}/bin/wx-config)
 
 # One executable needs no DLL beside it: the C and C++ runtimes go in too.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -14,6 +14,7 @@
 #include "support/discover_answerer.h"
 #include "support/recording_window.h"
 #include "support/case_names.h"
+#include "support/system_traits.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using Row = std::array<std::string, DeviceInfoTextCount>;
 
 class DiscoverDevicesTest : public testing::Test {
 protected:
+    void SetUp() override { ZARVO_SKIP_WITHOUT_LOOPBACK_ADAPTER(); }
     int Scan() {
         return DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); });
     }

@@ -4,6 +4,7 @@
 
 #include "link/adapter_table.h"
 #include "platform/ipv4_text.h"
+#include "support/system_traits.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST(AdapterTable, AnUnknownAdapterHasNoBroadcastAddress) {
 }
 
 TEST(AdapterTable, TheSystemListHoldsLoopbackWithItsMask) {
+    ZARVO_SKIP_WITHOUT_LOOPBACK_ADAPTER();
     // Tests run in a network namespace that holds only loopback, which is up.
     std::uint32_t addresses[MaxAdapters];
     std::uint32_t masks[MaxAdapters];

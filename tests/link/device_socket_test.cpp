@@ -8,6 +8,7 @@
 #include "link/protocol.h"
 #include "support/peer_socket.h"
 #include "support/recording_window.h"
+#include "support/system_traits.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ protected:
 };
 
 TEST_F(DeviceSocketTest, OpenBindsTheAdapterAndFindsItsBroadcastAddress) {
+    ZARVO_SKIP_WITHOUT_LOOPBACK_ADAPTER();
     EXPECT_TRUE(socket.handle.IsValid());
     EXPECT_NE(socket.handle.LocalPort(), 0);
     EXPECT_EQ(socket.adapterAddress, "127.0.0.1");
@@ -97,6 +99,7 @@ TEST_F(DeviceSocketTest, WaitForAckWithoutAReplyTellsTheUserOnce) {
 }
 
 TEST(DeviceSocketOpen, AnAddressThatCannotBeBoundLeavesNoSocket) {
+    if (RunningUnderWine()) GTEST_SKIP() << "Wine binds an address of no local adapter";
     RecordingWindow window;
     DeviceSocket socket;
     EXPECT_FALSE(socket.Open("192.0.2.1"));  // no adapter of this machine has it

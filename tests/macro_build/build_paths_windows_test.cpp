@@ -104,7 +104,8 @@ TEST_F(WindowsBuild, AFailingCompilerFailsTheBuildWithItsMessages) {
 
     EXPECT_NE(0, CompileMacro(wxFileName(source.wstring())));
     EXPECT_EQ("\nBUILD FAILED", Verdict());
-    EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("error")) << window.buildPane.utf8_string();
+    // The compiler's own message, naming the source where the first blank letter is.
+    EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("broken.c:1:")) << window.buildPane.utf8_string();
     EXPECT_FALSE(fs::exists(userData / "Zarvo" / "obj" / "broken.hnc"));
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/process.h"
 #include "support/scoped_environment.h"
+#include "support/shell_program.h"
 #include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +25,7 @@ protected:
     // Makes a /bin/sh program the interpreter named by ComSpec.
     ScopedEnvironment Interpreter(const std::string& body) const {
         const fs::path program = root / "interpreter";
-        std::ofstream(program) << "#!/bin/sh\n" << body;
-        fs::permissions(program, fs::perms::owner_all);
+        WriteShellProgram(program, body);
         return ScopedEnvironment("ComSpec", program.string());
     }
     std::string Read(const std::string& name) const {

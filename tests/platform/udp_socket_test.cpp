@@ -7,6 +7,7 @@
 
 #include "platform/ipv4_text.h"
 #include "platform/udp_socket.h"
+#include "support/system_traits.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST(UdpSocketClosed, EveryOperationFailsQuietly) {
 }
 
 TEST(UdpSocketBind, AnAddressOfNoLocalAdapterCannotBeBound) {
+    if (RunningUnderWine()) GTEST_SKIP() << "Wine binds an address of no local adapter";
     UdpSocket socket;
     ASSERT_TRUE(socket.Create());
     EXPECT_FALSE(socket.Bind(ParseIpv4("192.0.2.1"), 0));

@@ -4,10 +4,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "platform/socket_library.h"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     wxInitializer toolkit(argc, argv);
     if (!toolkit.IsOk()) return 1;
     wxLog::SetActiveTarget(new wxLogStderr);
+    platform::StartSocketLibrary();
     return RUN_ALL_TESTS();
 }

@@ -110,8 +110,11 @@ TEST_F(RoundTripTest, LostDatagramsEndInTimeOutsAndRepeatSucceeds) {
 // Windows) still opens: paths stay wide, or UTF-8 into the wide calls, from
 // the dialog to the file.
 TEST_F(RoundTripTest, FileNamesInAnotherScriptGoDownAndComeBack) {
+#ifndef _WIN32
+    // POSIX file names are the locale's bytes.
     const ScopedCharacterLocale utf8("C.UTF-8");
     ASSERT_TRUE(utf8.Applied());
+#endif
     StartSimulator();
     const wxString chosen = wxString::FromUTF8(folder.File("")) + wxString::FromUTF8("макро.hnc");
     Bytes macro(1000, 0x5A);

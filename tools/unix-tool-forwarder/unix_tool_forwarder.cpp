@@ -3,7 +3,8 @@
 // beside it, with the Windows paths in its arguments turned into Unix paths,
 // and ends with the tool's exit code. Wine starts a Unix program without a
 // handle to wait on, so the tool's end and exit code come back through a
-// status file that the "run-reporting" script beside the tool writes.
+// status file that the "run-reporting" script beside the tool writes. The
+// tools are /bin/sh scripts.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,12 +16,13 @@
 namespace {
 
 using UnixFileNameFunction = char*(CDECL*)(LPCWSTR);
+using DosFileNameFunction = WCHAR*(CDECL*)(LPCSTR);
 
-UnixFileNameFunction WineUnixFileName() {
+// Wine's own calls between its drive paths and the host's paths.
+template <typename Function>
+Function WineFunction(const char* name) {
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    return kernel ? reinterpret_cast<UnixFileNameFunction>(
-                        reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")))
-                  : nullptr;
+    return kernel ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
 }
 
 std::wstring Widened(const char* utf8) {
@@ -76,11 +78,24 @@ std::wstring Quoted(const std::wstring& argument) {
     return quoted + L"\"";
 }
 
+// Copies the file to the standard handle and deletes it.
+void PassOn(const std::wstring& path, DWORD standardHandle) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    char buffer[4096];
+    DWORD read = 0;
+    DWORD written = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        WriteFile(GetStdHandle(standardHandle), buffer, read, &written, nullptr);
+    CloseHandle(file);
+    DeleteFileW(path.c_str());
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 int Fail(const std::wstring& tool, const wchar_t* why) {
     DWORD written = 0;
-    const std::wstring text = tool + L": " + why + L"\r\n";
+    const std::wstring text = tool + L": " + why + L" (system error " + std::to_wstring(GetLastError()) + L")\r\n";
     const std::string narrow(text.begin(), text.end());
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), narrow.data(), static_cast<DWORD>(narrow.size()), &written, nullptr);
     return 9009;
@@ -95,8 +110,9 @@ int main() {
     const std::wstring folder = ownPath.substr(0, ownPath.rfind(L'\\'));
     const std::wstring name = ownPath.substr(ownPath.rfind(L'\\') + 1);
 
-    const UnixFileNameFunction toUnix = WineUnixFileName();
-    if (!toUnix) return Fail(name, L"runs only under Wine");
+    const auto toUnix = WineFunction<UnixFileNameFunction>("wine_get_unix_file_name");
+    const auto toDos = WineFunction<DosFileNameFunction>("wine_get_dos_file_name");
+    if (!toUnix || !toDos) return Fail(name, L"runs only under Wine");
     std::wstring tool = folder + L"\\unix\\" + name;
     if (!Exists(tool) && name.size() > 4) tool = folder + L"\\unix\\" + name.substr(0, name.size() - 4);
     const std::wstring runner = folder + L"\\unix\\run-reporting";
@@ -110,8 +126,14 @@ int main() {
 
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::wstring commandLine = Quoted(runner) + L" " + Quoted(UnixPath(toUnix, status)) + L" " +
-                               Quoted(UnixPath(toUnix, tool));
+    // The tools run through the host's shell: files copied by Windows calls
+    // lose the permission to run.
+    WCHAR* shellPath = toDos("/bin/sh");
+    if (!shellPath) return Fail(name, L"finds no /bin/sh");
+    const std::wstring shell(shellPath);
+    HeapFree(GetProcessHeap(), 0, shellPath);
+    std::wstring commandLine = Quoted(shell) + L" " + Quoted(UnixPath(toUnix, runner)) + L" " +
+                               Quoted(UnixPath(toUnix, status)) + L" " + Quoted(UnixPath(toUnix, tool));
     for (int i = 1; i < count; ++i) commandLine += L" " + Quoted(UnixArgument(toUnix, arguments[i]));
     LocalFree(arguments);
 
@@ -120,7 +142,7 @@ int main() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(runner.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessW(shell.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process))
         return Fail(name, L"cannot start the POSIX tool");
     if (process.hProcess) CloseHandle(process.hProcess);
@@ -135,5 +157,9 @@ int main() {
         CloseHandle(file);
     }
     DeleteFileW(status);
+    // Wine hands a Unix program the console, not a redirected handle: its
+    // output comes back through files and goes on to where this program's goes.
+    PassOn(std::wstring(status) + L".out", STD_OUTPUT_HANDLE);
+    PassOn(std::wstring(status) + L".err", STD_ERROR_HANDLE);
     return std::atoi(text);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -53,7 +54,10 @@ bool WriteFlashFile(const std::string& path, const StoredMacro& macro, std::stri
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // std::rename does not replace an existing file on Windows.
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
         error = "cannot replace " + path;
         std::remove(temporary.c_str());
         return false;
