@@ -21,6 +21,7 @@ set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/resources/zarvo.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_SOURCE_DIR}/resources/zarvo.ico)
 set(CPACK_NSIS_DISPLAY_NAME "Zarvo Macro Loader")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The program needs no elevation; the installer asks only for what Program Files needs.
+# A 64-bit installer for a 64-bit program (no 32-bit Windows layer needed).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_GENERATOR "ZIP;NSIS64")
 include(CPack)

@@ -29,7 +29,7 @@ wine "$folder/ZarvoMacroLoader.exe" 2>/dev/null &
 program=$!
 wait_for 60 xdotool search --onlyvisible --name '^Network Devices$' || { kill "$program"; fail "the installed program showed no device list"; }
 kill "$program" 2>/dev/null || true
-wineserver -w 2>/dev/null &
+
 sleep 1
 pkill -f 'ZarvoMacroLoader.exe' 2>/dev/null || true
 

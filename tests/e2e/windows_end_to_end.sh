@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# ZarvoMacroLoader.exe under Wine as a Windows user runs it, driven through
+# the X display with xdotool: the device list finds the controller on the
+# test subnet, choosing it lights the indicators, an example C macro is built
+# through Wine's cmd.exe with the stand-in toolchain in %APPDATA%, downloaded
+# and verified, run and stopped, and uploaded back with its source unchanged.
+# Usage: windows_end_to_end.sh <windows build folder> <repository root>; runs
+# inside the Wine test namespace with a display (scripts/windows-test), whose
+# zarvo-sim on the far end logs what it receives to $ZARVO_TEST_FAR_LOG.
+set -euo pipefail
+
+build="$1"
+root="$2"
+sim_log="$ZARVO_TEST_FAR_LOG"
+tmp="$(mktemp -d)"
+work="$tmp/work"
+mkdir -p "$work" "$tmp/upload"
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "windows-end-to-end: FAILED: $*" >&2
+  import -window root "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-windows-e2e-failure.png" 2>/dev/null || true
+  exit 1
+}
+step() { echo "windows-end-to-end: $*"; }
+wait_for() {
+  local seconds="$1"; shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{print $1","$2","$3}'; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+double_click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1; }
+window_origin() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y"
+}
+windows_path() { echo "Z:${1//\//\\}"; }
+sent() { grep -c "BB 21 43 AA $1 00 00" "$sim_log" || true; }
+
+# Types a path into the open or save dialog and accepts it.
+choose_file() {
+  wait_for 20 xdotool search --onlyvisible --name '^Select file$' || fail "no file dialog"
+  sleep 1
+  xdotool type --delay 20 "$(windows_path "$1")"
+  xdotool key Return
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Select file\$'" || fail "the file dialog did not take $1"
+}
+
+step "installing the stand-in toolchain into %APPDATA%"
+appdata="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"
+"$root/tools/pic32-toolchain/install-for-wine.sh" "$build/bin/unix-tool-forwarder.exe" \
+  "$appdata/ZarvoMacroLoader/Zarvo" "$work/pic32" >/dev/null
+cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
+
+step "starting ZarvoMacroLoader.exe"
+(cd "$work" && exec wine "$build/bin/ZarvoMacroLoader.exe") 2>"$tmp/program.log" &
+program=$!
+
+wait_for 60 xdotool search --onlyvisible --name '^Network Devices$' || fail "the device list did not open at start-up"
+devices="$(xdotool search --onlyvisible --name '^Network Devices$' | head -1)"
+wait_for 10 grep -q "BB 21 43 AA 91 90 00 00" "$sim_log" || fail "the scan did not reach the controller on the test subnet"
+
+step "choosing the controller in the device list"
+sleep 2
+double_click "$devices" 44 34
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
+main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
+[ -n "$main" ] || fail "no main window"
+read -r mx my < <(window_origin "$main")
+
+step "waiting for the indicators to go live"
+wait_for 10 sh -c "[ \"\$(import -window root -crop 1x1+$((mx + 32))+$((my + 216)) -depth 8 rgb:- | od -An -tu1 | tr -s ' ')\" = ' 255 0 0' ]" \
+  || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 32)) $((my + 216)))"
+
+step "building, downloading and verifying the example C macro"
+click "$main" 61 311
+choose_file "$work/counter.c"
+wait_for 120 grep -q "BB 21 43 AA 9C 90 00 00" "$sim_log" || fail "the download did not reach verification"
+sleep 3
+[ -f "$appdata/ZarvoMacroLoader/Zarvo/obj/counter.hnc" ] || fail "the build made no image"
+[ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 1 ] || fail "a message box is open after the download"
+
+step "running and stopping the macro"
+click "$main" 213 527
+wait_for 10 grep -q "BB 21 43 AA CA 70 00 00" "$sim_log" || fail "Run did not start the macro"
+sleep 2
+stops="$(sent "B6 70")"
+click "$main" 213 527
+wait_for 10 sh -c "[ \$(grep -c 'BB 21 43 AA B6 70 00 00' '$sim_log') -gt $stops ]" || fail "Stop did not reach the controller"
+
+step "uploading the macro back"
+click "$main" 61 337
+choose_file "$tmp/upload/back.bas"
+wait_for 60 test -s "$tmp/upload/back.c" || fail "the upload wrote no source"
+sleep 1
+xdotool key Return   # "Upload Complete"
+cmp "$work/counter.c" "$tmp/upload/back.c" || fail "the uploaded source differs from the original"
+
+import -window root "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-windows-e2e.png" 2>/dev/null || true
+echo "windows-end-to-end: passed"
