@@ -30,10 +30,17 @@ TEST(UserDataFolder, ANamedFolderIsTakenAbsoluteWithoutATrailingSeparator) {
         std::string named;
         std::string expected;
     } cases[] = {
+#ifdef _WIN32
+        {"C:\\srv\\zarvo data", "C:\\srv\\zarvo data"},
+        {"C:\\srv\\zarvo\\", "C:\\srv\\zarvo"},
+        {"relative\\data", here + "\\relative\\data"},
+        {"R&D 100%", here + "\\R&D 100%"},
+#else
         {"/srv/zarvo data", "/srv/zarvo data"},
         {"/srv/zarvo/", "/srv/zarvo"},
         {"relative/data", here + "/relative/data"},
         {"R&D 100%", here + "/R&D 100%"},
+#endif
     };
     for (const auto& row : cases) EXPECT_EQ(ChosenWith(row.named), wxString(row.expected)) << row.named;
 }
