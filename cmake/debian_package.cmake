@@ -22,8 +22,9 @@ if(UNIX AND NOT APPLE)
     "a macro into a controller's flash and verifies it, uploads the stored\n"
     "macro, starts and stops it, and shows its status, debug values and text\n"
     "messages.\n"
-    "The package also holds zarvo-sim, a controller simulator, and zarvo-cmd,\n"
-    "which runs the generated build script on Linux.")
+    "The package also holds zarvo, the same on the command line for scripts\n"
+    "and for many controllers at once, zarvo-sim, a controller simulator, and\n"
+    "zarvo-cmd, which runs the generated build script on Linux.")
   string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 endif()
 
