@@ -15,8 +15,8 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The stand-in toolchain kit in /usr/share/zarvo-macro-loader builds with these.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc-mipsel-linux-gnu, binutils-mipsel-linux-gnu")
+  # CPack puts the summary in front as the first line.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
     "The Zarvo Macro Loader finds the Zarvo motion controllers on the local\n"
     "networks, builds C macros for them with a PIC32 cross-compiler, downloads\n"
     "a macro into a controller's flash and verifies it, uploads the stored\n"
