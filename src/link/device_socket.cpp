@@ -1,29 +1,37 @@
 #include "link/device_socket.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include <wx/defs.h>
-#include <wx/string.h>
 
 #include "link/adapter_table.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "platform/clock.h"
 #include "platform/ipv4_text.h"
 #include "seam/window_seam.h"
 
 namespace {
 
-constexpr long ReadinessTimeoutMicroseconds = 10;
 constexpr std::size_t ResponseBufferSize = 1500;
+constexpr unsigned ResponseWaitMilliseconds = 1000;
+constexpr long TypeEnd = 8;  // magic and type
+// More than a socket's receive buffer holds of short datagrams.
+constexpr int MaxDroppedBeforeRequest = 4096;
 
-// The transport's own boxes have the caption "Message" and no parent.
-void ShowTransportMessage(const wxString& text) { Window().ShowMessage(text, "Message", wxOK | wxCENTRE, false); }
+// The reply's verdict when its type is exactly the positive or the negative
+// answer to msgType; nothing for any other type.
+bool ReplyVerdict(std::uint32_t type, std::uint32_t msgType, int& verdict) {
+    if (type == (msgType | AckFlag)) verdict = PositiveReply;
+    else if (type == (msgType | NackFlag)) verdict = NegativeReply;
+    else return false;
+    return true;
+}
 
 }  // namespace
+
+void ShowTransportMessage(const wxString& text) { Window().ShowMessage(text, "Message", wxOK | wxCENTRE, false); }
 
 bool DeviceSocket::Open(const std::string& adapter) {
     handle.Close();
@@ -45,61 +53,74 @@ void DeviceSocket::Close() {
 }
 
 bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::string& destination) const {
-    return handle.SendTo(buffer, length, platform::ParseIpv4(destination), DevicePort) > 0;
+    requestDestination_ = platform::ParseIpv4(destination);
+    return handle.SendTo(buffer, length, requestDestination_, DevicePort) > 0;
+}
+
+int DeviceSocket::DropWaiting(std::uint32_t replyType) const {
+    std::vector<std::uint8_t> discarded(ResponseBufferSize);
+    int unanswered = 0;
+    // Bounded, so a peer that never stops sending cannot hold the request back.
+    for (int dropped = 0; dropped < MaxDroppedBeforeRequest && handle.IsValid() && handle.WaitReadable(0); ++dropped) {
+        std::uint32_t sender = 0;
+        const long length = handle.Receive(discarded.data(), discarded.size(), &sender);
+        if (length >= TypeEnd && sender == requestDestination_ && GetU32(&discarded[0]) == PacketMagic &&
+            GetU32(&discarded[4]) == replyType)
+            ++unanswered;
+    }
+    return unanswered;
+}
+
+long DeviceSocket::ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const {
+    for (;;) {
+        if (!WaitForDatagram(handle, deadline)) return 0;
+        std::uint32_t sender = 0;
+        const long length = handle.Receive(buffer, capacity, &sender);
+        if (length >= TypeEnd && sender == requestDestination_ && GetU32(buffer) == PacketMagic) return length;
+        // A stream of foreign datagrams cannot hold the wait past its deadline.
+        if (deadline.Passed()) return 0;
+    }
+}
+
+int DeviceSocket::AwaitAck(std::uint32_t msgType, const Deadline& deadline, std::uint32_t* resultCode) const {
+    std::array<std::uint8_t, ShortMessageSize> reply{};
+    for (;;) {
+        const long length = ReceiveReply(reply.data(), reply.size(), deadline);
+        if (length == 0) return NoReply;
+        int verdict = NoReply;
+        if (length == static_cast<long>(reply.size()) && ReplyVerdict(GetU32(&reply[4]), msgType, verdict)) {
+            *resultCode = GetU32(&reply[8]);
+            return verdict;
+        }
+    }
 }
 
 int DeviceSocket::WaitForAck(std::uint32_t msgType, int pollCount, std::uint32_t* resultCode) const {
-    for (long attempt = 1;; ++attempt) {
-        std::array<std::uint8_t, ShortMessageSize> reply{};
-        // Anything shorter than an acknowledgement carries no result code.
-        if (handle.IsValid() && handle.WaitReadable(ReadinessTimeoutMicroseconds) &&
-            handle.Receive(reply.data(), reply.size()) == static_cast<long>(reply.size())) {
-            const std::uint32_t type = GetU32(&reply[4]);
-            if (type == (msgType | AckFlag) || type == (msgType | NackFlag)) {
-                *resultCode = GetU32(&reply[8]);
-                return type == (msgType | AckFlag) ? PositiveReply : NegativeReply;
-            }
-        }
-        if (attempt >= static_cast<long>(pollCount) + 1) {
-            ShowTransportMessage("No Response from Device. Please try again");
-            return NoReply;
-        }
-        platform::SleepMilliseconds(1);
-    }
+    const unsigned attempts = pollCount < 0 ? 1u : static_cast<unsigned>(pollCount) + 1;
+    const int reply = AwaitAck(msgType, Deadline::After(AttemptsWaitMilliseconds(attempts)), resultCode);
+    if (reply == NoReply) ShowTransportMessage("No Response from Device. Please try again");
+    return reply;
 }
 
 int DeviceSocket::GetResponse(std::uint32_t msgType, std::uint32_t* resultCode, std::uint8_t* record,
                               std::size_t recordSize) const {
-    static const std::uint64_t frequency = platform::CounterFrequency();
     std::vector<std::uint8_t> buffer(ResponseBufferSize, 0);
     *resultCode = 0;
-    const std::uint64_t start = platform::CounterNow();
+    const Deadline deadline = Deadline::After(ResponseWaitMilliseconds);
     for (;;) {
-        long received = 0;
-        if (handle.IsValid() && handle.WaitReadable(ReadinessTimeoutMicroseconds)) {
-            std::fill(buffer.begin(), buffer.end(), 0);
-            received = handle.Receive(buffer.data(), buffer.size());
+        std::fill(buffer.begin(), buffer.end(), 0);
+        const long received = ReceiveReply(buffer.data(), buffer.size(), deadline);
+        if (received == 0) return NoReply;
+        const std::uint32_t type = GetU32(&buffer[4]);
+        if (static_cast<std::size_t>(received) > recordSize)
+            ShowTransportMessage(wxString::Format(
+                "WARNING: GetResponse message size exceeds allocated buffer\n\tmsgType(0x)=%X, result=%d, size=%d\n",
+                type, static_cast<int>(received), static_cast<int>(recordSize)));
+        int verdict = NoReply;
+        if (ReplyVerdict(type, msgType, verdict)) {
+            std::memcpy(record, buffer.data(), recordSize);
+            *resultCode = GetU32(&buffer[8]);
+            return verdict;
         }
-        if (received > 0) {
-            if (static_cast<std::size_t>(received) > recordSize) {
-                const std::uint32_t type = GetU32(&buffer[4]);
-                ShowTransportMessage(wxString::Format(
-                    "WARNING: GetResponse message size exceeds allocated buffer\n\tmsgType(0x)=%X, result=%d, size=%d\n",
-                    type, static_cast<int>(received), static_cast<int>(recordSize)));
-            }
-            const std::uint32_t type = GetU32(&buffer[4]);
-            if (GetU32(&buffer[0]) == PacketMagic && (type == (msgType | AckFlag) || type == (msgType | NackFlag))) {
-                std::memcpy(record, buffer.data(), recordSize);
-                *resultCode = GetU32(&buffer[8]);
-                return type == (msgType | AckFlag) ? PositiveReply : NegativeReply;
-            }
-        }
-        // The deadline is checked after every attempt, so a steady stream of
-        // foreign datagrams cannot hold the window past it. Datagrams with a
-        // wrong magic are drained at once, without the pause.
-        const std::uint64_t seconds = (platform::CounterNow() - start) / frequency;
-        if (seconds * 1000.0 >= 1000.0) return NoReply;
-        const bool wrongMagic = received > 0 && GetU32(&buffer[0]) != PacketMagic;
-        if (!wrongMagic) platform::SleepMilliseconds(10);
     }
 }

@@ -6,12 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include <wx/string.h>
+
+#include "link/wait.h"
 #include "platform/udp_socket.h"
 
 // Results of the waits.
 constexpr int PositiveReply = 0;
 constexpr int NegativeReply = -1;
 constexpr int NoReply = -2;
+
+// The time a wait of the given number of polling attempts has always lasted:
+// a little over a millisecond each (1001 attempts: about 1.1 s).
+constexpr unsigned AttemptsWaitMilliseconds(unsigned attempts) { return attempts * 11 / 10; }
 
 class DeviceSocket {
 public:
@@ -29,11 +36,30 @@ public:
     // Closes the socket and forgets the texts; the owner then lets the object go.
     void Close();
     // One datagram to DevicePort at the destination; true when any byte went.
+    // The waits that follow take replies from that destination only.
     bool Send(const void* buffer, std::size_t length, const std::string& destination) const;
-    // Waits pollCount + 1 attempts for the 12-byte reply to a request of msgType.
+    // Drops every datagram already waiting: none of them can answer the
+    // request about to go out. Returns how many of them were replies of the
+    // type from the last request's destination: replies nobody waited for.
+    int DropWaiting(std::uint32_t replyType = 0) const;
+    // Waits about 1.1 ms per attempt of pollCount + 1 for the 12-byte reply to
+    // a request of msgType; tells the user when none came.
     int WaitForAck(std::uint32_t msgType, int pollCount, std::uint32_t* resultCode) const;
-    // Waits up to about a second for the record reply to a request of msgType
-    // and copies its first recordSize bytes.
+    // The same until the deadline, without telling the user.
+    int AwaitAck(std::uint32_t msgType, const Deadline& deadline, std::uint32_t* resultCode) const;
+    // Waits up to a second for the record reply to a request of msgType and
+    // copies its first recordSize bytes.
     int GetResponse(std::uint32_t msgType, std::uint32_t* resultCode, std::uint8_t* record,
                     std::size_t recordSize) const;
+    // Waits until the deadline for a datagram of the last request's
+    // destination that carries the magic; others are dropped as foreign. Its
+    // length, or 0 when the deadline passed first. Longer datagrams than the
+    // buffer are consumed and count as nothing.
+    long ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const;
+
+private:
+    mutable std::uint32_t requestDestination_ = 0;  // network byte order
 };
+
+// The transport's own message box: caption "Message", no parent.
+void ShowTransportMessage(const wxString& text);

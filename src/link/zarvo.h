@@ -48,6 +48,9 @@ public:
 private:
     // Sends a request to the controller through its socket.
     bool SendToController(const void* buffer, std::size_t length) const;
+    // The same for a request whose reply is awaited: datagrams already
+    // waiting cannot answer it and are dropped first.
+    bool SendRequest(const void* buffer, std::size_t length) const;
 };
 
 // The connected controller; null until a device is chosen.

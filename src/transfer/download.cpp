@@ -4,7 +4,7 @@
 #include "link/device_error_text.h"
 #include "link/message.h"
 #include "link/zarvo.h"
-#include "platform/clock.h"
+#include "link/wait.h"
 #include "transfer/image_checksum.h"
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
@@ -34,21 +34,33 @@ std::uint32_t MacroKind() {
     return MacroKindBasic;
 }
 
-// The wait for an acknowledgement; a controller without a socket never answers.
+// What the user is told when a download stops once blocks have reached the
+// controller: its flash now holds part of the new macro.
+const char* const IncompleteMacroText =
+    "The controller's macro may be incomplete. Please download the macro again.";
+
+// Waits for the acknowledgement of the request just sent. Requests are
+// never sent again: the controller refuses a repeated block.
 int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, std::uint32_t& code) {
     static const DeviceSocket closedSocket;
-    return (socket ? *socket : closedSocket).WaitForAck(msgType, pollCount, &code);
+    const unsigned attempts = static_cast<unsigned>(pollCount) + 1;
+    return (socket ? *socket : closedSocket)
+        .AwaitAck(msgType, Deadline::After(AttemptsWaitMilliseconds(attempts)), &code);
 }
 
-void ShowRefusal(std::uint32_t code) {
-    ShowTransferMessage(wxString(DeviceErrorText(code).c_str(), *wxConvCurrent));
+// Tells the user why the download stopped, and once blocks have been
+// written that the controller's macro may now be incomplete.
+void TellStop(int reply, std::uint32_t code, bool blocksWritten) {
+    const wxString note = blocksWritten ? wxString("\n\n") + IncompleteMacroText : wxString();
+    if (reply == NegativeReply) ShowTransferMessage(wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note);
+    else ShowTransportMessage(NoResponseText + note);
 }
 
-// True on a positive acknowledgement; a refusal is shown here, a silence by the wait.
-bool Acknowledged(const DeviceSocket* socket, std::uint32_t msgType, int pollCount) {
+// True on a positive acknowledgement; otherwise the user has been told.
+bool Acknowledged(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, bool blocksWritten) {
     std::uint32_t code = 0;
     const int reply = AwaitAcknowledgement(socket, msgType, pollCount, code);
-    if (reply == NegativeReply) ShowRefusal(code);
+    if (reply != PositiveReply) TellStop(reply, code, blocksWritten);
     return reply == PositiveReply;
 }
 
@@ -63,19 +75,19 @@ void Zarvo::DownloadMacro(std::string path) {
     if (!LoadMacroFile(path) || macroImageLength == 0) return;
     if (macroRunning) {
         ToggleRun();
-        platform::SleepMilliseconds(200);
+        Pause(200);
     }
     const auto stop = MakeRequest<ShortMessageSize>(StopMacro);
     SendToController(stop.data(), stop.size());
-    platform::SleepMilliseconds(5);
+    Pause(5);
 
     const std::size_t words = macroImageLength / 2;
     auto start = MakeRequest<RequestRecordSize>(DownloadStart, MacroKind());
     PutU32(&start[12], static_cast<std::uint32_t>(words));
     PutU32(&start[16], ImageChecksum(words));
     PutU32(&start[20], FileTimeField(downloadedFileTime));
-    SendToController(start.data(), start.size());
-    if (!Acknowledged(deviceSocket.get(), DownloadStart, StartPollCount)) return;
+    SendRequest(start.data(), start.size());
+    if (!Acknowledged(deviceSocket.get(), DownloadStart, StartPollCount, false)) return;
 
     Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2));
     Window().SetGaugeValue(1);
@@ -85,22 +97,19 @@ void Zarvo::DownloadMacro(std::string path) {
         auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
         PutU32(&block[12], static_cast<std::uint32_t>(count));
         std::memcpy(&block[16], &macroImage[2 * first], 2 * count);
-        SendToController(block.data(), block.size());
-        platform::SleepMilliseconds(10);
-        if (!Acknowledged(deviceSocket.get(), DownloadBlock, BlockPollCount)) return;
+        SendRequest(block.data(), block.size());
+        Pause(10);
+        if (!Acknowledged(deviceSocket.get(), DownloadBlock, BlockPollCount, true)) return;
         Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
     }
 
     const auto end = MakeRequest<ShortMessageSize>(DownloadEnd);
-    SendToController(end.data(), end.size());
+    SendRequest(end.data(), end.size());
     std::uint32_t code = 0;
     const int reply = AwaitAcknowledgement(deviceSocket.get(), DownloadEnd, BlockPollCount, code);
     Window().SetGaugeValue(Window().GaugeRange());
-    if (reply == PositiveReply) {
-        platform::SleepMilliseconds(250);
-        // Verification reports its own failures; success stays silent.
-        VerifyMacro();
-    } else if (reply == NegativeReply) {
-        ShowRefusal(code);
-    }
+    if (reply != PositiveReply) return TellStop(reply, code, true);
+    Pause(250);
+    // Verification reports its own failures; success stays silent.
+    VerifyMacro();
 }

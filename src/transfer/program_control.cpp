@@ -7,6 +7,7 @@
 #include "link/byte_order.h"
 #include "link/message.h"
 #include "link/protocol.h"
+#include "link/wait.h"
 #include "link/zarvo.h"
 #include "seam/window_seam.h"
 #include "transfer/device_text.h"
@@ -15,7 +16,10 @@
 namespace {
 
 constexpr std::size_t PollBufferSize = 300;
-constexpr long ReadinessTimeoutMicroseconds = 10;
+// One tick takes at most this much; whatever waits beyond it is left for
+// the next tick, so a flood cannot hold the window.
+constexpr int MaxDatagramsPerPoll = 64;
+constexpr unsigned MaxPollMilliseconds = 20;
 // Polls without a datagram after which the controller counts as gone.
 constexpr int MissedPollLimit = 50;
 constexpr std::size_t AutorunSettingOffset = 24;
@@ -35,7 +39,6 @@ void TakeStatusReply(Zarvo& controller, const std::uint8_t* datagram, std::size_
 }
 
 void TakeDatagram(Zarvo& controller, const std::uint8_t* datagram, std::size_t length) {
-    if (length < 8) return;
     switch (GetU32(datagram + 4)) {
         case DeviceText:
             Window().AppendOutput(ReadDeviceText(datagram, length));
@@ -57,12 +60,17 @@ void Zarvo::PollStatus() {
     // Each call has its own buffer: a refusal's message box runs further
     // polls nested inside this one.
     std::array<std::uint8_t, PollBufferSize> buffer{};
-    while (deviceSocket && deviceSocket->handle.IsValid() &&
-           deviceSocket->handle.WaitReadable(ReadinessTimeoutMicroseconds)) {
-        const long length = deviceSocket->handle.Receive(buffer.data(), buffer.size());
+    const Deadline batchEnd = Deadline::After(MaxPollMilliseconds);
+    for (int taken = 0; deviceSocket && taken < MaxDatagramsPerPoll && !batchEnd.Passed(); ++taken) {
+        const platform::UdpSocket& socket = deviceSocket->handle;
+        if (!socket.IsValid() || !socket.WaitReadable(0)) break;
+        std::uint32_t sender = 0;
+        const long length = socket.Receive(buffer.data(), buffer.size(), &sender);
         if (length < 1) break;
+        // Only the controller's own datagrams count; others are foreign.
+        if (sender != ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
         TakeDatagram(*this, buffer.data(), static_cast<std::size_t>(length));
-        // Any datagram at all is a sign of life.
+        // Any datagram of the controller's is a sign of life.
         missedPolls = 0;
         online = true;
     }

@@ -1,5 +1,6 @@
 #include "link/byte_order.h"
 #include "link/zarvo.h"
+#include "platform/ipv4_text.h"
 #include "transfer/block_read.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
@@ -8,6 +9,44 @@
 namespace {
 
 constexpr int VerifyGaugeRange = 21000;
+
+struct Mismatch {
+    std::size_t word = 0;
+    std::uint16_t got = 0;
+    std::uint16_t expected = 0;
+};
+
+enum class PassResult { Match, Mismatch, Refused, NoReply };
+
+// One comparison of the controller's copy with the loaded image, block by block.
+PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatch) {
+    Window().SetGaugeValue(0);
+    Window().SetGaugeRange(VerifyGaugeRange);
+    std::size_t next = 0;
+    for (;;) {
+        BlockReplyBuffer reply;
+        switch (reader.Read(static_cast<std::uint32_t>(next), reply)) {
+            case BlockReply::Refused:
+                return PassResult::Refused;
+            case BlockReply::None:
+                return PassResult::NoReply;
+            case BlockReply::Data:
+                break;
+        }
+        for (std::size_t k = 0; k < BlockWords && next < words; ++k, ++next) {
+            const std::uint16_t got = GetU16(&reply[BlockDataOffset + 2 * k]);
+            const std::uint16_t expected = GetU16(&macroImage[2 * next]);
+            // A difference in the image's last word, the end marker's tail, is not reported.
+            if (got != expected && next < words - 1) {
+                mismatch = {next, got, expected};
+                reader.EndReading();
+                return PassResult::Mismatch;
+            }
+        }
+        Window().SetGaugeValue(static_cast<int>(next * VerifyGaugeRange / words));
+        if (next == words) return PassResult::Match;
+    }
+}
 
 }  // namespace
 
@@ -22,36 +61,31 @@ bool Zarvo::VerifyMacro() {
         return false;
     }
     const std::size_t words = macroImageLength / 2;
-    Window().SetGaugeValue(0);
-    Window().SetGaugeRange(VerifyGaugeRange);
-    std::size_t next = 0;
-    for (;;) {
-        const auto request = ReadBlockRequest(static_cast<std::uint32_t>(next));
-        SendToController(request.data(), request.size());
-        BlockReplyBuffer reply;
-        switch (ReceiveBlockReply(deviceSocket.get(), reply)) {
-            case BlockReply::Refused:
-                ShowTransferMessage(ReceiveErrorText);
-                return false;
-            case BlockReply::None:
-                ShowTransferMessage(NoResponseText);
-                return false;
-            case BlockReply::Data:
-                break;
-        }
-        for (std::size_t k = 0; k < BlockWords && next < words; ++k, ++next) {
-            const std::uint16_t got = GetU16(&reply[BlockDataOffset + 2 * k]);
-            const std::uint16_t expected = GetU16(&macroImage[2 * next]);
-            // A difference in the image's last word, the end marker's tail, is not reported.
-            if (got != expected && next < words - 1) {
-                ShowTransferMessage(wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)",
-                                                     static_cast<unsigned>(next), static_cast<unsigned>(got),
-                                                     static_cast<unsigned>(expected)),
-                                    wxOK | wxICON_WARNING);
-                return false;
-            }
-        }
-        Window().SetGaugeValue(static_cast<int>(next * VerifyGaugeRange / words));
-        if (next == words) return true;
+    BlockReader reader(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+    Mismatch mismatch;
+    PassResult result = ComparePass(reader, words, mismatch);
+    // A late or duplicated reply may have stood in for the next block: a
+    // mismatch in a doubtful reading counts only when a second comparison
+    // finds it too.
+    if (result == PassResult::Mismatch && reader.doubtful) {
+        reader.doubtful = false;
+        result = ComparePass(reader, words, mismatch);
     }
+    switch (result) {
+        case PassResult::Match:
+            return true;
+        case PassResult::Refused:
+            ShowTransferMessage(ReceiveErrorText);
+            return false;
+        case PassResult::NoReply:
+            ShowTransferMessage(NoResponseText);
+            return false;
+        case PassResult::Mismatch:
+            break;
+    }
+    ShowTransferMessage(wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)",
+                                         static_cast<unsigned>(mismatch.word), static_cast<unsigned>(mismatch.got),
+                                         static_cast<unsigned>(mismatch.expected)),
+                        wxOK | wxICON_WARNING);
+    return false;
 }

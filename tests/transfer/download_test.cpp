@@ -151,9 +151,19 @@ struct RefusalCase {
 TEST_F(DownloadTest, StopsAtRefusalWithItsText) {
     const RefusalCase cases[] = {
         {DownloadStart, 0, 116, "Programming Checksum Error.\nPlease try again.", 0, false},
-        {DownloadBlock, 2, 113, "Programming sequence Error.\nPlease try again.", 2, false},
-        {DownloadEnd, 0, 118, "Download Incomplete Error.\nPlease try again.", 3, true},
-        {DownloadEnd, 0, 0x1234, "Device returned error code not recognized. (Code 0x1234)", 3, true},
+        // Once blocks have gone out, the controller's macro may be incomplete.
+        {DownloadBlock, 2, 113,
+         "Programming sequence Error.\nPlease try again.\n\nThe controller's macro may be incomplete. Please download "
+         "the macro again.",
+         2, false},
+        {DownloadEnd, 0, 118,
+         "Download Incomplete Error.\nPlease try again.\n\nThe controller's macro may be incomplete. Please download "
+         "the macro again.",
+         3, true},
+        {DownloadEnd, 0, 0x1234,
+         "Device returned error code not recognized. (Code 0x1234)\n\nThe controller's macro may be incomplete. Please "
+         "download the macro again.",
+         3, true},
     };
     std::size_t requestsBefore = 0;
     for (const RefusalCase& refusal : cases) {

@@ -231,7 +231,7 @@ TEST_F(StatusPollTest, OnlineUntilTheFiftiethSilentPollAndBackWithAnyDatagram) {
     Poll(10);
     EXPECT_FALSE(controller->online);
 
-    Deliver(Bytes{0x01});  // anything at all is a sign of life
+    Deliver(Message(0xABCD));  // any message of the controller's is a sign of life
     Poll();
     EXPECT_TRUE(controller->online);
     Poll(49);
