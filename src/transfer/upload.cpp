@@ -1,24 +1,22 @@
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/file.h>
 
-#include "link/byte_order.h"
 #include "link/zarvo.h"
+#include "platform/ipv4_text.h"
 #include "transfer/block_read.h"
-#include "transfer/image_layout.h"
-#include "transfer/macro_image.h"
+#include "transfer/image_read_back.h"
 #include "transfer/stored_image.h"
 #include "transfer/transfer_message.h"
 #include "transfer/transfer_in_progress.h"
 
 namespace {
 
-constexpr std::uint32_t UploadGaugeRange = 21000;
+// The status reply's size field saturates: at this value it no longer tells the size.
+constexpr std::uint32_t StatusSizeCap = 0xFFFF;
 
 // The toolkit logs file errors itself; the user hears of them once, from us.
 bool OpenQuietly(wxTempFile& file, const wxString& path) {
@@ -38,8 +36,64 @@ bool Fail(const wxString& text, long icon = wxICON_ERROR) {
     return false;
 }
 
+// Whether the file holds exactly the bytes; false when it cannot be read.
+bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Open(path) || file.Length() != static_cast<wxFileOffset>(bytes.size())) return false;
+    std::vector<std::uint8_t> held(bytes.size());
+    if (!held.empty() && file.Read(held.data(), held.size()) != static_cast<ssize_t>(held.size())) return false;
+    return held == bytes;
+}
+
+// Readings of the image when resends made a reading doubtful.
+constexpr std::size_t MaxReadings = 3;
+
+// Whether blocks taken for their neighbours could have given this outcome;
+// a refusal or a silence is the controller's own.
+bool ShiftedDataMayExplain(ImageReadBack::Outcome outcome) {
+    return outcome != ImageReadBack::Outcome::Refused && outcome != ImageReadBack::Outcome::NoReply;
+}
+
+bool AgreesWithAnEarlierReading(const std::vector<ImageReadBack>& readings) {
+    for (std::size_t i = 0; i + 1 < readings.size(); ++i)
+        if (readings[i].outcome == ImageReadBack::Outcome::Complete && readings[i].bytes == readings.back().bytes)
+            return true;
+    return false;
+}
+
 const char* const OpenErrorText = "Error opening file to write";
 const char* const WriteErrorText = "Error writing file";
+
+// Tells the user why a read-back gave no image; always false.
+bool FailReadBack(ImageReadBack::Outcome outcome) {
+    switch (outcome) {
+        case ImageReadBack::Outcome::Refused:
+            return Fail(ReceiveErrorText);
+        case ImageReadBack::Outcome::NoReply:
+            return Fail(NoResponseText, wxICON_WARNING);
+        case ImageReadBack::Outcome::NoEndMarker:
+            return Fail("No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written.");
+        case ImageReadBack::Outcome::CutShort:
+            return Fail("The macro read back does not end where the controller's macro size says.\n"
+                        "It is damaged or cut short; nothing was written.");
+        case ImageReadBack::Outcome::Complete:
+            break;
+    }
+    return false;
+}
+
+// True when the existing .c beside the chosen file may be replaced by the
+// source: it is missing, holds the same, or the user says so.
+bool MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen, const std::vector<std::uint8_t>& source) {
+    // The save dialog has already asked about the chosen file itself.
+    if (sourceFile.SameAs(chosen) || !sourceFile.FileExists() || FileHolds(sourceFile.GetFullPath(), source))
+        return true;
+    const wxString question = wxString::Format(
+        "\"%s\" already exists and differs from the source stored with the macro.\nDo you want to replace it?",
+        sourceFile.GetFullName());
+    return ShowTransferMessage(question, wxYES_NO | wxICON_QUESTION) == wxYES;
+}
 
 }  // namespace
 
@@ -50,39 +104,21 @@ bool Zarvo::UploadMacro(wxFileName file) {
     wxTempFile output;
     if (!OpenQuietly(output, file.GetFullPath())) return Fail(OpenErrorText);
 
-    std::vector<std::uint8_t> received(MacroImageSize);
-    Window().SetGaugeValue(0);
-    Window().SetGaugeRange(static_cast<int>(UploadGaugeRange));
-    std::optional<std::size_t> endMarker;
-    for (std::uint32_t block = 0; !endMarker; ++block) {
-        const std::size_t at = block * BlockDataSize;
-        if (at >= received.size())
-            return Fail("No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written.");
-        const std::uint32_t wordOffset = block * static_cast<std::uint32_t>(BlockWords);
-        const auto request = ReadBlockRequest(wordOffset);
-        SendToController(request.data(), request.size());
-        BlockReplyBuffer reply;
-        switch (ReceiveBlockReply(deviceSocket.get(), reply)) {
-            case BlockReply::Refused:
-                return Fail(ReceiveErrorText);
-            case BlockReply::None:
-                return Fail(NoResponseText, wxICON_WARNING);
-            case BlockReply::Data:
-                break;
-        }
-        // The buffer holds 256 blocks and the 50 bytes by which a full image can pass them.
-        const std::size_t taken = std::min(BlockDataSize, received.size() - at);
-        std::memcpy(&received[at], &reply[BlockDataOffset], taken);
-        // A marker may start in the previous block.
-        const std::size_t searchFrom = at >= MarkerSize - 1 ? at - (MarkerSize - 1) : 0;
-        endMarker = FindText(received.data(), at + taken, ImageEndMarker, searchFrom);
-        const std::uint32_t storedWords = GetU32(&reply[StoredLengthOffset]);
-        const std::uint32_t wordsDone = endMarker ? wordOffset : wordOffset + static_cast<std::uint32_t>(BlockWords);
-        // A controller that reports no length leaves the gauge where it is.
-        if (storedWords != 0) Window().SetGaugeValue(static_cast<int>(wordsDone * UploadGaugeRange / storedWords));
-    }
+    std::optional<std::uint32_t> statusWords;
+    if (deviceMacroWords && *deviceMacroWords != 0 && *deviceMacroWords < StatusSizeCap) statusWords = *deviceMacroWords;
+    BlockReader reader(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+    std::vector<ImageReadBack> readings{ReadImageBack(reader, statusWords)};
+    // A late or duplicated reply may have stood in for the next block: a
+    // doubtful image counts only when two readings give the same bytes.
+    while (reader.doubtful && ShiftedDataMayExplain(readings.back().outcome) && !AgreesWithAnEarlierReading(readings) &&
+           readings.size() < MaxReadings)
+        readings.push_back(ReadImageBack(reader, statusWords));
+    const ImageReadBack& image = readings.back();
+    if (image.outcome != ImageReadBack::Outcome::Complete) return FailReadBack(image.outcome);
+    if (reader.doubtful && !AgreesWithAnEarlierReading(readings))
+        return Fail("The macro read back came back different each time.\nNothing was written; please try again.");
 
-    const StoredImageContent content = ReadStoredImage(received.data(), *endMarker);
+    const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);
     switch (content.kind) {
         case StoredImageContent::Kind::Empty:
             return WriteAndCommit(output, {}) || Fail(WriteErrorText);
@@ -95,6 +131,8 @@ bool Zarvo::UploadMacro(wxFileName file) {
     }
     wxFileName sourceFile(file);
     sourceFile.SetExt("c");
+    // Keeping a newer local source means writing nothing at all.
+    if (!MayReplaceSource(sourceFile, file, content.bytes)) return false;
     wxTempFile source;
     if (!OpenQuietly(source, sourceFile.GetFullPath())) return Fail(OpenErrorText);
     // The chosen file is emptied first: when it is the .c file itself, the source is what stays.

@@ -1,6 +1,7 @@
 // Uploading the stored macro from a controller played on a real peer socket.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <wx/filename.h>
 
@@ -112,12 +113,110 @@ TEST_F(UploadTest, WritesCarriedSourceBesideAndEmptiesChosenFile) {
     const Bytes stream = Compressed(source);
     store.stored = Image(Bytes(1500, 0x42), SourceBlock(stream, static_cast<std::uint32_t>(stream.size())));
     WriteFile(chosen, TextBytes("an older macro"));
-    WriteFile(beside, TextBytes("an older source that is longer than the new one, by far, to see it replaced"));
     EXPECT_TRUE(Upload());
     EXPECT_EQ(ReadFile(chosen), Bytes{});
     EXPECT_EQ(ReadFile(beside), source);
     EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256, 512, 768}));
     EXPECT_TRUE(window.messages.empty());
+}
+
+struct ExistingSourceCase {
+    const char* name;
+    const char* existing;    // the .c beside the chosen file before the upload
+    std::vector<int> answers;
+    bool asked;
+    bool replaced;
+};
+
+TEST_F(UploadTest, AnExistingSourceThatDiffersIsReplacedOnlyWhenTheUserSaysSo) {
+    const Bytes source = TextBytes("void Macro(void) { Print(\"new\"); }\n");
+    const Bytes stream = Compressed(source);
+    store.stored = Image(Bytes(700, 0x42), SourceBlock(stream, static_cast<std::uint32_t>(stream.size())));
+    const ExistingSourceCase cases[] = {
+        {"differs, yes", "a newer local source", {wxYES}, true, true},
+        {"differs, no", "a newer local source", {wxNO}, true, false},
+        {"the same", "void Macro(void) { Print(\"new\"); }\n", {}, false, true},
+    };
+    for (const ExistingSourceCase& existing : cases) {
+        SCOPED_TRACE(existing.name);
+        window.messages.clear();
+        window.answers = existing.answers;
+        WriteFile(chosen, TextBytes("an older macro"));
+        WriteFile(beside, TextBytes(existing.existing));
+        EXPECT_EQ(Upload(), existing.replaced);
+        if (existing.asked) {
+            ASSERT_EQ(window.MessageTexts(),
+                      std::vector<wxString>{"\"macro.c\" already exists and differs from the source stored with the "
+                                            "macro.\nDo you want to replace it?"});
+            EXPECT_EQ(window.messages[0].style, wxYES_NO | wxICON_QUESTION);
+            EXPECT_TRUE(window.messages[0].parented);
+        } else {
+            EXPECT_TRUE(window.messages.empty());
+        }
+        // No keeps both files as they were: the upload writes nothing.
+        EXPECT_EQ(ReadFile(beside), existing.replaced ? source : TextBytes(existing.existing));
+        EXPECT_EQ(ReadFile(chosen), existing.replaced ? Bytes{} : TextBytes("an older macro"));
+    }
+}
+
+TEST_F(UploadTest, ChoosingTheSourceFileItselfAsksNothingMore) {
+    const Bytes source = TextBytes("int counter;\n");
+    const Bytes stream = Compressed(source);
+    store.stored = Image(Bytes(30, 0x42), SourceBlock(stream, static_cast<std::uint32_t>(stream.size())));
+    chosen = beside;
+    WriteFile(chosen, TextBytes("an older source"));
+    EXPECT_TRUE(Upload());
+    EXPECT_EQ(ReadFile(beside), source);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+struct ImageSizeCase {
+    const char* name;
+    std::optional<std::uint16_t> statusWords;  // from the last status reply; nothing: none seen
+    long storedWords;                          // in the block replies; -1: the real length
+    int sizeChange;                            // words by which the reported size differs from the image
+    bool complete;
+};
+
+// The end marker's bytes inside the compiled code are data: the image ends
+// where the controller's size says, and a size that does not fit the image
+// read back means a damaged or cut-short image, never a complete upload.
+TEST_F(UploadTest, TheImageEndsWhereTheControllersSizeSays) {
+    Bytes compiled(1200, 0x3C);
+    const Bytes marker = TextBytes("M@Cr0EnD");
+    std::copy(marker.begin(), marker.end(), compiled.begin() + 600);
+    store.stored = Image(compiled);
+    const auto words = static_cast<std::uint16_t>(store.stored.size() / 2);
+    const ImageSizeCase cases[] = {
+        {"status size", words, 0, 0, true},
+        {"block replies' size", std::nullopt, -1, 0, true},
+        {"status size at the cap: the block replies' size", 0xFFFF, -1, 0, true},
+        {"status size larger", words, -1, 300, false},
+        {"status size smaller", words, -1, -100, false},
+        {"block replies' size larger", std::nullopt, -1, 1, false},
+    };
+    Bytes expected = compiled;
+    expected.push_back(0xFF);
+    expected.push_back(0x00);  // the pad to an even offset
+    for (const ImageSizeCase& size : cases) {
+        SCOPED_TRACE(size.name);
+        window.messages.clear();
+        WriteFile(chosen, TextBytes("an older macro"));
+        store.storedWords = size.storedWords < 0 && !size.statusWords ? words + size.sizeChange : size.storedWords;
+        currentController->deviceMacroWords = size.statusWords;
+        if (size.statusWords && *size.statusWords != 0xFFFF)
+            currentController->deviceMacroWords = static_cast<std::uint16_t>(words + size.sizeChange);
+        EXPECT_EQ(Upload(), size.complete);
+        if (size.complete) {
+            EXPECT_TRUE(window.messages.empty());
+            EXPECT_EQ(ReadFile(chosen), expected);
+        } else {
+            EXPECT_EQ(window.MessageTexts(),
+                      std::vector<wxString>{"The macro read back does not end where the controller's macro size says.\n"
+                                            "It is damaged or cut short; nothing was written."});
+            EXPECT_EQ(ReadFile(chosen), TextBytes("an older macro"));
+        }
+    }
 }
 
 TEST_F(UploadTest, ImageStartingWithEndMarkerGivesEmptyFile) {

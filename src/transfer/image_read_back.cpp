@@ -1,0 +1,87 @@
+#include "transfer/image_read_back.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "link/byte_order.h"
+#include "seam/window_seam.h"
+#include "transfer/image_layout.h"
+#include "transfer/macro_image.h"
+
+namespace {
+
+constexpr std::uint32_t UploadGaugeRange = 21000;
+
+// Where the end marker of an image of the length must start: images are
+// padded to an even length, so the marker ends at the last byte or the one
+// before it.
+std::optional<std::size_t> ClosingMarker(const std::vector<std::uint8_t>& data, std::size_t imageLength) {
+    for (const std::size_t tail : {MarkerSize, MarkerSize + 1}) {
+        if (imageLength < tail) continue;
+        const std::size_t at = imageLength - tail;
+        if (FindText(data.data(), at + MarkerSize, ImageEndMarker, at)) return at;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
+    ImageReadBack result;
+    std::vector<std::uint8_t>& received = result.bytes;
+    received.assign(MacroImageSize, 0);
+    Window().SetGaugeValue(0);
+    Window().SetGaugeRange(static_cast<int>(UploadGaugeRange));
+    // The image's length in bytes when the controller says it and it fits.
+    std::optional<std::size_t> imageLength;
+    std::optional<std::size_t> endMarker;
+    for (std::uint32_t block = 0;; ++block) {
+        const std::size_t at = block * BlockDataSize;
+        if (at >= received.size()) {
+            result.outcome = ImageReadBack::Outcome::NoEndMarker;
+            return result;
+        }
+        const std::uint32_t wordOffset = block * static_cast<std::uint32_t>(BlockWords);
+        BlockReplyBuffer reply;
+        switch (reader.Read(wordOffset, reply)) {
+            case BlockReply::Refused:
+                result.outcome = ImageReadBack::Outcome::Refused;
+                return result;
+            case BlockReply::None:
+                result.outcome = ImageReadBack::Outcome::NoReply;
+                return result;
+            case BlockReply::Data:
+                break;
+        }
+        const std::uint32_t storedWords = GetU32(&reply[StoredLengthOffset]);
+        if (block == 0) {
+            // The status reply's size first; the block reply's own word when the status had none to give.
+            const std::uint32_t words = expectedWords.value_or(storedWords);
+            if (words != 0 && 2 * std::size_t{words} <= received.size()) imageLength = 2 * std::size_t{words};
+        }
+        // The buffer holds 256 blocks and the 50 bytes by which a full image can pass them.
+        const std::size_t taken = std::min(BlockDataSize, received.size() - at);
+        std::memcpy(&received[at], &reply[BlockDataOffset], taken);
+        if (imageLength) {
+            if (at + taken >= *imageLength) endMarker = ClosingMarker(received, *imageLength);
+        } else {
+            // A marker may start in the previous block.
+            const std::size_t searchFrom = at >= MarkerSize - 1 ? at - (MarkerSize - 1) : 0;
+            endMarker = FindText(received.data(), at + taken, ImageEndMarker, searchFrom);
+        }
+        const bool last = endMarker || (imageLength && at + taken >= *imageLength);
+        const std::uint32_t wordsDone = endMarker ? wordOffset : wordOffset + static_cast<std::uint32_t>(BlockWords);
+        // A controller that reports no length leaves the gauge where it is.
+        if (storedWords != 0) Window().SetGaugeValue(static_cast<int>(wordsDone * UploadGaugeRange / storedWords));
+        if (last) break;
+    }
+    reader.EndReading();
+    if (!endMarker) {
+        result.outcome = ImageReadBack::Outcome::CutShort;
+        return result;
+    }
+    result.outcome = ImageReadBack::Outcome::Complete;
+    result.endMarker = *endMarker;
+    received.resize(*endMarker);
+    return result;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Reading the controller's stored image back, block by block, up to its end
+// marker, with the gauge showing how far it got.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "transfer/block_read.h"
+
+struct ImageReadBack {
+    enum class Outcome {
+        Complete,    // bytes[0, endMarker) is the image before its end marker
+        Refused,     // the controller refused a block
+        NoReply,     // a block never came, resends included
+        NoEndMarker, // the buffer filled up without an end marker
+        CutShort,    // the end marker is not where the controller's size puts it
+    };
+    Outcome outcome = Outcome::NoReply;
+    std::vector<std::uint8_t> bytes;
+    std::size_t endMarker = 0;
+};
+
+// Reads the image from offset 0. expectedWords is the stored image's length
+// as the controller reports it; with it the end marker must close the image
+// (one that occurs inside it is image data), without it the first end
+// marker ends the image.
+ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> expectedWords);
