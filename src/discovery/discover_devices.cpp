@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include <wx/defs.h>
 
@@ -11,40 +13,42 @@
 #include "link/adapter_table.h"
 #include "link/device_socket.h"
 #include "link/message.h"
-#include "platform/clock.h"
+#include "link/wait.h"
 #include "platform/ipv4_text.h"
 #include "seam/window_seam.h"
 
 namespace {
 
-constexpr long ReadinessTimeoutMicroseconds = 10;
+// Each adapter is listened to this long, whatever answers; the Discover goes
+// out this many times, evenly within it, so one lost datagram hides no one.
+constexpr unsigned ListenMilliseconds = 100;
 
-// Sends one Discover into the adapter's subnet and listens for the polls of
-// one adapter; the socket closes when the adapter is done, so a late reply is
-// never read.
+// Sends the Discover into the adapter's subnet and listens for the replies;
+// each controller is handed over once. The socket closes when the adapter
+// is done, so a late reply is never read. The number of devices found.
 int ProbeAdapter(const std::string& adapter, const DeviceSink& addDevice) {
     DeviceSocket socket;
     socket.Open(adapter);
     // Linux refuses a send to a broadcast address without this permission.
     socket.handle.EnableBroadcast();
     const auto request = MakeRequest<ShortMessageSize>(Discover);
-    socket.Send(request.data(), request.size(), socket.broadcastAddress);
-
     const std::uint32_t subnetBroadcast = platform::ParseIpv4(socket.broadcastAddress);
-    int polls = 0;
-    for (; polls < DiscoveryPolls; ++polls) {
-        std::array<std::uint8_t, DiscoveryReplySize> reply{};
-        if (socket.handle.IsValid() && socket.handle.WaitReadable(ReadinessTimeoutMicroseconds)) {
+    std::set<std::string> listed;
+    for (unsigned send = 0; send < DiscoverSends; ++send) {
+        socket.Send(request.data(), request.size(), socket.broadcastAddress);
+        const Deadline nextSend = Deadline::After(ListenMilliseconds / DiscoverSends);
+        while (WaitForDatagram(socket.handle, nextSend)) {
+            // Every reply that is waiting, however many controllers answered.
+            std::array<std::uint8_t, DiscoveryReplySize> reply{};
             const long length = socket.handle.Receive(reply.data(), reply.size());
-            if (length > 0) {
-                std::optional<DeviceInfo> device =
-                    DecodeDiscoveryReply(reply.data(), static_cast<std::size_t>(length), adapter, subnetBroadcast);
-                if (device) addDevice(*device);
-            }
+            if (length <= 0) continue;
+            std::optional<DeviceInfo> device =
+                DecodeDiscoveryReply(reply.data(), static_cast<std::size_t>(length), adapter, subnetBroadcast);
+            if (device && listed.insert(device->texts[IpAddressText]).second) addDevice(*device);
+            if (nextSend.Passed()) break;
         }
-        platform::SleepMilliseconds(1);
     }
-    return polls;
+    return static_cast<int>(listed.size());
 }
 
 }  // namespace
@@ -58,7 +62,7 @@ int DiscoverDevices(const DeviceSink& addDevice) {
         Window().ShowMessage("ERROR: Network Adapter could not be found", wxEmptyString, wxOK | wxICON_ERROR, true);
         return 0;
     }
-    int polls = 0;
-    for (int i = count - 1; i >= 0; --i) polls += ProbeAdapter(platform::FormatIpv4(addresses[i]), addDevice);
-    return polls;
+    int found = 0;
+    for (int i = count - 1; i >= 0; --i) found += ProbeAdapter(platform::FormatIpv4(addresses[i]), addDevice);
+    return found;
 }

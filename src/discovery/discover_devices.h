@@ -9,9 +9,10 @@
 // Receives each device at once, while the scan runs.
 using DeviceSink = std::function<void(DeviceInfo&)>;
 
-// Polls per adapter; a scan lasts as long as its polls, whatever answers.
-constexpr int DiscoveryPolls = 100;
+// How often the Discover goes out on each adapter.
+constexpr unsigned DiscoverSends = 3;
 
 // Probes the adapters from the last of the table to the first and hands
-// every reply to addDevice. Returns the number of polls made.
+// each controller that answers to addDevice, once per adapter. Returns the
+// number of devices handed over.
 int DiscoverDevices(const DeviceSink& addDevice);

@@ -27,7 +27,8 @@ bool IsControllerAddress(std::uint32_t address, std::uint32_t subnetBroadcast) {
 std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::size_t length,
                                                const std::string& adapterAddress, std::uint32_t subnetBroadcast) {
     // A short reply lacks fields the row would show; it is dropped, not padded.
-    if (length < DiscoveryReplySize || GetU32(&reply[4]) != (Discover | AckFlag)) return std::nullopt;
+    if (length < DiscoveryReplySize || GetU32(&reply[0]) != PacketMagic || GetU32(&reply[4]) != (Discover | AckFlag))
+        return std::nullopt;
     std::uint32_t address;
     std::memcpy(&address, &reply[8], sizeof address);  // already in network byte order
     if (!IsControllerAddress(address, subnetBroadcast)) return std::nullopt;

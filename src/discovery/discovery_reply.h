@@ -17,7 +17,7 @@ constexpr std::size_t DiscoveryReplySize = 32;
 bool IsControllerAddress(std::uint32_t address, std::uint32_t subnetBroadcast);
 
 // The device the reply names, heard on the adapter; nothing when the
-// datagram is no complete positive Discover reply or names no controller
+// datagram is no complete positive Discover reply with the magic or names no controller
 // address (every later command, flash writes included, goes to that address).
 std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::size_t length,
                                                const std::string& adapterAddress, std::uint32_t subnetBroadcast);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "discovery/discover_devices.h"
 #include "link/byte_order.h"
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(DiscoverDevicesTest, ASimulatorBecomesARowWithItsFiveTexts) {
     const auto simulator = StartSimulator("127.0.0.2", 0x0001E240);
-    EXPECT_EQ(Scan(), DiscoveryPolls);
+    EXPECT_EQ(Scan(), 1);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (Row{"127.0.0.2", "0102", "1E240", "0102", "127.0.0.1"}));
     EXPECT_TRUE(window.messages.empty());
@@ -50,27 +51,47 @@ TEST_F(DiscoverDevicesTest, EverySimulatorOnLoopbackHearsTheOneBroadcast) {
     EXPECT_EQ(found, (std::vector<std::string>{"127.0.0.2 A1", "127.0.0.3 A2", "127.0.0.4 A3"}));
 }
 
-TEST_F(DiscoverDevicesTest, TheRequestIsOneDiscoverToTheSubnetBroadcastFromTheAdapter) {
+TEST_F(DiscoverDevicesTest, TheRequestIsADiscoverToTheSubnetBroadcastFromTheAdapterSentThreeTimes) {
     DiscoverAnswerer controller({});  // listens on the broadcast address only
     Scan();
-    EXPECT_EQ(controller.Request(), (Bytes{0xBB, 0x21, 0x43, 0xAA, 0x91, 0x90, 0, 0, 0, 0, 0, 0}));
+    const Bytes discover{0xBB, 0x21, 0x43, 0xAA, 0x91, 0x90, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(controller.Requests(), (std::vector<Bytes>{discover, discover, discover}));
     EXPECT_EQ(platform::FormatIpv4(controller.RequestSender()), "127.0.0.1");
 }
 
-TEST_F(DiscoverDevicesTest, RepliesWithinOneAdaptersPollsAreListedInTheOrderRead) {
+TEST_F(DiscoverDevicesTest, EachControllerIsListedOncePerAdapterInTheOrderRead) {
+    // The same controller answers twice, and all three replies wait at once.
     DiscoverAnswerer controller(
         {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11), DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11),
          DiscoverReply("127.0.0.8", 0x00030000, 0x22)});
-    EXPECT_EQ(Scan(), DiscoveryPolls);
-    ASSERT_EQ(rows.size(), 3u);
-    // The same controller answering twice is listed twice; rows are never merged.
+    EXPECT_EQ(Scan(), 2);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (Row{"127.0.0.9", "0102", "11", "0102", "127.0.0.1"}));
-    EXPECT_EQ(rows[1], rows[0]);
-    EXPECT_EQ(rows[2], (Row{"127.0.0.8", "0003", "22", "0003", "127.0.0.1"}));
+    EXPECT_EQ(rows[1], (Row{"127.0.0.8", "0003", "22", "0003", "127.0.0.1"}));
 }
 
-TEST_F(DiscoverDevicesTest, TheScanMakesItsPollsWhetherOrNotAnyoneAnswers) {
-    EXPECT_EQ(Scan(), DiscoveryPolls);
+TEST_F(DiscoverDevicesTest, EveryWaitingReplyIsTakenWithNoCapPerAdapter) {
+    std::vector<Bytes> replies;
+    for (int host = 1; host <= 150; ++host)
+        replies.push_back(DiscoverReply("127.0.1." + std::to_string(host), 0x0102ABCD, static_cast<std::uint32_t>(host)));
+    DiscoverAnswerer controller(replies);
+    EXPECT_EQ(Scan(), 150);
+    EXPECT_EQ(rows.size(), 150u);
+}
+
+TEST_F(DiscoverDevicesTest, AControllerWhoseFirstReplyIsLostIsStillFound) {
+    for (std::size_t answered : {1u, 2u}) {
+        SCOPED_TRACE(answered);
+        rows.clear();
+        DiscoverAnswerer controller({DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11)}, "127.255.255.255", answered);
+        EXPECT_EQ(Scan(), 1);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][IpAddressText], "127.0.0.9");
+    }
+}
+
+TEST_F(DiscoverDevicesTest, NobodyAnsweringFindsNothing) {
+    EXPECT_EQ(Scan(), 0);
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(window.messages.empty());
 }
@@ -79,10 +100,12 @@ TEST_F(DiscoverDevicesTest, DatagramsThatAreNoWholeDiscoverReplyAddNoRow) {
     const Bytes good = DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11);
     Bytes refusal = good;
     PutU32(&refusal[4], Discover | NackFlag);
+    Bytes wrongMagic = good;
+    PutU32(&wrongMagic[0], 0x12345678);
     const Bytes shortReply(good.begin(), good.end() - 1);
     Bytes longReply = good;
     longReply.push_back(0);  // does not fit the 32-byte buffer
-    DiscoverAnswerer controller({refusal, shortReply, Message(Discover | AckFlag), longReply, good});
+    DiscoverAnswerer controller({refusal, shortReply, Message(Discover | AckFlag), longReply, wrongMagic, good});
     Scan();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][SerialNumberText], "11");

@@ -2,16 +2,22 @@
 
 #include <cstring>
 
+#include "discovery/discover_devices.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
-DiscoverAnswerer::DiscoverAnswerer(std::vector<Bytes> replies, const std::string& address)
+DiscoverAnswerer::DiscoverAnswerer(std::vector<Bytes> replies, const std::string& address, std::size_t answeredRequest)
     : peer_(address), replies_(std::move(replies)) {
-    thread_ = std::thread([this] {
-        request_ = peer_.Receive(5000);
-        if (request_.empty()) return;
-        for (const Bytes& reply : replies_) peer_.Reply(reply);
+    thread_ = std::thread([this, answeredRequest] {
+        // The scan's requests come within a tenth of a second of each other.
+        for (int timeoutMs = 5000; requests_.size() < DiscoverSends; timeoutMs = 1000) {
+            const Bytes request = peer_.Receive(timeoutMs);
+            if (request.empty()) return;
+            requests_.push_back(request);
+            if (requests_.size() == answeredRequest + 1)
+                for (const Bytes& reply : replies_) peer_.Reply(reply);
+        }
     });
 }
 
@@ -21,9 +27,14 @@ void DiscoverAnswerer::Finish() {
     if (thread_.joinable()) thread_.join();
 }
 
-const Bytes& DiscoverAnswerer::Request() {
+Bytes DiscoverAnswerer::Request() {
     Finish();
-    return request_;
+    return requests_.empty() ? Bytes{} : requests_.front();
+}
+
+const std::vector<Bytes>& DiscoverAnswerer::Requests() {
+    Finish();
+    return requests_;
 }
 
 std::uint32_t DiscoverAnswerer::RequestSender() {
