@@ -6,8 +6,7 @@
 #include "macro_build/build_folder.h"
 #include "macro_build/build_script_values.h"
 #include "macro_build/mem_specs.h"
-#include "link/message.h"
-#include "link/protocol.h"
+#include "platform/ipv4_text.h"
 #include "link/zarvo.h"
 #include "seam/window_seam.h"
 
@@ -21,9 +20,7 @@ bool Zarvo::BuildMacro(wxFileName source) {
         return false;
     }
 
-    const auto request = MakeRequest<RequestRecordSize>(MemSpecs);
-    SendToController(request.data(), request.size());
-    const MemSpecsReply reply = AwaitMemSpecs(deviceSocket.get());
+    const MemSpecsReply reply = RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
     WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
                       HexText(reply.dataLength));
 

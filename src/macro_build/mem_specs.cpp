@@ -6,6 +6,7 @@
 
 #include "link/byte_order.h"
 #include "link/device_socket.h"
+#include "link/message.h"
 #include "link/protocol.h"
 #include "seam/window_seam.h"
 
@@ -19,13 +20,19 @@ MemSpecsReply ParseMemSpecsReply(const std::uint8_t* record) {
     return reply;
 }
 
-MemSpecsReply AwaitMemSpecs(const DeviceSocket* socket) {
+MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& controllerAddress) {
     // Cleared first: with no reply at all the version test fails and the
     // regions come out empty instead of holding stray bytes.
     std::array<std::uint8_t, MemSpecsRecordSize> record{};
     std::uint32_t resultCode = 0;
-    const int result =
-        socket != nullptr ? socket->GetResponse(MemSpecs, &resultCode, record.data(), record.size()) : NoReply;
+    int result = NoReply;
+    const auto request = MakeRequest<RequestRecordSize>(MemSpecs);
+    // Asking again changes nothing on the controller, so a lost request or reply costs one more try.
+    for (int send = 0; socket != nullptr && result == NoReply && send <= MemSpecsResends; ++send) {
+        socket->DropWaiting();
+        socket->Send(request.data(), request.size(), controllerAddress);
+        result = socket->GetResponse(MemSpecs, &resultCode, record.data(), record.size());
+    }
     if (result < 0)
         Window().ShowMessage("Error Downloading Controller Mem Specs. Please update Firmware to a newer version.", "",
                              wxOK | wxICON_ERROR, true);

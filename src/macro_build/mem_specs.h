@@ -3,6 +3,7 @@
 // them, and the wait for that reply.
 
 #include <cstdint>
+#include <string>
 
 #include <wx/string.h>
 
@@ -23,11 +24,14 @@ struct MemSpecsReply {
 // Reads the fields of an 80-byte record (head included).
 MemSpecsReply ParseMemSpecsReply(const std::uint8_t* record);
 
-// Waits for the reply to a Mem Specs request already sent through the
-// socket and tells the user when it is missing, refused or of another
-// layout. The build goes on in every case, with the values as they stand:
-// zero when nothing came.
-MemSpecsReply AwaitMemSpecs(const DeviceSocket* socket);
+// How often a Mem Specs request without a reply is sent again.
+constexpr int MemSpecsResends = 3;
+
+// Asks the controller at the address for its Mem Specs, sending again while
+// no reply comes, and tells the user when it is missing, refused or of
+// another layout. The build goes on in every case, with the values as they
+// stand: zero when nothing came.
+MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& controllerAddress);
 
 // Uppercase hexadecimal without prefix or leading zeros, as the linker script takes it.
 wxString HexText(std::uint32_t value);
