@@ -7,12 +7,12 @@
 
 class DatagramDropper {
 public:
-    DatagramDropper(unsigned percent, std::uint32_t seed) : percent_(percent), random_(seed) {}
+    DatagramDropper(double percent, std::uint32_t seed) : percent_(percent), random_(seed) {}
 
     // True when the next datagram is to be lost.
-    bool Drop() { return percent_ > 0 && std::uniform_int_distribution<unsigned>(0, 99)(random_) < percent_; }
+    bool Drop() { return percent_ > 0 && std::uniform_real_distribution<double>(0.0, 100.0)(random_) < percent_; }
 
 private:
-    unsigned percent_;
+    double percent_;
     std::mt19937 random_;
 };

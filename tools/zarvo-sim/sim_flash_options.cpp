@@ -16,6 +16,16 @@ bool ParseUnsigned(const std::string& text, std::uint32_t& value) {
     return true;
 }
 
+// A share of 0 to 100 percent, in tenths and finer ("0.1").
+bool ParsePercent(const std::string& text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || text.empty() || *end != '\0' || !(parsed >= 0.0 && parsed <= 100.0)) return false;
+    value = parsed;
+    return true;
+}
+
 std::uint32_t StepType(const std::string& step) {
     const std::pair<const char*, std::uint32_t> steps[] = {
         {"download-start", DownloadStart}, {"download-block", DownloadBlock},
@@ -40,12 +50,11 @@ bool ParseFlashOption(const std::string& option, const char* value, SimOptions& 
         error = option + " needs a value";
         return true;
     }
-    std::uint32_t number = 0;
     if (option == "--flash") {
         options.flashPath = value;
     } else if (option == "--drop-percent") {
-        if (!ParseUnsigned(value, number) || number > 100) error = "--drop-percent: not a percentage: " + std::string(value);
-        options.dropPercent = number;
+        if (!ParsePercent(value, options.dropPercent))
+            error = "--drop-percent: not a percentage: " + std::string(value);
     } else if (option == "--seed") {
         if (!ParseUnsigned(value, options.dropSeed)) error = "--seed: not a 32-bit number: " + std::string(value);
     } else if (!ParseRefusal(value, options.refusal)) {

@@ -41,7 +41,7 @@ std::string SimUsage() {
            "  --serial NUMBER    serial number (default 0x0001E240)\n"
            "  --mac XX:XX:XX:XX:XX:XX  Ethernet address in the discovery reply\n"
            "  --flash PATH       file that keeps the stored macro across restarts\n"
-           "  --drop-percent N   lose N percent of the datagrams, requests and replies\n"
+           "  --drop-percent N   lose N percent (0.1 too) of the datagrams, requests and replies\n"
            "  --seed NUMBER      seed of the losses (default 1)\n"
            "  --refuse STEP:CODE refuse download-start, download-block, download-end or\n"
            "                     read-block with the result code\n"

@@ -26,7 +26,7 @@ struct SimOptions {
     bool verbose = false;
     // Flash and faults (sim_flash_options.cpp).
     std::string flashPath;        // the file that keeps the stored macro; empty: kept in memory only
-    unsigned dropPercent = 0;     // share of datagrams lost, requests and replies alike
+    double dropPercent = 0;       // share of datagrams lost, requests and replies alike
     std::uint32_t dropSeed = 1;
     SimRefusal refusal;
     MemSpecsSettings memSpecs;  // the answer to Mem Specs (sim_mem_specs.cpp)
