@@ -1,0 +1,175 @@
+// The wire's speed and its resistance to loss, against zarvo-sim on
+// loopback, every figure measured in the same run:
+//  - a download against its floor: blocks x the measured 10 ms pause plus
+//    the fixed pauses (its verification, timed on its own, is left out);
+//  - a verification and an upload against blocks x the measured round trip
+//    of one ReadBlock request and its 528-byte reply;
+//  - the share of downloads, verifications and uploads that succeed when
+//    the simulator loses 0.1, 1 and 5 % of the datagrams, over several seeds.
+// Run inside a network namespace of its own (unshare --net, ip link set lo up).
+// Arguments: [seeds per loss rate] [image size in bytes for the loss table].
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include "link/byte_order.h"
+#include "link/wait.h"
+#include "link/zarvo.h"
+#include "platform/ipv4_text.h"
+#include "macro_file.h"
+#include "support/recording_window.h"
+#include "sim_server.h"
+#include "transfer/block_read.h"
+#include "transfer/macro_image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t FullImageBytes = 131000;
+constexpr int RoundTripSamples = 500;
+constexpr int PauseSamples = 50;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+template <typename Function>
+double Timed(Function f) {
+    const auto start = Clock::now();
+    f();
+    return Seconds(Clock::now() - start);
+}
+
+// A simulator on every loopback address: one socket, so it answers the
+// moment a request lands.
+std::unique_ptr<SimServer> StartSimulator(double dropPercent, std::uint32_t seed) {
+    SimOptions options;
+    options.bindAddress = "0.0.0.0";
+    options.dropPercent = dropPercent;
+    options.dropSeed = seed;
+    auto simulator = std::make_unique<SimServer>(options);
+    std::string error;
+    if (!simulator->Start(error)) {
+        std::fprintf(stderr, "zarvo-sim: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return simulator;
+}
+
+void Connect() {
+    currentController = std::make_unique<Zarvo>();
+    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+    currentController->deviceSocket = std::make_unique<DeviceSocket>();
+    currentController->deviceSocket->Open("127.0.0.1");
+}
+
+// The mean round trip of one ReadBlock request and its 528-byte reply.
+double MeasureRoundTrip() {
+    BlockReader reader(currentController->deviceSocket.get(), "127.0.0.1");
+    BlockReplyBuffer reply;
+    for (int i = 0; i < 20; ++i) reader.Read(0, reply);  // warm up
+    return Timed([&] {
+               for (int i = 0; i < RoundTripSamples; ++i) reader.Read(static_cast<std::uint32_t>(256 * (i % 200)), reply);
+           }) /
+           RoundTripSamples;
+}
+
+double MeasurePause(unsigned milliseconds) {
+    return Timed([&] {
+               for (int i = 0; i < PauseSamples; ++i) Pause(milliseconds);
+           }) /
+           PauseSamples;
+}
+
+void SpeedRatios(const std::string& folder) {
+    const auto simulator = StartSimulator(0, 1);
+    Connect();
+    const std::string path = WriteImageFile(FullImageBytes);
+    currentController->DownloadMacro(path);  // warm up, and a macro to read back
+    const std::size_t blocks = (macroImageLength / 2 + BlockWords - 1) / BlockWords;
+    const double roundTrip = MeasureRoundTrip();
+    const double pause = MeasurePause(10);
+    const double downloadWithVerify = Timed([&] { currentController->DownloadMacro(path); });
+    const double verify = Timed([&] { currentController->VerifyMacro(); });
+    const double upload =
+        Timed([&] { currentController->UploadMacro(wxFileName(wxString(folder + "/uploaded.bas"))); });
+    const double download = downloadWithVerify - verify;
+    const double downloadFloor = static_cast<double>(blocks) * pause + 0.005 + 0.250;
+    const double readFloor = static_cast<double>(blocks) * roundTrip;
+    std::printf("image %zu bytes, %zu blocks; round trip %.3f ms; 10 ms pause measured %.3f ms\n",
+                macroImageLength, blocks, roundTrip * 1e3, pause * 1e3);
+    std::printf("%-10s %10s %10s %7s\n", "operation", "seconds", "floor", "ratio");
+    std::printf("%-10s %10.3f %10.3f %7.3f\n", "download", download, downloadFloor, download / downloadFloor);
+    std::printf("%-10s %10.3f %10.3f %7.3f\n", "verify", verify, readFloor, verify / readFloor);
+    std::printf("%-10s %10.3f %10.3f %7.3f\n", "upload", upload, readFloor, upload / readFloor);
+    currentController.reset();
+    std::remove(path.c_str());
+}
+
+struct LossRate {
+    const char* label;
+    double percent;
+};
+
+void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, RecordingWindow& window) {
+    const std::string path = WriteImageFile(imageBytes);
+    // The macro every verification and upload reads back, stored once without loss.
+    StoredMacro stored;
+    {
+        const auto simulator = StartSimulator(0, 1);
+        Connect();
+        currentController->DownloadMacro(path);
+        stored = simulator->Locked([](ControllerSimulator& controller) { return controller.Stored(); });
+        currentController.reset();
+    }
+    std::printf("\nloss table: image %zu bytes, %d seeds per rate (successes / runs)\n", macroImageLength, seeds);
+    std::printf("%-6s %12s %12s %12s\n", "loss", "download", "verify", "upload");
+    const LossRate rates[] = {{"0.1 %", 0.1}, {"1 %", 1.0}, {"5 %", 5.0}};
+    for (const LossRate& rate : rates) {
+        int successes[3] = {0, 0, 0};
+        for (int seed = 1; seed <= seeds; ++seed) {
+            for (int operation = 0; operation < 3; ++operation) {
+                const auto simulator = StartSimulator(rate.percent, static_cast<std::uint32_t>(seed * 7919 + operation));
+                simulator->Locked([&](ControllerSimulator& controller) { controller.Store(stored); });
+                Connect();
+                window.messages.clear();
+                bool succeeded = false;
+                if (operation == 0) {
+                    currentController->DownloadMacro(path);
+                    succeeded = window.messages.empty();
+                } else if (operation == 1) {
+                    succeeded = currentController->VerifyMacro();
+                } else {
+                    succeeded = currentController->UploadMacro(wxFileName(wxString(folder + "/uploaded.bas")));
+                }
+                successes[operation] += succeeded;
+                currentController.reset();
+            }
+        }
+        std::printf("%-6s %6d / %-3d %6d / %-3d %6d / %-3d\n", rate.label, successes[0], seeds, successes[1], seeds,
+                    successes[2], seeds);
+        std::fflush(stdout);
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxInitializer toolkit;
+    RecordingWindow window;  // counts the message boxes: an operation succeeded when it showed none
+    const int seeds = argc > 1 ? std::atoi(argv[1]) : 20;
+    const std::size_t lossImageBytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 32768;
+    const std::string folder(wxFileName::CreateTempFileName("zarvo-wire-bench").mb_str());
+    wxRemoveFile(folder);
+    wxMkdir(folder);
+    SpeedRatios(folder);
+    LossTable(folder, seeds, lossImageBytes, window);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
