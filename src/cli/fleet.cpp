@@ -146,7 +146,9 @@ void Fleet::Draw(bool redraw) {
 
 void Fleet::DrawPlain(Member& member) {
     FlushMessages(member);
-    if (!member.finished && !member.stage.empty()) member.plainLines.Show(member.stage, member.value, member.range);
+    // A child that ended between two draws still shows how far it got: the
+    // lines only ever move on, so nothing repeats.
+    if (!member.stage.empty()) member.plainLines.Show(member.stage, member.value, member.range);
 }
 
 void Fleet::FlushMessages(Member& member) {

@@ -47,7 +47,11 @@ ExitCode GuessedCode(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::uint32_t> RefusalCode(const std::string& text) {
+std::optional<std::uint32_t> RefusalCode(const std::string& message) {
+    // A stopped download's note on the controller's macro follows the refusal's own text.
+    const std::string note = IncompleteMacroNote;
+    const bool noted = message.size() > note.size() && message.compare(message.size() - note.size(), note.size(), note) == 0;
+    const std::string text = noted ? message.substr(0, message.size() - note.size()) : message;
     static const std::string unknownPrefix = "Device returned error code not recognized. (Code 0x";
     if (StartsWith(text, unknownPrefix) && text.size() > unknownPrefix.size() + 1 && text.back() == ')') {
         const std::string digits = text.substr(unknownPrefix.size(), text.size() - unknownPrefix.size() - 1);

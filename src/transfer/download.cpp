@@ -34,11 +34,6 @@ std::uint32_t MacroKind() {
     return MacroKindBasic;
 }
 
-// What the user is told when a download stops once blocks have reached the
-// controller: its flash now holds part of the new macro.
-const char* const IncompleteMacroText =
-    "The controller's macro may be incomplete. Please download the macro again.";
-
 // Waits for the acknowledgement of the request just sent. Requests are
 // never sent again: the controller refuses a repeated block.
 int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, std::uint32_t& code) {
@@ -51,7 +46,7 @@ int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int 
 // Tells the user why the download stopped, and once blocks have been
 // written that the controller's macro may now be incomplete.
 void TellStop(int reply, std::uint32_t code, bool blocksWritten) {
-    const wxString note = blocksWritten ? wxString("\n\n") + IncompleteMacroText : wxString();
+    const wxString note = blocksWritten ? wxString(IncompleteMacroNote) : wxString();
     if (reply == NegativeReply) ShowTransferMessage(wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note);
     else ShowTransportMessage(NoResponseText + note);
 }

@@ -10,6 +10,10 @@
 inline const char* const NoControllerText = "IP Address not available.\nPlease Click on 'Connect' to find IP address";
 inline const char* const ReceiveErrorText = "Error Receiving Data. Please try again";
 inline const char* const NoResponseText = "No Response from Device. Please try again";
+// Added to the reason a download stopped once blocks may have reached the
+// controller: its flash then holds part of the new macro.
+inline const char* const IncompleteMacroNote =
+    "\n\nThe controller's macro may be incomplete. Please download the macro again.";
 
 inline int ShowTransferMessage(const wxString& text, long style = wxOK | wxICON_ERROR) {
     return Window().ShowMessage(text, "", style, true);

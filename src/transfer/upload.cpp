@@ -105,7 +105,7 @@ bool Zarvo::UploadMacro(wxFileName file) {
     if (!OpenQuietly(output, file.GetFullPath())) return Fail(OpenErrorText);
 
     std::optional<std::uint32_t> statusWords;
-    if (deviceMacroWords && *deviceMacroWords != 0 && *deviceMacroWords < StatusSizeCap) statusWords = *deviceMacroWords;
+    if (statusReplies > 0 && macroWords != 0 && macroWords < StatusSizeCap) statusWords = macroWords;
     BlockReader reader(deviceSocket.get(), platform::FormatIpv4(ipAddress));
     std::vector<ImageReadBack> readings{ReadImageBack(reader, statusWords)};
     // A late or duplicated reply may have stood in for the next block: a

@@ -3,6 +3,7 @@
 #include "cli_fixture.h"
 
 #include "link/protocol.h"
+#include "transfer/transfer_message.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
     EXPECT_EQ(objects[0]["verified"], true);
     EXPECT_EQ(objects[1], nlohmann::json({{"device", "127.0.0.3"},
                                           {"file", (work / "fleet.hnc").string()},
-                                          {"error", "Error Programming Flash Sector.\nPlease try again."},
+                                          {"error", "Error Programming Flash Sector.\nPlease try again." +
+                                                        std::string(IncompleteMacroNote)},
                                           {"code", 3},
                                           {"result_code", 115}}));
     EXPECT_EQ(objects[2]["device"], "127.0.0.4");

@@ -4,6 +4,7 @@
 
 #include "link/protocol.h"
 #include "support/case_names.h"
+#include "transfer/transfer_message.h"
 
 namespace {
 
@@ -86,10 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"DownloadStart", {DownloadStart, 116}, "download", "Programming Checksum Error.\nPlease try again.",
                     116},
-        RefusalCase{"DownloadBlock", {DownloadBlock, 111}, "download", "Error Programming Flash.\nPlease try again.",
-                    111},
+        // Once blocks have gone out, the controller's macro may be incomplete.
+        RefusalCase{"DownloadBlock", {DownloadBlock, 111}, "download",
+                    "Error Programming Flash.\nPlease try again." + std::string(IncompleteMacroNote), 111},
         RefusalCase{"DownloadEnd", {DownloadEnd, 0x1234}, "download",
-                    "Device returned error code not recognized. (Code 0x1234)", 0x1234},
+                    "Device returned error code not recognized. (Code 0x1234)" + std::string(IncompleteMacroNote),
+                    0x1234},
         RefusalCase{"ReadBlock", {ReadBlock, 112}, "verify", "Error Receiving Data. Please try again", std::nullopt}),
     NamedByField());
 

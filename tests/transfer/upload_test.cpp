@@ -203,9 +203,11 @@ TEST_F(UploadTest, TheImageEndsWhereTheControllersSizeSays) {
         window.messages.clear();
         WriteFile(chosen, TextBytes("an older macro"));
         store.storedWords = size.storedWords < 0 && !size.statusWords ? words + size.sizeChange : size.storedWords;
-        currentController->deviceMacroWords = size.statusWords;
+        // As the status poll leaves them.
+        currentController->statusReplies = size.statusWords ? 1 : 0;
+        currentController->macroWords = size.statusWords.value_or(0);
         if (size.statusWords && *size.statusWords != 0xFFFF)
-            currentController->deviceMacroWords = static_cast<std::uint16_t>(words + size.sizeChange);
+            currentController->macroWords = static_cast<std::uint16_t>(words + size.sizeChange);
         EXPECT_EQ(Upload(), size.complete);
         if (size.complete) {
             EXPECT_TRUE(window.messages.empty());

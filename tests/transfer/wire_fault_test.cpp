@@ -4,7 +4,6 @@
 // false is written or claimed.
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include <wx/filename.h>
@@ -223,7 +222,8 @@ TEST_F(WireFaultTest, AStatusTickTakesABoundedBatchAndNoForeignDatagram) {
     EXPECT_TRUE(currentController->online);
     EXPECT_FALSE(currentController->macroRunning);
     EXPECT_FALSE(currentController->macroEnabled);
-    EXPECT_EQ(currentController->deviceMacroWords, std::optional<std::uint16_t>(0));
+    EXPECT_GT(currentController->statusReplies, 0u);
+    EXPECT_EQ(currentController->macroWords, 0);
 }
 
 }  // namespace
