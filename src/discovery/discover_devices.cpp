@@ -14,6 +14,7 @@
 #include "link/device_socket.h"
 #include "link/message.h"
 #include "link/wait.h"
+#include "platform/clock.h"
 #include "platform/ipv4_text.h"
 #include "seam/window_seam.h"
 
