@@ -1,4 +1,12 @@
+#include "app/build_progress_dialog.h"
 #include "app/main_frame.h"
 #include "macro_build/compile_macro.h"
 
-int MainFrame::CompileMacro(wxFileName source) { return ::CompileMacro(source); }
+int MainFrame::CompileMacro(wxFileName source) {
+    // Offers the Cancel while the build runs.
+    BuildProgressDialog progress(this, source.GetFullName());
+    buildProgress_ = &progress;
+    const int result = ::CompileMacro(source);
+    buildProgress_ = nullptr;
+    return result;
+}

@@ -15,5 +15,5 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
         TextCtrl1->Clear();
     }
     // The status monitor fills it with the connected controller's macro on its next tick.
-    StaticText4->SetLabel(wxEmptyString);
+    RenewMacroDescription();
 }

@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/long_command.h"
 #include "app/main_frame.h"
 #include "link/zarvo.h"
 #include "transfer/macro_image.h"
@@ -29,9 +30,12 @@ void MainFrame::WatchDownloadedFile() {
     statusTimer.Stop();
     const int answer = wxMessageBox(_("Downloaded File is changed.  Do you like to download the new version?"), "",
                                     wxYES_NO | wxICON_EXCLAMATION, this);
-    if (answer == wxYES) currentController->DownloadMacro(std::string(downloadedFilePath));
+    if (answer == wxYES) {
+        const LongCommand downloading(*this);
+        currentController->DownloadMacro(std::string(downloadedFilePath));
+    }
     wxMilliSleep(500);
     downloadedFileTime = seen;
     statusTimer.Start(50, wxTIMER_CONTINUOUS);
-    StaticText4->SetLabel(wxEmptyString);
+    RenewMacroDescription();
 }

@@ -162,6 +162,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     Bind(wxEVT_BUTTON, &MainFrame::OnDownloadClick, this, ID_BUTTON5);
     Bind(wxEVT_BUTTON, &MainFrame::OnClearClick, this, ID_BUTTON1);
     Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, ID_TIMER1);
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
     userDataDir = ChosenUserDataDir();
     SetTitle(_("Ardel Macro Loader ") + "(v2.51)");

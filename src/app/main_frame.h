@@ -19,6 +19,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+class BuildProgressDialog;
+class LongCommand;
 class MainFrameWindow;
 
 class MainFrame : public wxFrame {
@@ -42,6 +44,11 @@ public:
     void OnStatusTimer(wxTimerEvent& event);
     // Offers to download the last downloaded file again when it changed on disk.
     void WatchDownloadedFile();
+    // Empties the macro description; the status monitor shows the next
+    // description the controller sends.
+    void RenewMacroDescription();
+    // A close waits while a command runs.
+    void OnClose(wxCloseEvent& event);
 
     static const long ID_STATICBOX1;
     static const long ID_STATICBOX3;
@@ -117,6 +124,12 @@ private:
     void FitMacroDescription();
 
     std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
+    int longCommands_ = 0;                       // long commands running now
+    bool closeRequested_ = false;                // a close waits for them
+    BuildProgressDialog* buildProgress_ = nullptr;  // while a build runs
+
+    friend class LongCommand;
+    friend class MainFrameWindow;
 };
 
 // The main window, once the application has shown it.

@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/file_dialog_filter.h"
+#include "app/long_command.h"
 #include "app/main_frame.h"
 #include "link/zarvo.h"
 #include "transfer/path_text.h"
@@ -28,8 +29,12 @@ void MainFrame::OnAutorunClick(wxCommandEvent&) {
 
 void MainFrame::OnVerifyClick(wxCommandEvent&) {
     if (!currentController) return;
-    if (currentController->VerifyMacro()) wxMessageBox(_("Verification Success"), "", wxOK | wxICON_INFORMATION, this);
-    StaticText4->SetLabel(wxEmptyString);
+    {
+        const LongCommand verifying(*this);
+        if (currentController->VerifyMacro())
+            wxMessageBox(_("Verification Success"), "", wxOK | wxICON_INFORMATION, this);
+    }
+    RenewMacroDescription();
 }
 
 void MainFrame::OnUploadClick(wxCommandEvent&) {
@@ -40,6 +45,7 @@ void MainFrame::OnUploadClick(wxCommandEvent&) {
     wxFileDialog dialog(this, _("Select file"), wxEmptyString, wxEmptyString, ToolkitFileFilter(UploadFilter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK) return;
+    const LongCommand uploading(*this);
     if (currentController->UploadMacro(wxFileName(dialog.GetPath())))
         wxMessageBox(_("Upload Complete"), "", wxOK | wxICON_INFORMATION, this);
 }
@@ -51,8 +57,11 @@ void MainFrame::OnDownloadClick(wxCommandEvent&) {
     }
     downloadDialog->SetWildcard(ToolkitFileFilter(currentController->fileWildcard));
     if (downloadDialog->ShowModal() != wxID_OK) return;
-    currentController->DownloadMacro(NarrowPath(downloadDialog->GetPath()));
-    StaticText4->SetLabel(wxEmptyString);
+    {
+        const LongCommand downloading(*this);
+        currentController->DownloadMacro(NarrowPath(downloadDialog->GetPath()));
+    }
+    RenewMacroDescription();
 }
 
 void MainFrame::OnClearClick(wxCommandEvent&) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/build_progress_dialog.h"
 #include "app/main_frame.h"
 
 int MainFrameWindow::ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) {
@@ -56,3 +58,31 @@ void MainFrameWindow::BeginBusyCursor() { wxBeginBusyCursor(); }
 void MainFrameWindow::EndBusyCursor() { wxEndBusyCursor(); }
 
 int MainFrameWindow::CompileMacro(const wxFileName& source) { return frame_.CompileMacro(source); }
+
+void MainFrameWindow::KeepAlive() {
+    if (sinceCatchUp_.Time() >= KeepAliveIntervalMs) CatchUp();
+}
+
+void MainFrameWindow::CatchUp() {
+    // Never nested: a timer handler inside may reach a wait of its own.
+    if (keepingAlive_) return;
+    keepingAlive_ = true;
+    long events = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER;
+    // A disabled window drops clicks and keys; deferred, they would start
+    // commands once the work is done. The build's Cancel takes its click.
+    if (frame_.longCommands_ > 0) events |= wxEVT_CATEGORY_USER_INPUT;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+        loop->YieldFor(events);
+    } else {
+        // Work that runs before the main loop (the first scan at start-up).
+        wxEventLoop loopOfItsOwn;
+        const wxEventLoopActivator activate(&loopOfItsOwn);
+        loopOfItsOwn.YieldFor(events);
+    }
+    keepingAlive_ = false;
+    sinceCatchUp_.Start();
+}
+
+bool MainFrameWindow::CancelBuildRequested() {
+    return frame_.closeRequested_ || (frame_.buildProgress_ != nullptr && frame_.buildProgress_->Cancelled());
+}

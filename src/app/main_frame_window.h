@@ -2,6 +2,8 @@
 // The main window as the core sees it: message boxes, the gauge, the panes
 // and the build, on the real controls.
 
+#include <wx/stopwatch.h>
+
 #include "seam/window_seam.h"
 
 class MainFrame;
@@ -24,7 +26,20 @@ public:
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
     int CompileMacro(const wxFileName& source) override;
+    // Repaints and runs timers at most every KeepAliveIntervalMs; user input
+    // only while a command has the window disabled, where it goes nowhere.
+    void KeepAlive() override;
+    bool CancelBuildRequested() override;
+
+    // Lets the window catch up at once, whenever it last did.
+    void CatchUp();
+    // Whether the window is handling events inside long work just now.
+    bool KeepingAlive() const { return keepingAlive_; }
+
+    static constexpr long KeepAliveIntervalMs = 25;
 
 private:
     MainFrame& frame_;
+    wxStopWatch sinceCatchUp_;
+    bool keepingAlive_ = false;
 };

@@ -10,7 +10,30 @@
 #include "seam/window_seam.h"
 #include "transfer/path_text.h"
 
-int RunBatchBuild(std::string& buildLog, wxFileName source) {
+namespace {
+
+// The log as the script writes it, taken into buildLog piece by piece.
+class LogReader {
+public:
+    LogReader(const wxString& path, std::string& buildLog) : path_(path), buildLog_(buildLog) {}
+
+    // Takes what was written since the last call; false when the log cannot be opened.
+    bool TakeGrowth() {
+        const std::size_t before = buildLog_.size();
+        const bool opened = AppendFileBytes(path_, taken_, MaxBuildLogBytes - taken_, buildLog_);
+        taken_ += buildLog_.size() - before;
+        return opened;
+    }
+
+private:
+    const wxString path_;
+    std::string& buildLog_;
+    std::size_t taken_ = 0;  // bytes of the log already in buildLog
+};
+
+}  // namespace
+
+int RunBatchBuild(std::string& buildLog, wxFileName source, const BuildWatch& watch) {
     if (!currentController) {
         Window().ShowMessage("No Controller Selected", "Message", wxOK | wxCENTRE, false);
         return -1;
@@ -26,11 +49,19 @@ int RunBatchBuild(std::string& buildLog, wxFileName source) {
         "/c\"\"" + appDataPath + "\\build.bat\" 2> \"" + appDataPath + "\\build.log\"\"";
     // An old log must never pass for this build's.
     if (wxFileExists(logPath)) wxRemoveFile(logPath);
+    // Cancelled while the controller was asked for its memory: nothing runs.
+    if (watch && !watch(buildLog)) return BuildCancelled;
 
+    LogReader log(logPath, buildLog);
+    platform::WhileRunning whileRunning;
+    if (watch)
+        whileRunning = [&] {
+            log.TakeGrowth();
+            return watch(buildLog);
+        };
     const platform::ProcessOutcome outcome =
-        platform::RunCommandInterpreter(NarrowPath(commandLine));
-    const int result = static_cast<int>(outcome.code);
+        platform::RunCommandInterpreter(NarrowPath(commandLine), whileRunning);
     if (!outcome.started) buildLog += "\nERROR: Could not execute batch build";
-    if (!AppendFileStart(logPath, MaxBuildLogBytes, buildLog)) buildLog += "\nBuild Log could not be found";
-    return result;
+    if (!log.TakeGrowth()) buildLog += "\nBuild Log could not be found";
+    return outcome.cancelled ? BuildCancelled : static_cast<int>(outcome.code);
 }

@@ -3,6 +3,7 @@
 // interpreter, and collecting what it wrote.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include <wx/filename.h>
@@ -10,9 +11,18 @@
 // At most this much of "build.log" reaches the build pane.
 constexpr std::size_t MaxBuildLogBytes = 100000;
 
+// The result of a build the user cancelled: no exit code of its own.
+constexpr int BuildCancelled = -2;
+
+// Shown the log as it grows (the whole buildLog so far), before the script
+// starts and then about every 20 ms while it runs; false cancels the build.
+using BuildWatch = std::function<bool(const std::string& buildLog)>;
+
 // Has the connected controller write the build files for the source, runs
 // "build.bat" with its error output in "build.log", and appends the error
 // lines and the log to buildLog. Returns 0 when every step succeeded, -1 when
-// there is no controller or no script, otherwise the interpreter's exit code
-// or the system's error code for a failed start.
-int RunBatchBuild(std::string& buildLog, wxFileName source);
+// there is no controller or no script, BuildCancelled when the watch asked
+// for it (the interpreter and every program it started are ended first),
+// otherwise the interpreter's exit code or the system's error code for a
+// failed start.
+int RunBatchBuild(std::string& buildLog, wxFileName source, const BuildWatch& watch = {});

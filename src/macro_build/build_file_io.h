@@ -12,5 +12,6 @@
 // itself is not checked.
 bool WriteBuildFile(const wxString& path, const std::string& bytes);
 
-// Appends at most maxBytes from the start of the file; false when it cannot be opened.
-bool AppendFileStart(const wxString& path, std::size_t maxBytes, std::string& text);
+// Appends at most maxBytes of the file from the offset on (what is there
+// now; the file may still grow); false when it cannot be opened.
+bool AppendFileBytes(const wxString& path, std::size_t offset, std::size_t maxBytes, std::string& text);

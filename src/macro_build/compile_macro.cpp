@@ -13,6 +13,31 @@ namespace {
 constexpr Rgb SuccessGreen{0, 153, 0};
 constexpr Rgb FailureRed{255, 0, 0};
 
+// Writes the log into the pane as it grows, whole characters at a time.
+class LogPane {
+public:
+    void ShowUpTo(const std::string& buildLog, std::size_t end) {
+        if (end <= shown_) return;
+        // The log may end inside a character where it was cut; it shows all the same.
+        Window().WriteBuildText(DecodeUtf8Leniently(buildLog.substr(shown_, end - shown_)));
+        shown_ = end;
+    }
+    void ShowGrowth(const std::string& buildLog) { ShowUpTo(buildLog, WholeCharactersEnd(buildLog, shown_)); }
+    void ShowRest(const std::string& buildLog) { ShowUpTo(buildLog, buildLog.size()); }
+
+private:
+    std::size_t shown_ = 0;
+};
+
+void WriteVerdict(int result) {
+    if (result == 0)
+        Window().WriteBuildVerdict("\nBUILD SUCCESS", SuccessGreen);
+    else if (result == BuildCancelled)
+        Window().WriteBuildVerdict("\nBUILD CANCELLED", FailureRed);
+    else
+        Window().WriteBuildVerdict("\nBUILD FAILED", FailureRed);
+}
+
 }  // namespace
 
 int CompileMacro(wxFileName source) {
@@ -20,12 +45,15 @@ int CompileMacro(wxFileName source) {
     Window().WriteBuildText(
         wxString::Format("--------Compiling [%s] (%s)--------\n\n", source.GetFullName(), wxNow()));
     std::string buildLog;
-    const int result = RunBatchBuild(buildLog, source);
-    // The log may end inside a character where it was cut; it shows all the same.
-    Window().WriteBuildText(DecodeUtf8Leniently(buildLog));
-    if (result == 0)
-        Window().WriteBuildVerdict("\nBUILD SUCCESS", SuccessGreen);
-    else
-        Window().WriteBuildVerdict("\nBUILD FAILED", FailureRed);
+    LogPane pane;
+    // The window stays alive and shows the log while the build runs.
+    const auto watch = [&pane](const std::string& log) {
+        pane.ShowGrowth(log);
+        Window().KeepAlive();
+        return !Window().CancelBuildRequested();
+    };
+    const int result = RunBatchBuild(buildLog, source, watch);
+    pane.ShowRest(buildLog);
+    WriteVerdict(result);
     return result;
 }

@@ -4,5 +4,6 @@
 
 #include <wx/filename.h>
 
-// Returns the build's result: 0 when the image is ready, anything else a failure.
+// Returns the build's result: 0 when the image is ready, BuildCancelled when
+// the user cancelled it, anything else a failure.
 int CompileMacro(wxFileName source);

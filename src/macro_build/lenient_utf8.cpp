@@ -11,7 +11,20 @@ std::size_t SequenceLength(unsigned char lead) {
     return 0;
 }
 
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 }  // namespace
+
+std::size_t WholeCharactersEnd(const std::string& bytes, std::size_t from) {
+    // A character is at most four bytes: its lead is among the last three.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size() - from; ++back) {
+        const std::size_t lead = bytes.size() - back;
+        const auto byte = static_cast<unsigned char>(bytes[lead]);
+        if (IsContinuation(byte)) continue;
+        return SequenceLength(byte) > back ? lead : bytes.size();
+    }
+    return bytes.size();
+}
 
 wxString DecodeUtf8Leniently(const std::string& bytes) {
     const wxString whole = wxString::FromUTF8(bytes.data(), bytes.size());

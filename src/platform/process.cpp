@@ -21,7 +21,53 @@ namespace platform {
 
 #ifdef _WIN32
 
-ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
+namespace {
+
+constexpr DWORD WaitSliceMilliseconds = 20;
+
+// The interpreter and every program it starts, ended together: the job they
+// all belong to, or the interpreter alone when it could not join one.
+class ProgramGroup {
+public:
+    ProgramGroup() : job_(CreateJobObjectW(nullptr, nullptr)) {}
+    ~ProgramGroup() {
+        if (job_ != nullptr) CloseHandle(job_);
+    }
+    ProgramGroup(const ProgramGroup&) = delete;
+    ProgramGroup& operator=(const ProgramGroup&) = delete;
+
+    void Join(HANDLE process) { joined_ = job_ != nullptr && AssignProcessToJobObject(job_, process); }
+    void End(HANDLE process) {
+        if (joined_)
+            TerminateJobObject(job_, EndedExitCode);
+        else
+            TerminateProcess(process, EndedExitCode);
+    }
+
+private:
+    static constexpr UINT EndedExitCode = 1;
+    HANDLE job_;
+    bool joined_ = false;
+};
+
+// Waits for the interpreter, asking whileRunning between slices; true when it was ended.
+bool WaitOrEnd(const PROCESS_INFORMATION& process, const WhileRunning& whileRunning) {
+    ProgramGroup group;
+    group.Join(process.hProcess);
+    ResumeThread(process.hThread);
+    while (WaitForSingleObject(process.hProcess, WaitSliceMilliseconds) == WAIT_TIMEOUT) {
+        if (!whileRunning()) {
+            group.End(process.hProcess);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ProcessOutcome RunCommandInterpreter(const std::string& commandLine, const WhileRunning& whileRunning) {
     ProcessOutcome outcome;
     const wchar_t* comSpec = _wgetenv(L"ComSpec");
     if (comSpec == nullptr) {
@@ -38,13 +84,19 @@ ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process)) {
+    // An interpreter that may be ended joins its job before it runs a single
+    // instruction, so every program it starts belongs to the job too.
+    const DWORD flags = whileRunning ? CREATE_NO_WINDOW | CREATE_SUSPENDED : CREATE_NO_WINDOW;
+    if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
+                        &process)) {
         outcome.code = static_cast<long>(GetLastError());
         return outcome;
     }
     outcome.started = true;
-    WaitForSingleObject(process.hProcess, INFINITE);
+    if (whileRunning)
+        outcome.cancelled = WaitOrEnd(process, whileRunning);
+    else
+        WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
     outcome.code = static_cast<long>(exitCode);
@@ -71,7 +123,7 @@ std::string InterpreterProgram() {
 
 }  // namespace
 
-ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
+ProcessOutcome RunCommandInterpreter(const std::string& commandLine, const WhileRunning& whileRunning) {
     ProcessOutcome outcome;
     const std::string program = InterpreterProgram();
     // The whole command line is one argument, as the Windows interpreter gets it.
@@ -82,8 +134,9 @@ ProcessOutcome RunCommandInterpreter(const std::string& commandLine) {
     posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
 
-    const ChildOutcome child = SpawnAndWait(program.c_str(), argv.data(), environ, actions);
+    const ChildOutcome child = SpawnAndWait(program.c_str(), argv.data(), environ, actions, whileRunning);
     outcome.started = child.started;
+    outcome.cancelled = child.cancelled;
     outcome.code = child.error != 0 ? child.error : child.exitCode;
     return outcome;
 }

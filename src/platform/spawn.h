@@ -6,6 +6,8 @@
 
 #include <spawn.h>
 
+#include "platform/process.h"
+
 namespace platform {
 
 // Owns the file actions of one spawn.
@@ -23,14 +25,18 @@ private:
 
 struct ChildOutcome {
     bool started = false;
-    int error = 0;     // errno of the failed start, or of a failed wait after a start
-    int exitCode = 0;  // the exit status, or 128 + the signal that ended the child
-    int signal = 0;    // the signal that ended the child, or 0
+    bool cancelled = false;  // ended early, with every program it started, as whileRunning asked
+    int error = 0;       // errno of the failed start, or of a failed wait after a start
+    int exitCode = 0;    // the exit status, or 128 + the signal that ended the child
+    int signal = 0;      // the signal that ended the child, or 0
 };
 
 // Starts the file with the arguments, environment and file actions, and
-// waits for it however long it takes.
-ChildOutcome SpawnAndWait(const char* file, char* const argv[], char* const envp[], SpawnActions& actions);
+// waits for it however long it takes. With whileRunning, the child leads a
+// process group of its own, so that ending it also ends every program it
+// started.
+ChildOutcome SpawnAndWait(const char* file, char* const argv[], char* const envp[], SpawnActions& actions,
+                          const WhileRunning& whileRunning = {});
 
 }  // namespace platform
 

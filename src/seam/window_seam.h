@@ -49,6 +49,9 @@ public:
     // alive (paint and timer events, at a rate of its choosing), but never
     // user input and never a command of its own.
     virtual void KeepAlive() {}
+
+    // Asked often while a build runs: true once the user asked to cancel it.
+    virtual bool CancelBuildRequested() { return false; }
 };
 
 // The window the core talks to; a silent one until the program installs its own.

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "macro_build/batch_build.h"
 #include "macro_build/build_folder.h"
 #include "link/zarvo.h"
 #include "seam/window_seam.h"
@@ -44,7 +45,9 @@ bool BuildCSource(const wxFileName& source, wxFile& file, std::vector<std::uint8
     }
     const int exitCode = Window().CompileMacro(source);
     if (exitCode != 0) {
-        Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
+        // A cancelled build has said so in its verdict and has no exit code.
+        if (exitCode != BuildCancelled)
+            Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
         return false;
     }
     std::vector<std::uint8_t> sourceBytes(sourceSize > 0 ? static_cast<std::size_t>(sourceSize) : 0);

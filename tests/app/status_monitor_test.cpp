@@ -118,6 +118,23 @@ TEST_F(StatusMonitorTest, ValueBoxesShowTheDebugValuesWithoutTextEvents) {
     EXPECT_EQ(textEvents, 0) << "the monitor writes the boxes without text events";
 }
 
+TEST_F(StatusMonitorTest, TicksLeaveWhatDidNotChangeAlone) {
+    simulator->Locked([](ControllerSimulator& controller) { controller.Debug().registers[3] = 123456; });
+    StoreMacro(64, false);
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return frame->registerBoxes[3]->GetValue() == "123456"; }));
+    // A value box rewritten on every tick would lose the user's selection.
+    frame->registerBoxes[3]->SetSelection(1, 4);
+    PumpEvents(400);
+    long from = 0, to = 0;
+    frame->registerBoxes[3]->GetSelection(&from, &to);
+    EXPECT_EQ(1, from);
+    EXPECT_EQ(4, to);
+
+    simulator->Locked([](ControllerSimulator& controller) { controller.Debug().registers[3] = 7; });
+    EXPECT_TRUE(PumpUntil([&] { return frame->registerBoxes[3]->GetValue() == "7"; })) << "a change still shows";
+}
+
 TEST_F(StatusMonitorTest, DescriptionIsCopiedOnlyIntoAnEmptyLabel) {
     StoreMacro(1200, false);
     Connect();

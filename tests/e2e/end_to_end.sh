@@ -7,81 +7,18 @@
 # Usage: end_to_end.sh <bin folder> <repository root>. Needs DISPLAY and a
 # network namespace of its own (scripts/test provides both).
 set -euo pipefail
-source "$(dirname "$0")/display_helpers.sh"
 
 bin="$1"
 root="$2"
-tmp="$(mktemp -d)"
-export HOME="$tmp/home"
-work="$tmp/work"
-mkdir -p "$HOME" "$work" "$tmp/upload"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "end-to-end: FAILED: $*" >&2
-  import -window root "$tmp/failure.png" 2>/dev/null && cp "$tmp/failure.png" "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-e2e-failure.png" || true
-  [ -f "$tmp/sim.log" ] && tail -20 "$tmp/sim.log" >&2
-  exit 1
-}
-step() { echo "end-to-end: $*"; }
-
-# Types a path into the open file dialog and accepts it; the location entry
-# may first take a Return to close its completion list.
-choose_file() {
-  local dialog
-  dialog="$(xdotool search --sync --onlyvisible --name '^Select file$' | head -1)"
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool key "$1"
-  xdotool type --delay 20 "$2"
-  sleep 0.5
-  for _ in 1 2 3; do
-    xdotool key Return
-    wait_for 2 sh -c "! xdotool search --onlyvisible --name '^Select file\$'" && return 0
-  done
-  fail "the file dialog did not take $2"
-}
+test_name=end-to-end
+# shellcheck source=display_session.sh
+source "$root/tests/e2e/display_session.sh"
+mkdir -p "$tmp/upload"
 
 "$root/tools/pic32-toolchain/install.sh" "$tmp/data/Zarvo" "$work/pic32" >/dev/null
 cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 
-step "starting zarvo-sim"
-"$bin/zarvo-sim" --flash "$tmp/flash.bin" --verbose 2>"$tmp/sim.log" &
-pids+=($!)
-wait_for 5 grep -q "listening" "$tmp/sim.log" || fail "the simulator did not start"
-
-step "starting the program"
-(cd "$work" && exec "$bin/ZarvoMacroLoader" --data-dir "$tmp/data") 2>"$tmp/program.log" &
-program=$!
-pids+=($program)
-# A message box of the program would be a second window of its own.
-no_message_box() {
-  [ "$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | wc -l)" -le 1 ] || fail "a message box is open after $1"
-}
-
-devices="$(xdotool search --sync --onlyvisible --name '^Network Devices$' | head -1)"
-[ -n "$devices" ] || fail "the device list did not open at start-up"
-grep -q "Discover\|bytes from" "$tmp/sim.log" || fail "the scan did not reach the simulator"
-
-step "choosing the simulator in the device list"
-sleep 0.5
-double_click "$devices" 60 45
-wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
-
-main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
-[ -n "$main" ] || fail "no main window"
-read -r mx my < <(window_origin "$main")
-
-step "waiting for the indicators to go live"
-# Macro Autorun: red once the controller reports its flags, grey before.
-wait_for 5 sh -c "[ \"\$(import -window root -crop 1x1+$((mx + 32))+$((my + 216)) -depth 8 rgb:- | od -An -tu1 | tr -s ' ')\" = ' 255 0 0' ]" \
-  || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 32)) $((my + 216)))"
+start_connected_program
 
 step "downloading the example C macro"
 click "$main" 61 311

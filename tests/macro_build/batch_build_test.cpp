@@ -2,7 +2,10 @@
 // zarvo-cmd, with stand-in tools in the build folder, reported in the pane.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <wx/defs.h>
@@ -169,4 +172,51 @@ TEST_F(RealBuild, WithoutAControllerTheBoxFollowsTheAnnouncement) {
     EXPECT_TRUE(paneWindow.paneAtMessage[0].EndsWith(")--------\n\n"));
     EXPECT_TRUE(paneWindow.buildPane.EndsWith(")--------\n\n\nBUILD FAILED"));
     EXPECT_FALSE(fs::exists(BuildFolder() / "build.bat"));
+}
+
+namespace {
+
+// Whether a process of that id still runs; a zombie waiting for its reaper counts as ended.
+bool Running(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string ignored, state;
+    return stat >> ignored >> ignored >> state && state != "Z";
+}
+
+}  // namespace
+
+TEST_F(RealBuild, ItsLogShowsWhileItRunsAndACancelEndsItWithEveryProgramItStarted) {
+    // The compiler says what it compiles, then takes a minute.
+    const fs::path pidFile = root / "compiler.pid";
+    WriteProgram(BuildFolder() / "pic32-gcc.exe",
+                 "printf 'compiling %s\\n' \"$*\" >&2\necho $$ > \"" + pidFile.string() + "\"\nexec /bin/sleep 60\n");
+    int callsWhileShown = 0;
+    window.keepAlive = [&] {
+        if (wxString(window.buildPane).Contains("compiling ") && ++callsWhileShown == 3) window.cancelBuild = true;
+    };
+    EXPECT_EQ(BuildCancelled, CompileMacro(Source()));
+    EXPECT_GE(callsWhileShown, 3) << "the log line showed before the build ended";
+    const std::string pane = PaneAfterAnnouncement();
+    EXPECT_EQ(0u, pane.find("compiling ")) << pane;
+    const std::string verdict = "\nBUILD CANCELLED";
+    EXPECT_TRUE(pane.size() > verdict.size() && pane.compare(pane.size() - verdict.size(), verdict.size(), verdict) == 0)
+        << pane;
+    ASSERT_EQ(1u, window.verdicts.size());
+    const Rgb red = window.verdicts[0].second;
+    EXPECT_EQ((std::array<int, 3>{255, 0, 0}), (std::array<int, 3>{red.red, red.green, red.blue}));
+    const std::string compiler = Read(pidFile);
+    ASSERT_FALSE(compiler.empty());
+    bool ended = false;
+    for (int waited = 0; waited < 5000 && !(ended = !Running(compiler.substr(0, compiler.find('\n')))); waited += 20)
+        usleep(20000);
+    EXPECT_TRUE(ended) << "the compiler still runs";
+    EXPECT_FALSE(fs::exists(BuildFolder() / "obj" / "probe.hnc"));
+}
+
+TEST_F(RealBuild, CancelledBeforeTheScriptStartsRunsNothing) {
+    window.cancelBuild = true;
+    EXPECT_EQ(BuildCancelled, CompileMacro(Source()));
+    EXPECT_EQ("\nBUILD CANCELLED", PaneAfterAnnouncement());
+    EXPECT_FALSE(fs::exists(BuildFolder() / "pic32-gcc.exe.calls"));
+    EXPECT_FALSE(fs::exists(BuildFolder() / "build.log"));
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/process.h"
 #include "support/scoped_environment.h"
@@ -85,4 +86,60 @@ TEST_F(CommandInterpreter, WithoutComSpecZarvoCmdBesideTheProgramRuns) {
         platform::RunCommandInterpreter("/c\"\"" + (root / "s.bat").string() + "\"\"");
     EXPECT_TRUE(outcome.started);
     EXPECT_EQ(37, outcome.code);
+}
+
+namespace {
+
+// Whether a process of that id still runs; a zombie waiting for its reaper counts as ended.
+bool Running(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string ignored, state;
+    return stat >> ignored >> ignored >> state && state != "Z";
+}
+
+bool EndsWithin(const std::string& pid, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (!Running(pid)) return true;
+        usleep(20000);
+    }
+    return !Running(pid);
+}
+
+}  // namespace
+
+TEST_F(CommandInterpreter, IsAskedWhileItRunsAndKeepsItsExitCode) {
+    const auto comSpec = Interpreter("/bin/sleep 0.3\nexit 5\n");
+    int asked = 0;
+    const platform::ProcessOutcome outcome = platform::RunCommandInterpreter("/c", [&] { return ++asked > 0; });
+    EXPECT_EQ(5, outcome.code);
+    EXPECT_FALSE(outcome.cancelled);
+    // About every 20 ms for 300 ms; a loaded machine asks less often.
+    EXPECT_GE(asked, 3);
+}
+
+TEST_F(CommandInterpreter, EndingItEndsEveryProgramItStarted) {
+    // The interpreter starts a program that starts another; both say who they are.
+    const std::string pids = (root / "pids").string();
+    const auto comSpec = Interpreter("echo $$ >> \"" + pids + "\"\n/bin/sh -c 'echo $$ >> \"" + pids +
+                                     "\"; exec /bin/sleep 60' &\nwait\n");
+    const auto bothStarted = [&] {
+        std::ifstream file(pids);
+        std::string line;
+        int lines = 0;
+        while (std::getline(file, line)) ++lines;
+        return lines == 2;
+    };
+    int askedAfterStart = 0;
+    const platform::ProcessOutcome outcome = platform::RunCommandInterpreter("/c", [&] {
+        if (!bothStarted()) return true;
+        return ++askedAfterStart < 3;
+    });
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_NE(0, outcome.code);
+    std::istringstream started(Read("pids"));
+    std::string interpreter, sleeper;
+    ASSERT_TRUE(started >> interpreter >> sleeper);
+    EXPECT_FALSE(Running(interpreter));
+    EXPECT_TRUE(EndsWithin(sleeper, 5000)) << "the program the interpreter started still runs";
 }

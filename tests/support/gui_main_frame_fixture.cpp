@@ -13,6 +13,7 @@ void MainFrameFixture::SetUp() {
 void MainFrameFixture::TearDown() {
     mainFrame = nullptr;
     currentController.reset();
-    frame->Destroy();
+    // A test that closed the window leaves nothing to destroy.
+    if (frame) frame->Destroy();
     PumpEvents(20);
 }

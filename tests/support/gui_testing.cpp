@@ -1,5 +1,6 @@
 #include "support/gui_testing.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -12,6 +13,7 @@ void PumpEvents(int milliseconds) {
     const wxStopWatch elapsed;
     do {
         while (loop.Pending()) loop.Dispatch();
+        wxTheApp->ProcessPendingEvents();
         loop.ProcessIdle();
         wxMilliSleep(2);
     } while (elapsed.Time() < milliseconds);

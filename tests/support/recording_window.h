@@ -34,6 +34,9 @@ public:
     int busyCursorsShown = 0;
     std::function<int(const wxFileName&)> compile;  // the build; -1 when unset
     std::vector<wxFileName> compiled;
+    std::function<void()> keepAlive;  // what the window does with the time long work hands it
+    int keepAliveCalls = 0;
+    bool cancelBuild = false;         // the user's answer to CancelBuildRequested
 
     std::vector<wxString> MessageTexts() const;
 
@@ -51,4 +54,6 @@ public:
     void BeginBusyCursor() override;
     void EndBusyCursor() override { --busyDepth; }
     int CompileMacro(const wxFileName& source) override;
+    void KeepAlive() override;
+    bool CancelBuildRequested() override { return cancelBuild; }
 };

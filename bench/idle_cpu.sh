@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Idle CPU of the loader connected to a controller that changes nothing,
+# beside a bare toolkit window with a 100 ms timer, measured over the same
+# seconds under one Xvfb. The loader talks to zarvo-sim inside a network
+# namespace of their own (only loopback in it). Goal: the loader at most
+# 0.5 % of one core.
+# Usage: bench/idle_cpu.sh [seconds]   (30 by default)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ZARVO_BENCH_BUILD:-$root/build/bench}"
+seconds="${1:-30}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_TESTS=OFF >/dev/null
+cmake --build "$build" --target ZarvoMacroLoader zarvo-sim zarvo-cmd bare_timer_window -j 2 >/dev/null
+
+if [ "$(id -u)" -eq 0 ]; then
+  isolate=(unshare --net)
+else
+  isolate=(unshare --user --map-root-user --net)
+fi
+
+exec "${isolate[@]}" bash -c '
+  ip link set lo up
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$1" "$2" "$3" "$4"
+' idle-cpu "$root/bench/idle_cpu_inside.sh" "$build/bin" "$root" "$seconds"

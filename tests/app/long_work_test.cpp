@@ -1,0 +1,226 @@
+// The main window during long work: it keeps repainting and running its
+// timers while the work waits, takes no input, polls no status, closes only
+// when the work is done, shows a build's log as it grows and lets the user
+// cancel the build; afterwards the macro description is the controller's
+// fresh one.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+
+#include "app/build_progress_dialog.h"
+#include "app/file_dialog_filter.h"
+#include "app/long_command.h"
+#include "app/main_frame.h"
+#include "link/byte_order.h"
+#include "link/protocol.h"
+#include "link/wait.h"
+#include "link/zarvo.h"
+#include "macro_build/build_folder.h"
+#include "platform/ipv4_text.h"
+#include "sim_server.h"
+#include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/peer_socket.h"
+#include "support/scoped_environment.h"
+#include "support/started_simulator.h"
+#include "support/temporary_folder.h"
+#include "transfer/macro_image.h"
+#include "transfer/status_reply.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the handler every period of milliseconds while it lives, wherever
+// timers run: in the main loop and while long work hands the window its time.
+class RepeatingCheck : public wxEvtHandler {
+public:
+    RepeatingCheck(int period, std::function<void()> handler) : timer_(this), handler_(std::move(handler)) {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { handler_(); });
+        timer_.Start(period);
+    }
+
+private:
+    wxTimer timer_;
+    std::function<void()> handler_;
+};
+
+void Click(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+void ConnectTo(const char* address) {
+    currentController = std::make_unique<Zarvo>();
+    currentController->ipAddress = platform::ParseIpv4(address);
+    currentController->deviceSocket = std::make_unique<DeviceSocket>();
+    ASSERT_TRUE(currentController->deviceSocket->Open(address));
+}
+
+class LongWorkTest : public MainFrameFixture {};
+
+TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoStatus) {
+    PeerSocket controller;
+    ConnectTo("127.0.0.1");
+    ASSERT_TRUE(PumpUntil([&] { return !controller.Drain().empty(); })) << "the status poll runs when idle";
+
+    int ticks = 0;
+    bool enabledDuringWork = true;
+    {
+        const RepeatingCheck check(30, [&] {
+            ++ticks;
+            enabledDuringWork = enabledDuringWork && frame->IsEnabled();
+        });
+        controller.Drain();
+        const LongCommand working(*frame);
+        Pause(600);
+        EXPECT_TRUE(controller.Drain().empty()) << "a status poll went out while the work waited";
+    }
+    EXPECT_GE(ticks, 5) << "timers ran while the work waited";
+    EXPECT_FALSE(enabledDuringWork) << "the window took input during the work";
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return !controller.Drain().empty(); })) << "the status poll resumes";
+}
+
+TEST_F(LongWorkTest, AWindowClosedDuringWorkClosesWhenTheWorkIsDone) {
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) destroyed = true;
+        event.Skip();
+    });
+    {
+        const LongCommand working(*frame);
+        bool asked = false;
+        const RepeatingCheck closeOnce(30, [&] {
+            if (asked) return;
+            asked = true;
+            EXPECT_FALSE(frame->Close()) << "the close was not put off";
+        });
+        Pause(300);
+        EXPECT_TRUE(asked);
+        PumpEvents(50);
+        EXPECT_FALSE(destroyed) << "the window closed in the middle of the work";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+    frame = nullptr;  // gone already
+}
+
+class MacroDescriptionTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        simulator = StartSimulator("127.0.0.1");
+    }
+    void TearDown() override {
+        MainFrameFixture::TearDown();
+        simulator.reset();
+    }
+
+    std::unique_ptr<SimServer> simulator;
+    TemporaryFolder folder{"zarvo-long-work"};
+};
+
+TEST_F(MacroDescriptionTest, AfterADownloadTheDescriptionIsTheOneOfTheMacroJustStored) {
+    ConnectTo("127.0.0.1");
+    // A controller with no macro yet.
+    ASSERT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel().StartsWith("Device Macro:\n0 Bytes\n"); }));
+
+    const std::string image = folder.File("probe.hnc");
+    std::ofstream(image, std::ios::binary) << "ZARVO+_+_+MACRO " << std::string(3000, 'x');
+    const wxDateTime fileTime = wxDateTime::Now() - wxTimeSpan::Days(400);
+    ASSERT_TRUE(wxFileName(image).SetTimes(nullptr, &fileTime, nullptr));
+    wxTEST_DIALOG(Click(frame->Button5),
+                  ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN, image));
+
+    StoredMacro stored;
+    simulator->Locked([&](ControllerSimulator& controller) { stored = controller.Stored(); });
+    ASSERT_EQ(macroImageLength / 2, stored.words.size()) << "the simulator holds the download";
+    const wxString expected = "Device Macro:\n" + wxString::Format("%d Bytes\n", static_cast<int>(macroImageLength)) +
+                              wxDateTime(static_cast<time_t>(fileTime.GetTicks())).Format("%c");
+    EXPECT_EQ(expected, DescribeDeviceMacro(stored.fileTime, static_cast<std::uint16_t>(stored.words.size())));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->StaticText4->GetLabel().empty(); }));
+    EXPECT_EQ(expected, frame->StaticText4->GetLabel());
+}
+
+// A build whose compiler says what it compiles and then takes a minute.
+class LongBuildTest : public MacroDescriptionTest {
+protected:
+    void SetUp() override {
+        MacroDescriptionTest::SetUp();
+        userDataDir = (folder.Path() / "user data").string();
+        appDataPath.clear();
+        fs::create_directories(BuildFolder().ToStdString());
+        // As after an earlier build, so the script's RD has nothing to report.
+        fs::create_directories(BuildFolder().ToStdString() + "/obj");
+        const fs::path compiler = BuildFolder().ToStdString() + "/pic32-gcc.exe";
+        std::ofstream(compiler) << "#!/bin/sh\nprintf 'compiling %s\\n' \"$*\" >&2\necho $$ > \"" << PidFile()
+                                << "\"\nexec /bin/sleep 60\n";
+        fs::permissions(compiler, fs::perms::owner_all);
+        std::ofstream(folder.File("probe.c")) << "int probe;\n";
+    }
+    void TearDown() override {
+        MacroDescriptionTest::TearDown();
+        userDataDir.clear();
+        appDataPath.clear();
+    }
+    std::string PidFile() const { return folder.File("compiler.pid"); }
+    std::string CompilerPid() const {
+        std::ifstream file(PidFile());
+        std::string pid;
+        file >> pid;
+        return pid;
+    }
+
+    // zarvo-cmd beside the test program runs the script.
+    ScopedEnvironment noComSpec{"ComSpec", std::nullopt};
+};
+
+bool Running(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string ignored, state;
+    return stat >> ignored >> ignored >> state && state != "Z";
+}
+
+TEST_F(LongBuildTest, ShowsItsLogWhileItRunsAndIsCancelledCleanlyWithNothingDownloaded) {
+    ConnectTo("127.0.0.1");
+    bool logShownWhileRunning = false;
+    bool cancelClicked = false;
+    const RepeatingCheck watch(50, [&] {
+        if (cancelClicked || !frame->RichTextCtrl1->GetValue().Contains("compiling ")) return;
+        logShownWhileRunning = true;
+        auto* progress = dynamic_cast<BuildProgressDialog*>(wxWindow::FindWindowByName("BuildProgress"));
+        ASSERT_NE(progress, nullptr) << "no Cancel offered while the build runs";
+        // A real click through the X server: the disabled main window must not swallow it.
+        wxWindow* cancel = progress->FindWindow(BuildProgressDialog::ID_CANCELBUTTON);
+        const wxPoint centre = cancel->GetScreenPosition() + cancel->GetSize() / 2;
+        cancelClicked = true;
+        const std::string click =
+            "xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1";
+        EXPECT_EQ(0, std::system(click.c_str()));
+    });
+    wxTEST_DIALOG(Click(frame->Button5), ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard),
+                                                          wxFD_OPEN, folder.File("probe.c")));
+
+    EXPECT_TRUE(logShownWhileRunning) << "the log showed only at the end";
+    // The pane's last paragraph ends in a line feed of its own.
+    const wxString pane = frame->RichTextCtrl1->GetValue().Strip(wxString::trailing);
+    EXPECT_TRUE(pane.EndsWith("\nBUILD CANCELLED")) << pane;
+    EXPECT_FALSE(pane.Contains("Exited with error code")) << pane;
+    EXPECT_EQ(wxWindow::FindWindowByName("BuildProgress"), nullptr);
+    const std::string compiler = CompilerPid();
+    ASSERT_FALSE(compiler.empty());
+    EXPECT_TRUE(PumpUntil([&] { return !Running(compiler); })) << "the compiler still runs";
+    StoredMacro stored;
+    simulator->Locked([&](ControllerSimulator& controller) { stored = controller.Stored(); });
+    EXPECT_TRUE(stored.words.empty()) << "a cancelled build downloaded something";
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+}  // namespace
