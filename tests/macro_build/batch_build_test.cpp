@@ -188,7 +188,7 @@ bool Running(const std::string& pid) {
 TEST_F(RealBuild, ItsLogShowsWhileItRunsAndACancelEndsItWithEveryProgramItStarted) {
     // The compiler says what it compiles, then takes a minute.
     const fs::path pidFile = root / "compiler.pid";
-    WriteProgram(BuildFolder() / "pic32-gcc.exe",
+    WriteShellProgram(BuildFolder() / "pic32-gcc.exe",
                  "printf 'compiling %s\\n' \"$*\" >&2\necho $$ > \"" + pidFile.string() + "\"\nexec /bin/sleep 60\n");
     int callsWhileShown = 0;
     window.keepAlive = [&] {
