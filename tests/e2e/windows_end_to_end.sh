@@ -12,6 +12,7 @@ set -euo pipefail
 build="$1"
 root="$2"
 sim_log="$ZARVO_TEST_FAR_LOG"
+source "$root/tests/e2e/display_helpers.sh"
 tmp="$(mktemp -d)"
 work="$tmp/work"
 mkdir -p "$work" "$tmp/upload"
@@ -28,21 +29,6 @@ fail() {
   exit 1
 }
 step() { echo "windows-end-to-end: $*"; }
-wait_for() {
-  local seconds="$1"; shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{print $1","$2","$3}'; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-double_click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1; }
-window_origin() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y"
-}
 windows_path() { echo "Z:${1//\//\\}"; }
 sent() { grep -c "BB 21 43 AA $1 00 00" "$sim_log" || true; }
 
