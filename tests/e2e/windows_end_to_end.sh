@@ -26,6 +26,8 @@ trap cleanup EXIT
 fail() {
   echo "windows-end-to-end: FAILED: $*" >&2
   import -window root "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-windows-e2e-failure.png" 2>/dev/null || true
+  echo "windows-end-to-end: the program's own output:" >&2
+  tail -n 40 "$tmp/program.log" >&2 || true
   exit 1
 }
 step() { echo "windows-end-to-end: $*"; }
@@ -51,7 +53,8 @@ step "starting ZarvoMacroLoader.exe"
 (cd "$work" && exec wine "$build/bin/ZarvoMacroLoader.exe") 2>"$tmp/program.log" &
 program=$!
 
-wait_for 60 xdotool search --onlyvisible --name '^Network Devices$' || fail "the device list did not open at start-up"
+# Generous: Wine's first window in a fresh prefix sets up its fonts first.
+wait_for 180 xdotool search --onlyvisible --name '^Network Devices$' || fail "the device list did not open at start-up"
 devices="$(xdotool search --onlyvisible --name '^Network Devices$' | head -1)"
 wait_for 10 grep -q "BB 21 43 AA 91 90 00 00" "$sim_log" || fail "the scan did not reach the controller on the test subnet"
 

@@ -7,15 +7,11 @@
 set -euo pipefail
 
 build="$1"
+source "$(dirname "$0")/display_helpers.sh"
 installer="$(ls "$build"/ZarvoMacroLoader-*-windows-x64.exe)"
 folder="$WINEPREFIX/drive_c/Program Files/Zarvo Macro Loader"
 fail() { echo "windows-installer: FAILED: $*" >&2; exit 1; }
 step() { echo "windows-installer: $*"; }
-wait_for() {
-  local seconds="$1"; shift
-  for _ in $(seq $((seconds * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 
 step "installing $(basename "$installer") silently"
 wine "$installer" /S
@@ -27,7 +23,8 @@ shortcut="$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Zarvo Macro L
 step "starting the installed program"
 wine "$folder/ZarvoMacroLoader.exe" 2>/dev/null &
 program=$!
-wait_for 60 xdotool search --onlyvisible --name '^Network Devices$' || { kill "$program"; fail "the installed program showed no device list"; }
+# Generous: Wine's first window in a fresh prefix sets up its fonts first.
+wait_for 180 xdotool search --onlyvisible --name '^Network Devices$' || { kill "$program"; fail "the installed program showed no device list"; }
 kill "$program" 2>/dev/null || true
 
 sleep 1
