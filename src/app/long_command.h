@@ -4,6 +4,8 @@
 // whenever the work hands it the time, and a close asked for meanwhile
 // happens when the command ends.
 
+#include <vector>
+
 #include <wx/utils.h>
 
 class MainFrame;
@@ -19,6 +21,8 @@ public:
 
 private:
     MainFrame& frame_;
-    wxWindowDisabler noInput_;
+    wxWindowDisabler otherWindows_;
+    // The window's controls that the command disabled, to enable again.
+    std::vector<wxWindow*> disabledControls_;
     wxBusyCursor busy_;
 };

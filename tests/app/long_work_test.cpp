@@ -3,11 +3,13 @@
 // when the work is done, shows a build's log as it grows and lets the user
 // cancel the build; afterwards the macro description is the controller's
 // fresh one.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -71,12 +73,20 @@ TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoS
     ConnectTo("127.0.0.1");
     ASSERT_TRUE(PumpUntil([&] { return !controller.Drain().empty(); })) << "the status poll runs when idle";
 
+    // The controls that start commands or change what the window shows.
+    const std::vector<wxWindow*> inputs = {frame->Button2, frame->Button5, frame->Button7, frame->Button6,
+                                           frame->Button3, frame->Button4, frame->Button1, frame->Notebook1};
+    const auto anyInputEnabled = [&] {
+        return std::any_of(inputs.begin(), inputs.end(), [](wxWindow* input) { return input->IsEnabled(); });
+    };
     int ticks = 0;
-    bool enabledDuringWork = true;
+    bool inputDuringWork = false;
+    bool gaugeShownDuringWork = true;
     {
         const RepeatingCheck check(30, [&] {
             ++ticks;
-            enabledDuringWork = enabledDuringWork && frame->IsEnabled();
+            inputDuringWork = inputDuringWork || anyInputEnabled();
+            gaugeShownDuringWork = gaugeShownDuringWork && frame->Gauge1->IsEnabled();
         });
         controller.Drain();
         const LongCommand working(*frame);
@@ -84,8 +94,10 @@ TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoS
         EXPECT_TRUE(controller.Drain().empty()) << "a status poll went out while the work waited";
     }
     EXPECT_GE(ticks, 5) << "timers ran while the work waited";
-    EXPECT_FALSE(enabledDuringWork) << "the window took input during the work";
-    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_FALSE(inputDuringWork) << "the window took input during the work";
+    // A disabled gauge draws no progress.
+    EXPECT_TRUE(gaugeShownDuringWork) << "the gauge was disabled during the work";
+    EXPECT_TRUE(std::all_of(inputs.begin(), inputs.end(), [](wxWindow* input) { return input->IsEnabled(); }));
     EXPECT_TRUE(PumpUntil([&] { return !controller.Drain().empty(); })) << "the status poll resumes";
 }
 
@@ -220,7 +232,7 @@ TEST_F(LongBuildTest, ShowsItsLogWhileItRunsAndIsCancelledCleanlyWithNothingDown
     StoredMacro stored;
     simulator->Locked([&](ControllerSimulator& controller) { stored = controller.Stored(); });
     EXPECT_TRUE(stored.words.empty()) << "a cancelled build downloaded something";
-    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(frame->Button5->IsEnabled()) << "the window takes no input after the build";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ step() { echo "$test_name: $*"; }
 # Types a path into the open file dialog and accepts it; the location entry
 # may first take a Return to close its completion list. Before the first
 # Return, runs the command in $on_file_dialog_ready with the dialog's window
-# id, if set. Leaves in answered_at the time of the Return that closed it.
+# id, if set, and after each Return the one in $on_file_dialog_answered.
+# Leaves in answered_at the time of the Return that closed it.
 choose_file() {
   local dialog
   dialog="$(xdotool search --sync --onlyvisible --name '^Select file$' | head -1)"
@@ -42,6 +43,7 @@ choose_file() {
   for _ in 1 2 3; do
     answered_at="$(date +%s.%N)"
     xdotool key Return
+    [ -z "${on_file_dialog_answered:-}" ] || "$on_file_dialog_answered"
     wait_for 2 sh -c "! xdotool search --onlyvisible --name '^Select file\$'" && return 0
   done
   fail "the file dialog did not take $2"
