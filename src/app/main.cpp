@@ -9,11 +9,12 @@
 #include "app/zarvo_macro_loader_app.h"
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
+#include "platform/executable_path.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ZarvoMacroLoader);
 
 int main(int argc, char** argv) {
-    const LoaderOptions options = ParseLoaderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const LoaderOptions options = ParseLoaderOptions(platform::CommandLineArguments(argc, argv));
     switch (options.action) {
         case LoaderOptions::Action::ShowHelp:
             std::fputs(LoaderHelpText().c_str(), stdout);

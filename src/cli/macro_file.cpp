@@ -1,13 +1,11 @@
 #include "cli/macro_file.h"
 
-#include <wx/strconv.h>
+#include "transfer/path_text.h"
 
 wxFileName AbsoluteFile(const std::string& operand) {
-    wxFileName file(wxString(operand.c_str(), *wxConvCurrent));
+    wxFileName file(WidePath(operand));
     file.MakeAbsolute();
     return file;
 }
 
-std::string NarrowPath(const wxFileName& file) {
-    return std::string(file.GetFullPath().mb_str(*wxConvCurrent));
-}
+std::string NarrowPath(const wxFileName& file) { return NarrowPath(file.GetFullPath()); }

@@ -7,12 +7,12 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include "cli/command_help.h"
 #include "cli/commands.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/user_data_folder.h"
+#include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/socket_library.h"
 
@@ -68,7 +68,7 @@ ExitCode Run(const std::vector<std::string>& arguments) {
         return ExitCode::Done;
     }
     // Through the environment, so that the children of a fleet use the same folder.
-    if (!options.dataDir.empty()) wxSetEnv(DataFolderVariable, wxString(options.dataDir.c_str(), *wxConvCurrent));
+    if (!options.dataDir.empty()) platform::SetEnvironmentValue(DataFolderVariable, options.dataDir);
     userDataDir = ChosenUserDataDir();
 
     Reporter reporter(ModeOf(options));

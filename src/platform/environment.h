@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The bytes are kept as given (the system's narrow encoding); true when set.
+// The text is UTF-8 on Windows, the system's own bytes elsewhere, as the
+// command line gives it; true when set.
 bool SetEnvironmentValue(const std::string& name, const std::string& value);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "macro_build/user_data_folder.h"
 #include "support/scoped_environment.h"
+#include "transfer/path_text.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TEST(UserDataFolder, ANamedFolderIsTakenAbsoluteWithoutATrailingSeparator) {
         {"C:\\srv\\zarvo\\", "C:\\srv\\zarvo"},
         {"relative\\data", here + "\\relative\\data"},
         {"R&D 100%", here + "\\R&D 100%"},
+        // UTF-8, as the programs take their arguments on Windows.
+        {"C:\\d\xC3\xA4t\xC3\xA4 \xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5",
+         "C:\\d\xC3\xA4t\xC3\xA4 \xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"},
 #else
         {"/srv/zarvo data", "/srv/zarvo data"},
         {"/srv/zarvo/", "/srv/zarvo"},
@@ -42,7 +46,7 @@ TEST(UserDataFolder, ANamedFolderIsTakenAbsoluteWithoutATrailingSeparator) {
         {"R&D 100%", here + "/R&D 100%"},
 #endif
     };
-    for (const auto& row : cases) EXPECT_EQ(ChosenWith(row.named), wxString(row.expected)) << row.named;
+    for (const auto& row : cases) EXPECT_EQ(ChosenWith(row.named), WidePath(row.expected)) << row.named;
 }
 
 }  // namespace

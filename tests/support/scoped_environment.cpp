@@ -2,17 +2,19 @@
 
 #include <cstdlib>
 
+#include "platform/environment.h"
+
 namespace {
 
 void Put(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+        platform::SetEnvironmentValue(name, *value);
+        return;
+    }
 #ifdef _WIN32
-    // An empty value removes the variable.
-    _putenv_s(name.c_str(), value ? value->c_str() : "");
+    _putenv_s(name.c_str(), "");  // an empty value removes the variable
 #else
-    if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-    else
-        unsetenv(name.c_str());
+    unsetenv(name.c_str());
 #endif
 }
 
