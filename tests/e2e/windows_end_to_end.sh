@@ -13,6 +13,7 @@ build="$1"
 root="$2"
 sim_log="$ZARVO_TEST_FAR_LOG"
 source "$root/tests/e2e/display_helpers.sh"
+source "$root/tests/e2e/wine_toolchain.sh"
 tmp="$(mktemp -d)"
 work="$tmp/work"
 mkdir -p "$work" "$tmp/upload"
@@ -32,7 +33,11 @@ fail() {
 }
 step() { echo "windows-end-to-end: $*"; }
 windows_path() { echo "Z:${1//\//\\}"; }
-sent() { grep -c "BB 21 43 AA $1 00 00" "$sim_log" || true; }
+# Requests of one type that reached the controller since this test started
+# (the log holds the earlier tests' requests too).
+log_start="$(wc -l <"$sim_log")"
+sent() { tail -n "+$((log_start + 1))" "$sim_log" | grep -c "BB 21 43 AA $1 00 00" || true; }
+sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
 
 # Types a path into the open or save dialog and accepts it.
 choose_file() {
@@ -44,9 +49,8 @@ choose_file() {
 }
 
 step "installing the stand-in toolchain into %APPDATA%"
-appdata="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"
-"$root/tools/pic32-toolchain/install-for-wine.sh" "$build/bin/unix-tool-forwarder.exe" \
-  "$appdata/ZarvoMacroLoader/Zarvo" "$work/pic32" >/dev/null
+install_toolchain_for_wine "$build" "$root" "$work"
+appdata="$(wine_appdata)"
 cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 
 step "starting ZarvoMacroLoader.exe"
@@ -56,7 +60,7 @@ program=$!
 # Generous: Wine's first window in a fresh prefix sets up its fonts first.
 wait_for 180 xdotool search --onlyvisible --name '^Network Devices$' || fail "the device list did not open at start-up"
 devices="$(xdotool search --onlyvisible --name '^Network Devices$' | head -1)"
-wait_for 10 grep -q "BB 21 43 AA 91 90 00 00" "$sim_log" || fail "the scan did not reach the controller on the test subnet"
+wait_for 10 sent_more_than "91 90" 0 || fail "the scan did not reach the controller on the test subnet"
 
 step "choosing the controller in the device list"
 sleep 2
@@ -73,18 +77,18 @@ wait_for 10 sh -c "[ \"\$(import -window root -crop 1x1+$((mx + 32))+$((my + 216
 step "building, downloading and verifying the example C macro"
 click "$main" 61 311
 choose_file "$work/counter.c"
-wait_for 120 grep -q "BB 21 43 AA 9C 90 00 00" "$sim_log" || fail "the download did not reach verification"
+wait_for 120 sent_more_than "9C 90" 0 || fail "the download did not reach verification"
 sleep 3
 [ -f "$appdata/ZarvoMacroLoader/Zarvo/obj/counter.hnc" ] || fail "the build made no image"
 [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 1 ] || fail "a message box is open after the download"
 
 step "running and stopping the macro"
 click "$main" 213 527
-wait_for 10 grep -q "BB 21 43 AA CA 70 00 00" "$sim_log" || fail "Run did not start the macro"
+wait_for 10 sent_more_than "CA 70" 0 || fail "Run did not start the macro"
 sleep 2
 stops="$(sent "B6 70")"
 click "$main" 213 527
-wait_for 10 sh -c "[ \$(grep -c 'BB 21 43 AA B6 70 00 00' '$sim_log') -gt $stops ]" || fail "Stop did not reach the controller"
+wait_for 10 sent_more_than "B6 70" "$stops" || fail "Stop did not reach the controller"
 
 step "uploading the macro back"
 click "$main" 61 337

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# zarvo.exe under Wine as a script on Windows uses it, against the controller
+# on the test subnet: the scan lists it; an example C macro in a folder with
+# an ampersand and an umlaut in its name is built through Wine's cmd.exe,
+# downloaded and verified; run, status and stop; the upload into a file of
+# Cyrillic name gives back the source unchanged; the exit codes reach the
+# caller.
+# Usage: windows_cli.sh <windows build folder> <repository root>; runs inside
+# the Wine test namespace (scripts/windows-test), whose zarvo-sim on the far
+# end logs what it receives to $ZARVO_TEST_FAR_LOG.
+set -euo pipefail
+
+build="$1"
+root="$2"
+device="$ZARVO_TEST_FAR_ADDRESS"
+source "$root/tests/e2e/wine_toolchain.sh"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+work="$tmp/wörk & co"
+mkdir -p "$work"
+
+fail() { echo "windows-cli: FAILED: $*" >&2; exit 1; }
+step() { echo "windows-cli: $*"; }
+
+# Runs zarvo.exe in the work folder; its output in $out, its exit code in $code.
+zarvo() {
+  code=0
+  out="$(cd "$work" && wine "$build/bin/zarvo.exe" "$@" 2>"$tmp/stderr" | tr -d '\r')" || code=$?
+}
+expect() {
+  [ "$code" = "$1" ] || fail "zarvo $2 ended with $code instead of $1: $out $(cat "$tmp/stderr")"
+}
+
+step "installing the stand-in toolchain into %APPDATA%"
+install_toolchain_for_wine "$build" "$root" "$work"
+cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/zähler.c"
+
+step "listing the controllers"
+zarvo list
+expect 0 list
+grep -q "$device" <<<"$out" || fail "the scan did not list $device: $out"
+
+step "building the example C macro, downloading and verifying it"
+zarvo build zähler.c "$device"
+expect 0 build
+grep -q "BUILD SUCCESS" <<<"$out" || fail "the build log does not end in success: $out"
+[ -s "$work/zähler.hnc" ] || fail "the build left no image beside the source"
+zarvo download zähler.c "$device" --json
+expect 0 download
+grep -q '"verified":true' <<<"$out" || fail "the download was not verified: $out"
+zarvo verify zähler.c "$device"
+expect 0 verify
+
+step "running, asking the status and stopping"
+zarvo run "$device"
+expect 0 run
+zarvo status "$device" --json
+expect 0 status
+grep -q '"running":true' <<<"$out" || fail "the status does not show the macro running: $out"
+zarvo stop "$device"
+expect 0 stop
+
+step "uploading the macro back"
+zarvo upload назад.hnc "$device"
+expect 0 upload
+cmp "$work/zähler.c" "$work/назад.c" || fail "the uploaded source differs from the original"
+zarvo upload назад.hnc "$device"
+expect 6 "upload over existing files"
+
+step "a controller that does not answer"
+zarvo status 10.77.0.99
+expect 2 "status of a silent address"
+
+echo "windows-cli: passed"
