@@ -38,6 +38,8 @@ windows_path() { echo "Z:${1//\//\\}"; }
 log_start="$(wc -l <"$sim_log")"
 sent() { tail -n "+$((log_start + 1))" "$sim_log" | grep -c "BB 21 43 AA $1 00 00" || true; }
 sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
+# Only the main window is shown (no message box, no build window).
+only_main_window() { [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 1 ]; }
 
 # Types a path into the open or save dialog and accepts it.
 choose_file() {
@@ -80,7 +82,7 @@ choose_file "$work/counter.c"
 wait_for 120 sent_more_than "9C 90" 0 || fail "the download did not reach verification"
 sleep 3
 [ -f "$appdata/ZarvoMacroLoader/Zarvo/obj/counter.hnc" ] || fail "the build made no image"
-[ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 1 ] || fail "a message box is open after the download"
+only_main_window || fail "a message box is open after the download"
 
 step "running and stopping the macro"
 click "$main" 213 527
@@ -96,6 +98,7 @@ choose_file "$tmp/upload/back.bas"
 wait_for 60 test -s "$tmp/upload/back.c" || fail "the upload wrote no source"
 sleep 1
 xdotool key Return   # "Upload Complete"
+wait_for 10 only_main_window || fail "the upload's message box stayed open"
 cmp "$work/counter.c" "$tmp/upload/back.c" || fail "the uploaded source differs from the original"
 
 import -window root "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-windows-e2e.png" 2>/dev/null || true
