@@ -29,6 +29,7 @@ fail() {
   import -window root "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-windows-e2e-failure.png" 2>/dev/null || true
   echo "windows-end-to-end: the program's own output:" >&2
   tail -n 40 "$tmp/program.log" >&2 || true
+  ps -eo pid,stat,etime,args | grep -i '[w]ine\|[.]exe' >&2 || true
   exit 1
 }
 step() { echo "windows-end-to-end: $*"; }
@@ -56,7 +57,8 @@ appdata="$(wine_appdata)"
 cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 
 step "starting ZarvoMacroLoader.exe"
-(cd "$work" && exec wine "$build/bin/ZarvoMacroLoader.exe") 2>"$tmp/program.log" &
+# Wine's own errors go to the program's log, which a failure shows.
+(cd "$work" && WINEDEBUG=err+all,fixme-all exec wine "$build/bin/ZarvoMacroLoader.exe") 2>"$tmp/program.log" &
 program=$!
 
 # Generous: Wine's first window in a fresh prefix sets up its fonts first.
