@@ -150,10 +150,6 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     statusTimer.SetOwner(this, ID_TIMER1);
     statusTimer.Start(100, false);
 
-    downloadDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
-                                      wxFileSelectorDefaultWildcardStr, wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
-                                      "wxFileDialog");
-
     Bind(wxEVT_BUTTON, &MainFrame::OnConnectClick, this, ID_BUTTON2);
     Bind(wxEVT_BUTTON, &MainFrame::OnRunClick, this, ID_BUTTON3);
     Bind(wxEVT_BUTTON, &MainFrame::OnAutorunClick, this, ID_BUTTON4);

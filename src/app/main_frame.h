@@ -115,10 +115,14 @@ public:
 
     wxTextCtrl* registerBoxes[8];
     wxTextCtrl* floatBoxes[8];
-    wxFileDialog* downloadDialog;
+    // Made by the first Download and kept, so it remembers its folder.
+    wxFileDialog* downloadDialog = nullptr;
     wxTimer statusTimer;
 
 private:
+    // The download's file dialog; GTK's file chooser keeps watching the
+    // system's mounts while it exists, so an idle window has none.
+    wxFileDialog& DownloadDialog();
     void CreateValueBoxes();
     void LineUpRowCaptions();
     void FitMacroDescription();

@@ -50,16 +50,25 @@ void MainFrame::OnUploadClick(wxCommandEvent&) {
         wxMessageBox(_("Upload Complete"), "", wxOK | wxICON_INFORMATION, this);
 }
 
+wxFileDialog& MainFrame::DownloadDialog() {
+    if (!downloadDialog)
+        downloadDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+                                          wxFileSelectorDefaultWildcardStr, wxFD_OPEN, wxDefaultPosition,
+                                          wxDefaultSize, "wxFileDialog");
+    return *downloadDialog;
+}
+
 void MainFrame::OnDownloadClick(wxCommandEvent&) {
     if (!currentController) {
         wxMessageBox(_(NoControllerMessage), "", wxOK | wxICON_EXCLAMATION, this);
         return;
     }
-    downloadDialog->SetWildcard(ToolkitFileFilter(currentController->fileWildcard));
-    if (downloadDialog->ShowModal() != wxID_OK) return;
+    wxFileDialog& dialog = DownloadDialog();
+    dialog.SetWildcard(ToolkitFileFilter(currentController->fileWildcard));
+    if (dialog.ShowModal() != wxID_OK) return;
     {
         const LongCommand downloading(*this);
-        currentController->DownloadMacro(NarrowPath(downloadDialog->GetPath()));
+        currentController->DownloadMacro(NarrowPath(dialog.GetPath()));
     }
     RenewMacroDescription();
 }

@@ -29,7 +29,11 @@ void TakeStatusReply(Zarvo& controller, const std::uint8_t* datagram, std::size_
     if (!ReadStatusReply(datagram, length, report)) return;
     std::copy(report.debugRegisters.begin(), report.debugRegisters.end(), controller.debugRegisters);
     std::copy(report.debugFloats.begin(), report.debugFloats.end(), controller.debugFloats);
-    controller.deviceMacroText = DescribeDeviceMacro(report.macroTime, report.macroWords);
+    // The date's text costs more than the rest of a reply: it is made again
+    // only when the macro changed or the window asked for it afresh.
+    if (controller.deviceMacroText.empty() || report.macroTime != controller.macroTime ||
+        report.macroWords != controller.macroWords)
+        controller.deviceMacroText = DescribeDeviceMacro(report.macroTime, report.macroWords);
     controller.macroRunning = report.running;
     controller.macroAutorun = report.autorun;
     controller.macroEnabled = report.enabled;

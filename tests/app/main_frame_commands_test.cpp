@@ -63,6 +63,24 @@ TEST_F(MainFrameCommandsTest, DownloadOffersTheControllersFilterAndACancelSendsN
     EXPECT_EQ(frame->StaticText4->GetLabel(), "kept");
 }
 
+TEST_F(MainFrameCommandsTest, TheDownloadDialogComesWithTheFirstDownloadAndStays) {
+    // No file chooser while the window idles: GTK's keeps watching the mounts.
+    EXPECT_EQ(frame->downloadDialog, nullptr);
+    Connect();
+    wxTEST_DIALOG(Click(frame->Button5),
+                  ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN));
+    wxFileDialog* const first = frame->downloadDialog;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetMessage(), "Select file");
+    EXPECT_EQ(first->GetDirectory(), "");
+    EXPECT_TRUE(first->HasFlag(wxFD_OPEN));
+    EXPECT_FALSE(first->HasFlag(wxFD_MULTIPLE));
+    // The same dialog again, so the folder the user went to stays.
+    wxTEST_DIALOG(Click(frame->Button5),
+                  ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN));
+    EXPECT_EQ(frame->downloadDialog, first);
+}
+
 TEST_F(MainFrameCommandsTest, UploadOffersMacroAndAllFilesAsksBeforeReplacingAndACancelSendsNothing) {
     Connect();
     wxTEST_DIALOG(Click(frame->Button7),

@@ -174,7 +174,7 @@ TEST_F(MainFrameTest, RowCaptionsLineUpWithTheirValueBoxes) {
     }
 }
 
-TEST_F(MainFrameTest, StylesAndDialogAreAsTheWindowNeedsThem) {
+TEST_F(MainFrameTest, StylesAreAsTheWindowNeedsThem) {
     EXPECT_TRUE(frame->TextCtrl1->IsMultiLine());
     EXPECT_FALSE(frame->TextCtrl1->IsEditable());
     EXPECT_TRUE(frame->TextCtrl2->IsMultiLine());
@@ -184,12 +184,6 @@ TEST_F(MainFrameTest, StylesAndDialogAreAsTheWindowNeedsThem) {
     EXPECT_EQ(frame->Gauge1->GetRange(), 100);
     EXPECT_EQ(frame->Gauge1->GetValue(), 0);
     EXPECT_TRUE(frame->StaticBitmap1->HasFlag(wxSUNKEN_BORDER));
-
-    ASSERT_NE(frame->downloadDialog, nullptr);
-    EXPECT_EQ(frame->downloadDialog->GetMessage(), "Select file");
-    EXPECT_EQ(frame->downloadDialog->GetDirectory(), "");
-    EXPECT_TRUE(frame->downloadDialog->HasFlag(wxFD_OPEN));
-    EXPECT_FALSE(frame->downloadDialog->HasFlag(wxFD_MULTIPLE));
 }
 
 TEST_F(MainFrameTest, StatusTimerTicksEvery100Milliseconds) {

@@ -109,6 +109,7 @@ TEST_F(StatusPollTest, MacroTextGivesTheSizeInBytesAndTheLocalTimeStamp) {
     for (const MacroTextCase& textCase : cases) {
         SCOPED_TRACE(textCase.text);
         ScopedTimeZone zone(textCase.zone);
+        controller->deviceMacroText.clear();  // as the window asks for a fresh description
         StatusFields fields;
         fields.macroTime = textCase.macroTime;
         fields.macroWords = textCase.macroWords;
@@ -116,6 +117,35 @@ TEST_F(StatusPollTest, MacroTextGivesTheSizeInBytesAndTheLocalTimeStamp) {
         Poll();
         EXPECT_EQ(controller->deviceMacroText.utf8_string(), textCase.text);
     }
+}
+
+TEST_F(StatusPollTest, MacroTextIsMadeAnewWhenTheMacroChangesOrTheWindowAsksForIt) {
+    ASSERT_STREQ(std::setlocale(LC_TIME, nullptr), "C");
+    StatusFields fields;
+    fields.macroWords = 1200;
+    const auto replyIn = [&](const char* zone) {
+        ScopedTimeZone inZone(zone);
+        Deliver(StatusReplyDatagram(fields));
+        Poll();
+        return controller->deviceMacroText.utf8_string();
+    };
+    // The C locale's date and time at 0 and 3600 s, in UTC and five hours west.
+#ifdef _WIN32
+    const char *utc0 = "01/01/70 00:00:00", *est0 = "12/31/69 19:00:00";
+    const char *utc1 = "01/01/70 01:00:00", *est1 = "12/31/69 20:00:00";
+#else
+    const char *utc0 = "Thu Jan  1 00:00:00 1970", *est0 = "Wed Dec 31 19:00:00 1969";
+    const char *utc1 = "Thu Jan  1 01:00:00 1970", *est1 = "Wed Dec 31 20:00:00 1969";
+#endif
+    // The time zone tells a text made anew from one that was kept.
+    EXPECT_EQ(replyIn("UTC0"), std::string("Device Macro:\n2400 Bytes\n") + utc0);
+    EXPECT_EQ(replyIn("EST5"), std::string("Device Macro:\n2400 Bytes\n") + utc0) << "the same macro";
+    fields.macroWords = 1000;
+    EXPECT_EQ(replyIn("EST5"), std::string("Device Macro:\n2000 Bytes\n") + est0) << "another size";
+    fields.macroTime = 3600;
+    EXPECT_EQ(replyIn("UTC0"), std::string("Device Macro:\n2000 Bytes\n") + utc1) << "another time";
+    controller->deviceMacroText.clear();
+    EXPECT_EQ(replyIn("EST5"), std::string("Device Macro:\n2000 Bytes\n") + est1) << "asked afresh";
 }
 
 TEST_F(StatusPollTest, OfTwoStatusRepliesInOneCallTheLaterRemains) {
