@@ -39,8 +39,9 @@ windows_path() { echo "Z:${1//\//\\}"; }
 log_start="$(wc -l <"$sim_log")"
 sent() { tail -n "+$((log_start + 1))" "$sim_log" | grep -c "BB 21 43 AA $1 00 00" || true; }
 sent_more_than() { [ "$(sent "$1")" -gt "$2" ]; }
-# Only the main window is shown (no message box, no build window).
-only_main_window() { [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 1 ]; }
+# Only the main window is shown (no message box, no build window). By class:
+# a message box without a caption has no name.
+only_main_window() { [ "$(xdotool search --onlyvisible --class '.' 2>/dev/null | wc -l)" -le 1 ]; }
 
 # Types a path into the open or save dialog and accepts it.
 choose_file() {
