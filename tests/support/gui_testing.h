@@ -48,6 +48,11 @@ private:
     int answer_;
 };
 
+// Runs the event loop (timers, idle, posted calls) for the given time.
+void PumpEvents(int milliseconds);
+// Runs the event loop until the condition holds or the time-out passes; whether it held.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+
 // Expects a file dialog with this filter and style; answers it with the
 // path (OK), or cancels it when the path is empty.
 class ExpectFileDialog : public wxExpectModalBase<wxFileDialog> {
@@ -61,6 +66,10 @@ protected:
         EXPECT_EQ(dialog->GetWindowStyle() & style_, style_);
         if (path_.empty()) return wxID_CANCEL;
         dialog->SetPath(path_);
+        // GTK's chooser selects the file once it has read the folder, in the
+        // background: until then the dialog's path is empty.
+        EXPECT_TRUE(PumpUntil([&] { return dialog->GetPath() == path_; }))
+            << "the file dialog did not take " << path_ << " but " << dialog->GetPath();
         return wxID_OK;
     }
     wxString GetDefaultDescription() const override { return "file dialog"; }
@@ -71,7 +80,3 @@ private:
     wxString path_;
 };
 
-// Runs the event loop (timers, idle, posted calls) for the given time.
-void PumpEvents(int milliseconds);
-// Runs the event loop until the condition holds or the time-out passes; whether it held.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
