@@ -17,18 +17,20 @@ start_connected_program
 bare=$!
 pids+=($bare)
 
-# CPU time in clock ticks, user and system.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-percent() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+# CPU time in nanoseconds, summed over the process's threads: the
+# scheduler's own count, exact where the clock-tick figures of /proc/PID/stat
+# only sample a program that wakes for a millisecond every 100 ms.
+cpu_nanoseconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
+percent() { awk -v t="$1" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / 1e9 / s }'; }
 status_queries() { grep -c "BB 21 43 AA D4 70 00 00" "$tmp/sim.log" || true; }
 
 sleep 3   # the bare window's start-up
-program_before="$(cpu_ticks "$program")"
-bare_before="$(cpu_ticks "$bare")"
+program_before="$(cpu_nanoseconds "$program")"
+bare_before="$(cpu_nanoseconds "$bare")"
 queries_before="$(status_queries)"
 sleep "$seconds"
-program_used=$(( $(cpu_ticks "$program") - program_before ))
-bare_used=$(( $(cpu_ticks "$bare") - bare_before ))
+program_used=$(( $(cpu_nanoseconds "$program") - program_before ))
+bare_used=$(( $(cpu_nanoseconds "$bare") - bare_before ))
 queries=$(( $(status_queries) - queries_before ))
 
 echo "idle over ${seconds} s, % of one core:"

@@ -183,6 +183,8 @@ void MainFrame::CreateValueBoxes() {
         floatBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, "0", wxPoint(24, 254 + ValueRowPitch * i),
                                        wxSize(82, 21), 0, wxDefaultValidator, "text");
     }
+    // The monitor writes the boxes without text events: one comes from the user.
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) { valueBoxTyped_ = true; }, ID_VALUEBOX);
 }
 
 // The captions stand two lines apart to line up with the 26-pixel rows of

@@ -2,6 +2,7 @@
 // The main window: the device box, the macro box, the Build and Output
 // pages, and the bottom row of Run, Autorun, progress and Clear.
 
+#include <cstdint>
 #include <memory>
 
 #include <wx/button.h>
@@ -131,6 +132,10 @@ private:
     int longCommands_ = 0;                       // long commands running now
     bool closeRequested_ = false;                // a close waits for them
     BuildProgressDialog* buildProgress_ = nullptr;  // while a build runs
+    // The bits of the value each value box shows; every box starts at "0".
+    std::uint32_t shownRegisterBits_[8] = {};
+    std::uint32_t shownFloatBits_[8] = {};
+    bool valueBoxTyped_ = false;  // the user typed into a value box since the last tick
 
     friend class LongCommand;
     friend class MainFrameWindow;

@@ -133,6 +133,13 @@ TEST_F(StatusMonitorTest, TicksLeaveWhatDidNotChangeAlone) {
 
     simulator->Locked([](ControllerSimulator& controller) { controller.Debug().registers[3] = 7; });
     EXPECT_TRUE(PumpUntil([&] { return frame->registerBoxes[3]->GetValue() == "7"; })) << "a change still shows";
+
+    // What the user types over a value that does not change gives way to the value.
+    frame->registerBoxes[3]->WriteText("99");
+    frame->floatBoxes[0]->WriteText("x");
+    EXPECT_TRUE(PumpUntil([&] {
+        return frame->registerBoxes[3]->GetValue() == "7" && frame->floatBoxes[0]->GetValue() == "0";
+    })) << frame->registerBoxes[3]->GetValue() << " " << frame->floatBoxes[0]->GetValue();
 }
 
 TEST_F(StatusMonitorTest, DescriptionIsCopiedOnlyIntoAnEmptyLabel) {
