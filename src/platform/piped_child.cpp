@@ -1,5 +1,6 @@
 #include "platform/piped_child.h"
 #include "platform/executable_path.h"
+#include "platform/quoted_argument.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -42,25 +43,6 @@ bool PipedChild::ReadLine(std::string& line) {
 
 namespace {
 
-// One argument quoted so that the C runtime of the child splits it back out.
-std::wstring Quoted(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes before a quote are doubled, and the quote escaped.
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L"\"";
-}
-
 std::string SystemErrorText(DWORD code) { return "system error " + std::to_string(code); }
 
 }  // namespace
@@ -88,7 +70,7 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
                                  OPEN_EXISTING, 0, nullptr);
 
     std::wstring commandLine;
-    for (const std::string& argument : arguments) commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Widened(argument));
+    for (const std::string& argument : arguments) commandLine += (commandLine.empty() ? L"" : L" ") + QuotedArgument(Widened(argument));
     std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
     writable.push_back(L'\0');
 

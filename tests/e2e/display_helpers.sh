@@ -21,6 +21,10 @@ pixel() {
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 double_click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1; }
 
+# Whether the main window's Macro Autorun indicator is red (the controller's
+# flags have arrived), given the window's origin.
+autorun_indicator_red() { [ "$(pixel $(($1 + 32)) $(($2 + 216)))" = "255,0,0" ]; }
+
 window_origin() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "$X $Y"

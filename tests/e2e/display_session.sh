@@ -79,7 +79,7 @@ start_connected_program() {
 
   step "waiting for the indicators to go live"
   # Macro Autorun: red once the controller reports its flags, grey before.
-  wait_for 5 sh -c "[ \"\$(import -window root -crop 1x1+$((mx + 32))+$((my + 216)) -depth 8 rgb:- | od -An -tu1 | tr -s ' ')\" = ' 255 0 0' ]" \
+  wait_for 5 autorun_indicator_red "$mx" "$my" \
     || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 32)) $((my + 216)))"
 }
 

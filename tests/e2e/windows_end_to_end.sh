@@ -76,7 +76,7 @@ main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | h
 read -r mx my < <(window_origin "$main")
 
 step "waiting for the indicators to go live"
-wait_for 10 sh -c "[ \"\$(import -window root -crop 1x1+$((mx + 32))+$((my + 216)) -depth 8 rgb:- | od -An -tu1 | tr -s ' ')\" = ' 255 0 0' ]" \
+wait_for 10 autorun_indicator_red "$mx" "$my" \
   || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 32)) $((my + 216)))"
 
 step "building, downloading and verifying the example C macro"

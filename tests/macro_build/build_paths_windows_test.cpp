@@ -15,8 +15,8 @@
 #include "macro_build/build_folder.h"
 #include "macro_build/compile_macro.h"
 #include "platform/ipv4_text.h"
-#include "sim_server.h"
 #include "support/recording_window.h"
+#include "support/started_simulator.h"
 #include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -53,11 +53,7 @@ protected:
         appDataPath.clear();
         SetWindow(&window);
 
-        SimOptions options;
-        options.bindAddress = "127.0.0.1";
-        controller = std::make_unique<SimServer>(options);
-        std::string error;
-        ASSERT_TRUE(controller->Start(error)) << error;
+        controller = StartSimulator("127.0.0.1");
         currentController = std::make_unique<Zarvo>();
         currentController->deviceSocket = std::make_unique<DeviceSocket>();
         ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/quoted_argument.h"
+
+using platform::QuotedArgument;
+
 namespace {
 
 using UnixFileNameFunction = char*(CDECL*)(LPCWSTR);
@@ -59,23 +63,6 @@ std::wstring UnixArgument(UnixFileNameFunction toUnix, const std::wstring& argum
         }
     }
     return result;
-}
-
-// Quotes one argument so that the command line splits back into it.
-std::wstring Quoted(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
 }
 
 // Copies the file to the standard handle and deletes it.
@@ -132,9 +119,9 @@ int main() {
     if (!shellPath) return Fail(name, L"finds no /bin/sh");
     const std::wstring shell(shellPath);
     HeapFree(GetProcessHeap(), 0, shellPath);
-    std::wstring commandLine = Quoted(shell) + L" " + Quoted(UnixPath(toUnix, runner)) + L" " +
-                               Quoted(UnixPath(toUnix, status)) + L" " + Quoted(UnixPath(toUnix, tool));
-    for (int i = 1; i < count; ++i) commandLine += L" " + Quoted(UnixArgument(toUnix, arguments[i]));
+    std::wstring commandLine = QuotedArgument(shell) + L" " + QuotedArgument(UnixPath(toUnix, runner)) + L" " +
+                               QuotedArgument(UnixPath(toUnix, status)) + L" " + QuotedArgument(UnixPath(toUnix, tool));
+    for (int i = 1; i < count; ++i) commandLine += L" " + QuotedArgument(UnixArgument(toUnix, arguments[i]));
     LocalFree(arguments);
 
     std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
