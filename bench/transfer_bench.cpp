@@ -11,7 +11,8 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
-#include "link/zarvo.h"
+#include "controller/connect_controller.h"
+#include "controller/zarvo.h"
 #include "macro_file.h"
 #include "platform/ipv4_text.h"
 #include "sim_server.h"
@@ -49,10 +50,7 @@ void BM_DownloadAndVerify(benchmark::State& state) {
         state.SkipWithError(("zarvo-sim: " + error).c_str());
         return;
     }
-    currentController = std::make_unique<Zarvo>();
-    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
-    currentController->deviceSocket = std::make_unique<DeviceSocket>();
-    currentController->deviceSocket->Open("127.0.0.1");
+    ConnectController("127.0.0.1", "127.0.0.1");
     const std::string path = WriteImageFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) currentController->DownloadMacro(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -20,7 +20,8 @@
 
 #include "link/byte_order.h"
 #include "link/wait.h"
-#include "link/zarvo.h"
+#include "controller/connect_controller.h"
+#include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "macro_file.h"
 #include "support/recording_window.h"
@@ -62,10 +63,7 @@ std::unique_ptr<SimServer> StartSimulator(double dropPercent, std::uint32_t seed
 }
 
 void Connect() {
-    currentController = std::make_unique<Zarvo>();
-    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
-    currentController->deviceSocket = std::make_unique<DeviceSocket>();
-    currentController->deviceSocket->Open("127.0.0.1");
+    ConnectController("127.0.0.1", "127.0.0.1");
 }
 
 // The mean round trip of one ReadBlock request and its 528-byte reply.

@@ -1,6 +1,6 @@
 #include "app/build_progress_dialog.h"
 #include "app/main_frame.h"
-#include "macro_build/compile_macro.h"
+#include "controller/controller_build.h"
 
 int MainFrame::CompileMacro(wxFileName source) {
     // Offers the Cancel while the build runs.

@@ -2,7 +2,7 @@
 
 #include "app/device_list_frame.h"
 #include "app/main_frame.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 
 void MainFrame::OnConnectClick(wxCommandEvent&) {

@@ -7,9 +7,9 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include "controller/connect_controller.h"
+#include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
 
 DeviceListFrame* activeDeviceList = nullptr;
 
@@ -100,16 +100,9 @@ void DeviceListFrame::OnChooseDevice(wxCommandEvent&) {
     if (row < 0) return;
     const std::string hardware = Narrow(GetCellText(row, HardwareText));
 
-    // The old controller goes first, and its socket with it.
-    currentController.reset();
-    currentController = std::make_unique<Zarvo>();
-    Zarvo& controller = *currentController;
-    controller.ipAddress = platform::ParseIpv4(Narrow(GetCellText(row, IpAddressText)));
-    controller.deviceSocket = std::make_unique<DeviceSocket>();
-    // A socket that cannot be bound stays attached; using it ends in the transport's time-out.
-    controller.deviceSocket->Open(Narrow(GetCellText(row, AdapterIpText)));
-    controller.hardware = hardware;
-    controller.serialNumber = Narrow(GetCellText(row, SerialNumberText));
+    ConnectController(Narrow(GetCellText(row, IpAddressText)), Narrow(GetCellText(row, AdapterIpText)));
+    currentController->hardware = hardware;
+    currentController->serialNumber = Narrow(GetCellText(row, SerialNumberText));
     EndModal(wxOK);
 }
 

@@ -5,10 +5,10 @@
 
 #include "app/long_command.h"
 #include "app/main_frame.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_in_progress.h"
-#include "transfer/path_text.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void MainFrame::WatchDownloadedFile() {
     // A tick can run inside a message box of a running transfer; a download
     // started here would replace the image under it.
     if (downloadedFilePath.empty() || !currentController || TransferInProgress()) return;
-    const wxDateTime seen = ModificationTime(WidePath(downloadedFilePath));
+    const wxDateTime seen = ModificationTime(platform::WidePath(downloadedFilePath));
     if (SameFileTime(seen, downloadedFileTime)) return;
 
     statusTimer.Stop();

@@ -6,8 +6,8 @@
 #include "app/file_dialog_filter.h"
 #include "app/long_command.h"
 #include "app/main_frame.h"
-#include "link/zarvo.h"
-#include "transfer/path_text.h"
+#include "controller/zarvo.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void MainFrame::OnDownloadClick(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) return;
     {
         const LongCommand downloading(*this);
-        currentController->DownloadMacro(NarrowPath(dialog.GetPath()));
+        currentController->DownloadMacro(platform::NarrowPath(dialog.GetPath()));
     }
     RenewMacroDescription();
 }

@@ -4,7 +4,7 @@
 #include "app/indicator_colours.h"
 #include "app/main_frame.h"
 #include "app/main_frame_window.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 
 // A tick changes only what changed: an idle window with a controller that
 // changes nothing costs next to nothing and is never repainted.

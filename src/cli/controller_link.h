@@ -6,7 +6,7 @@
 
 #include "cli/device_target.h"
 #include "cli/terminal_window.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 
 // How long a command waits for the controller to report what it asked for.
 constexpr unsigned StatusTimeoutMilliseconds = 2000;

@@ -7,5 +7,3 @@
 #include <wx/filename.h>
 
 wxFileName AbsoluteFile(const std::string& operand);
-// The narrow path the controller operations take.
-std::string NarrowPath(const wxFileName& file);

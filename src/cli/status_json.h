@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/json_object.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 
 // "registers" and "floats".
 JsonObject DebugValuesJson(const Zarvo& controller);

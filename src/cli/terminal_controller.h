@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "platform/file_lock.h"
 
 class TerminalController final : public Zarvo {

@@ -2,7 +2,7 @@
 
 #include <wx/defs.h>
 
-#include "macro_build/compile_macro.h"
+#include "controller/controller_build.h"
 
 std::string Utf8(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();

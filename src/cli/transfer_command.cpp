@@ -4,6 +4,7 @@
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
 #include "discovery/discover_devices.h"
+#include "platform/path_text.h"
 #include "transfer/macro_image.h"
 
 namespace {
@@ -54,7 +55,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
     window.stages = download ? std::vector<std::string>{"download", "verify"} : std::vector<std::string>{"verify"};
-    const std::string path = NarrowPath(file);
+    const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
     bool verified = false;
     if (download) {
@@ -93,7 +94,7 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 
-    Fleet fleet(context, NarrowPath(file));
+    Fleet fleet(context, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;
     if (!StartFleet(context, fleet, code)) return code;
     return fleet.Finish();

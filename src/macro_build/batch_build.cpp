@@ -5,10 +5,8 @@
 
 #include "macro_build/build_file_io.h"
 #include "macro_build/build_folder.h"
-#include "link/zarvo.h"
 #include "platform/process.h"
-#include "seam/window_seam.h"
-#include "transfer/path_text.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -33,15 +31,8 @@ private:
 
 }  // namespace
 
-int RunBatchBuild(std::string& buildLog, wxFileName source, const BuildWatch& watch) {
-    if (!currentController) {
-        Window().ShowMessage("No Controller Selected", "Message", wxOK | wxCENTRE, false);
-        return -1;
-    }
-    if (!currentController->BuildMacro(source)) {
-        buildLog += "ERROR: Could not generate batch build";
-        return -1;
-    }
+int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch) {
+    if (!prepare(buildLog)) return -1;
 
     const wxString logPath = appDataPath + wxFILE_SEP_PATH + "build.log";
     // The interpreter reads the script's own spelling: backslashes, quoted paths.
@@ -60,7 +51,7 @@ int RunBatchBuild(std::string& buildLog, wxFileName source, const BuildWatch& wa
             return watch(buildLog);
         };
     const platform::ProcessOutcome outcome =
-        platform::RunCommandInterpreter(NarrowPath(commandLine), whileRunning);
+        platform::RunCommandInterpreter(platform::NarrowPath(commandLine), whileRunning);
     if (!outcome.started) buildLog += "\nERROR: Could not execute batch build";
     if (!log.TakeGrowth()) buildLog += "\nBuild Log could not be found";
     return outcome.cancelled ? BuildCancelled : static_cast<int>(outcome.code);

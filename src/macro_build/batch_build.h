@@ -1,12 +1,10 @@
 #pragma once
-// Running the build script of the connected controller through the command
-// interpreter, and collecting what it wrote.
+// Running the build script through the command interpreter, and collecting
+// what it wrote.
 
 #include <cstddef>
 #include <functional>
 #include <string>
-
-#include <wx/filename.h>
 
 // At most this much of "build.log" reaches the build pane.
 constexpr std::size_t MaxBuildLogBytes = 100000;
@@ -18,11 +16,15 @@ constexpr int BuildCancelled = -2;
 // starts and then about every 20 ms while it runs; false cancels the build.
 using BuildWatch = std::function<bool(const std::string& buildLog)>;
 
-// Has the connected controller write the build files for the source, runs
-// "build.bat" with its error output in "build.log", and appends the error
-// lines and the log to buildLog. Returns 0 when every step succeeded, -1 when
-// there is no controller or no script, BuildCancelled when the watch asked
-// for it (the interpreter and every program it started are ended first),
-// otherwise the interpreter's exit code or the system's error code for a
-// failed start.
-int RunBatchBuild(std::string& buildLog, wxFileName source, const BuildWatch& watch = {});
+// Writes the build files ("build.bat" and the linker script) for one build;
+// false when they could not be written, after saying why (in buildLog or in
+// a message box).
+using BuildPreparation = std::function<bool(std::string& buildLog)>;
+
+// Has prepare write the build files, runs "build.bat" with its error output
+// in "build.log", and appends the error lines and the log to buildLog.
+// Returns 0 when every step succeeded, -1 when no script was written,
+// BuildCancelled when the watch asked for it (the interpreter and every
+// program it started are ended first), otherwise the interpreter's exit code
+// or the system's error code for a failed start.
+int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch = {});

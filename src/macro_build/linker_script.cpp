@@ -5,7 +5,6 @@
 
 #include "macro_build/build_file_io.h"
 #include "macro_build/build_folder.h"
-#include "link/zarvo.h"
 #include "seam/window_seam.h"
 
 namespace {
@@ -75,8 +74,8 @@ std::string LinkerScriptText(const wxString& programOrigin, const wxString& prog
            Narrow(dataOrigin) + ", LENGTH = 0x" + Narrow(dataLength) + kTail;
 }
 
-bool Zarvo::WriteLinkerScript(wxString programOrigin, wxString programLength, wxString dataOrigin,
-                              wxString dataLength) {
+bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
+                           const wxString& dataLength) {
     // The build folder is not made here; a first build finds it missing.
     const wxString path = BuildFolder() + wxFILE_SEP_PATH + "pic32procdefs.ld";
     if (!WriteBuildFile(path, LinkerScriptText(programOrigin, programLength, dataOrigin, dataLength))) {

@@ -10,3 +10,8 @@
 // the regions' hexadecimal values without "0x".
 std::string LinkerScriptText(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
                              const wxString& dataLength);
+
+// Writes the file into the build folder; false after telling the user it
+// could not be opened.
+bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
+                           const wxString& dataLength);

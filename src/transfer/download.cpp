@@ -3,8 +3,8 @@
 
 #include "link/device_error_text.h"
 #include "link/message.h"
-#include "link/zarvo.h"
 #include "link/wait.h"
+#include "transfer/download.h"
 #include "transfer/image_checksum.h"
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
@@ -61,19 +61,9 @@ bool Acknowledged(const DeviceSocket* socket, std::uint32_t msgType, int pollCou
 
 }  // namespace
 
-void Zarvo::DownloadMacro(std::string path) {
-    const TransferGuard running;
-    if (!currentController) {
-        ShowTransferMessage(NoControllerText);
-        return;
-    }
-    if (!LoadMacroFile(path) || macroImageLength == 0) return;
-    if (macroRunning) {
-        ToggleRun();
-        Pause(200);
-    }
+bool SendImage(const ControllerConnection& connection) {
     const auto stop = MakeRequest<ShortMessageSize>(StopMacro);
-    SendToController(stop.data(), stop.size());
+    connection.SendToController(stop.data(), stop.size());
     Pause(5);
 
     const std::size_t words = macroImageLength / 2;
@@ -81,8 +71,8 @@ void Zarvo::DownloadMacro(std::string path) {
     PutU32(&start[12], static_cast<std::uint32_t>(words));
     PutU32(&start[16], ImageChecksum(words));
     PutU32(&start[20], FileTimeField(downloadedFileTime));
-    SendRequest(start.data(), start.size());
-    if (!Acknowledged(deviceSocket.get(), DownloadStart, StartPollCount, false)) return;
+    connection.SendRequest(start.data(), start.size());
+    if (!Acknowledged(connection.deviceSocket.get(), DownloadStart, StartPollCount, false)) return false;
 
     Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2));
     Window().SetGaugeValue(1);
@@ -92,19 +82,21 @@ void Zarvo::DownloadMacro(std::string path) {
         auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
         PutU32(&block[12], static_cast<std::uint32_t>(count));
         std::memcpy(&block[16], &macroImage[2 * first], 2 * count);
-        SendRequest(block.data(), block.size());
+        connection.SendRequest(block.data(), block.size());
         Pause(10);
-        if (!Acknowledged(deviceSocket.get(), DownloadBlock, BlockPollCount, true)) return;
+        if (!Acknowledged(connection.deviceSocket.get(), DownloadBlock, BlockPollCount, true)) return false;
         Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
     }
 
     const auto end = MakeRequest<ShortMessageSize>(DownloadEnd);
-    SendRequest(end.data(), end.size());
+    connection.SendRequest(end.data(), end.size());
     std::uint32_t code = 0;
-    const int reply = AwaitAcknowledgement(deviceSocket.get(), DownloadEnd, BlockPollCount, code);
+    const int reply = AwaitAcknowledgement(connection.deviceSocket.get(), DownloadEnd, BlockPollCount, code);
     Window().SetGaugeValue(Window().GaugeRange());
-    if (reply != PositiveReply) return TellStop(reply, code, true);
+    if (reply != PositiveReply) {
+        TellStop(reply, code, true);
+        return false;
+    }
     Pause(250);
-    // Verification reports its own failures; success stays silent.
-    VerifyMacro();
+    return true;
 }

@@ -4,14 +4,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "macro_build/batch_build.h"
-#include "macro_build/build_folder.h"
-#include "link/zarvo.h"
+#include "platform/path_text.h"
 #include "seam/window_seam.h"
 #include "transfer/image_layout.h"
 #include "transfer/transfer_message.h"
-#include "transfer/transfer_in_progress.h"
-#include "transfer/path_text.h"
 
 std::array<std::uint8_t, MacroImageSize> macroImage{};
 std::size_t macroImageLength = 0;
@@ -27,15 +23,11 @@ bool OpenQuietly(wxFile& file, const wxString& path) {
     return file.Open(path);
 }
 
-wxString CompiledImagePath(const wxFileName& source) {
-    const wxString separator = wxFILE_SEP_PATH;
-    return userDataDir + separator + "Zarvo" + separator + "obj" + separator + source.GetName() + ".hnc";
-}
-
 // Builds the C source open in file and replaces it with the compiled image,
 // keeping the compressed source for the image's source block. False when the
 // source cannot be carried or the build failed; nothing is loaded then.
-bool BuildCSource(const wxFileName& source, wxFile& file, std::vector<std::uint8_t>& compressedSource) {
+bool BuildCSource(const wxFileName& source, const CSourceBuild& build, wxFile& file,
+                  std::vector<std::uint8_t>& compressedSource) {
     const wxFileOffset sourceSize = file.Length();
     // An upload inflates at most this much, so a larger source could never come back whole.
     if (sourceSize > static_cast<wxFileOffset>(MacroImageSize)) {
@@ -43,20 +35,15 @@ bool BuildCSource(const wxFileName& source, wxFile& file, std::vector<std::uint8
                                        static_cast<int>(MacroImageSize)));
         return false;
     }
-    const int exitCode = Window().CompileMacro(source);
-    if (exitCode != 0) {
-        // A cancelled build has said so in its verdict and has no exit code.
-        if (exitCode != BuildCancelled)
-            Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
-        return false;
-    }
+    const wxString imagePath = build(source);
+    if (imagePath.empty()) return false;
     std::vector<std::uint8_t> sourceBytes(sourceSize > 0 ? static_cast<std::size_t>(sourceSize) : 0);
     const ssize_t read = file.Read(sourceBytes.data(), sourceBytes.size());
     sourceBytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     // Without its source the macro still runs; the image then has no source block.
     if (!sourceBytes.empty()) CompressSource(sourceBytes.data(), sourceBytes.size(), compressedSource);
     file.Close();
-    OpenQuietly(file, CompiledImagePath(source));
+    OpenQuietly(file, imagePath);
     return true;
 }
 
@@ -88,10 +75,9 @@ wxDateTime ModificationTime(const wxString& path) {
     return wxFileName(path).GetModificationTime();
 }
 
-bool Zarvo::LoadMacroFile(std::string path) {
-    const TransferGuard running;
+bool LoadImageFile(const std::string& path, const CSourceBuild& build) {
     Window().SetGaugeValue(0);
-    const wxString widePath = WidePath(path);
+    const wxString widePath = platform::WidePath(path);
     wxFile file;
     if (!OpenQuietly(file, widePath)) {
         Window().SetProgramText("No File Loaded");
@@ -103,7 +89,7 @@ bool Zarvo::LoadMacroFile(std::string path) {
 
     const wxFileName chosen(widePath);
     std::vector<std::uint8_t> compressedSource;
-    if (chosen.GetExt().Upper() == "C" && !BuildCSource(chosen, file, compressedSource)) return false;
+    if (chosen.GetExt().Upper() == "C" && !BuildCSource(chosen, build, file, compressedSource)) return false;
     if (!ReadIntoImage(file, compressedSource)) return false;
 
     downloadedFilePath = path;

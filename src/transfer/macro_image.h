@@ -6,10 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/string.h>
 
 // 128 KiB of macro plus room for the markers, the length and padding.
 constexpr std::size_t MacroImageSize = 131122;
@@ -21,6 +24,15 @@ extern std::size_t macroImageLength;  // valid bytes; 0 while no image is loaded
 // loaded; the downloaded-file watch offers a reload when the file changes.
 extern std::string downloadedFilePath;
 extern wxDateTime downloadedFileTime;
+
+// Builds a C source into an image file: the image's path, or empty when the
+// build failed (the build has told the user why).
+using CSourceBuild = std::function<wxString(const wxFileName& source)>;
+
+// Reads the macro file into macroImage and shows it in the program box; a C
+// source is built first and carried in the image's source block. False after
+// telling the user why nothing was loaded.
+bool LoadImageFile(const std::string& path, const CSourceBuild& build);
 
 // A file's modification time; the invalid time when it cannot be read.
 wxDateTime ModificationTime(const wxString& path);

@@ -8,9 +8,9 @@
 #include "link/message.h"
 #include "link/protocol.h"
 #include "link/wait.h"
-#include "link/zarvo.h"
 #include "seam/window_seam.h"
 #include "transfer/device_text.h"
+#include "transfer/program_control.h"
 #include "transfer/status_reply.h"
 
 namespace {
@@ -24,31 +24,31 @@ constexpr unsigned MaxPollMilliseconds = 20;
 constexpr int MissedPollLimit = 50;
 constexpr std::size_t AutorunSettingOffset = 24;
 
-void TakeStatusReply(Zarvo& controller, const std::uint8_t* datagram, std::size_t length) {
+void TakeStatusReply(ControllerStatus& status, const std::uint8_t* datagram, std::size_t length) {
     StatusReport report;
     if (!ReadStatusReply(datagram, length, report)) return;
-    std::copy(report.debugRegisters.begin(), report.debugRegisters.end(), controller.debugRegisters);
-    std::copy(report.debugFloats.begin(), report.debugFloats.end(), controller.debugFloats);
+    std::copy(report.debugRegisters.begin(), report.debugRegisters.end(), status.debugRegisters);
+    std::copy(report.debugFloats.begin(), report.debugFloats.end(), status.debugFloats);
     // The date's text costs more than the rest of a reply: it is made again
     // only when the macro changed or the window asked for it afresh.
-    if (controller.deviceMacroText.empty() || report.macroTime != controller.macroTime ||
-        report.macroWords != controller.macroWords)
-        controller.deviceMacroText = DescribeDeviceMacro(report.macroTime, report.macroWords);
-    controller.macroRunning = report.running;
-    controller.macroAutorun = report.autorun;
-    controller.macroEnabled = report.enabled;
-    controller.macroTime = report.macroTime;
-    controller.macroWords = report.macroWords;
-    ++controller.statusReplies;
+    if (status.deviceMacroText.empty() || report.macroTime != status.macroTime ||
+        report.macroWords != status.macroWords)
+        status.deviceMacroText = DescribeDeviceMacro(report.macroTime, report.macroWords);
+    status.macroRunning = report.running;
+    status.macroAutorun = report.autorun;
+    status.macroEnabled = report.enabled;
+    status.macroTime = report.macroTime;
+    status.macroWords = report.macroWords;
+    ++status.statusReplies;
 }
 
-void TakeDatagram(Zarvo& controller, const std::uint8_t* datagram, std::size_t length) {
+void TakeDatagram(ControllerStatus& status, const std::uint8_t* datagram, std::size_t length) {
     switch (GetU32(datagram + 4)) {
         case DeviceText:
             Window().AppendOutput(ReadDeviceText(datagram, length));
             break;
         case StatusQuery | AckFlag:
-            TakeStatusReply(controller, datagram, length);
+            TakeStatusReply(status, datagram, length);
             break;
         case StartMacro | NackFlag:
             Window().ShowMessage("Error Starting Program.", wxEmptyString, wxOK | wxICON_ERROR, true);
@@ -60,41 +60,41 @@ void TakeDatagram(Zarvo& controller, const std::uint8_t* datagram, std::size_t l
 
 }  // namespace
 
-void Zarvo::PollStatus() {
+void PollControllerStatus(const ControllerConnection& connection, ControllerStatus& status, bool askAgain) {
     // Each call has its own buffer: a refusal's message box runs further
     // polls nested inside this one.
     std::array<std::uint8_t, PollBufferSize> buffer{};
     const Deadline batchEnd = Deadline::After(MaxPollMilliseconds);
-    for (int taken = 0; deviceSocket && taken < MaxDatagramsPerPoll && !batchEnd.Passed(); ++taken) {
-        const platform::UdpSocket& socket = deviceSocket->handle;
+    for (int taken = 0; connection.deviceSocket && taken < MaxDatagramsPerPoll && !batchEnd.Passed(); ++taken) {
+        const platform::UdpSocket& socket = connection.deviceSocket->handle;
         if (!socket.IsValid() || !socket.WaitReadable(0)) break;
         std::uint32_t sender = 0;
         const long length = socket.Receive(buffer.data(), buffer.size(), &sender);
         if (length < 1) break;
         // Only the controller's own datagrams count; others are foreign.
-        if (sender != ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
-        TakeDatagram(*this, buffer.data(), static_cast<std::size_t>(length));
+        if (sender != connection.ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
+        TakeDatagram(status, buffer.data(), static_cast<std::size_t>(length));
         // Any datagram of the controller's is a sign of life.
-        missedPolls = 0;
-        online = true;
+        status.missedPolls = 0;
+        status.online = true;
     }
-    if (currentController) {
+    if (askAgain) {
         const auto query = MakeRequest<ShortMessageSize>(StatusQuery);
-        SendToController(query.data(), query.size());
+        connection.SendToController(query.data(), query.size());
     }
-    if (++missedPolls > MissedPollLimit) {
-        online = false;
-        missedPolls = 0;
+    if (++status.missedPolls > MissedPollLimit) {
+        status.online = false;
+        status.missedPolls = 0;
     }
 }
 
-void Zarvo::ToggleRun() {
-    const auto request = MakeRequest<ShortMessageSize>(macroRunning ? StopMacro : StartMacro);
-    SendToController(request.data(), request.size());
+void SendRunRequest(const ControllerConnection& connection, bool run) {
+    const auto request = MakeRequest<ShortMessageSize>(run ? StartMacro : StopMacro);
+    connection.SendToController(request.data(), request.size());
 }
 
-void Zarvo::ToggleAutorun() {
+void SendAutorunSetting(const ControllerConnection& connection, bool on) {
     auto request = MakeRequest<RequestRecordSize>(SetAutorun);
-    request[AutorunSettingOffset] = macroAutorun ? 0 : 1;
-    SendToController(request.data(), request.size());
+    request[AutorunSettingOffset] = on ? 1 : 0;
+    connection.SendToController(request.data(), request.size());
 }

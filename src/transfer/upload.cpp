@@ -5,13 +5,12 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "link/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "transfer/block_read.h"
 #include "transfer/image_read_back.h"
 #include "transfer/stored_image.h"
 #include "transfer/transfer_message.h"
-#include "transfer/transfer_in_progress.h"
+#include "transfer/upload.h"
 
 namespace {
 
@@ -97,16 +96,16 @@ bool MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen, co
 
 }  // namespace
 
-bool Zarvo::UploadMacro(wxFileName file) {
-    const TransferGuard running;
+bool UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file) {
     // Written beside the file and renamed over it at the end, so a failed
     // upload leaves an existing file as it was.
     wxTempFile output;
     if (!OpenQuietly(output, file.GetFullPath())) return Fail(OpenErrorText);
 
     std::optional<std::uint32_t> statusWords;
-    if (statusReplies > 0 && macroWords != 0 && macroWords < StatusSizeCap) statusWords = macroWords;
-    BlockReader reader(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+    if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
+        statusWords = status.macroWords;
+    BlockReader reader(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
     std::vector<ImageReadBack> readings{ReadImageBack(reader, statusWords)};
     // A late or duplicated reply may have stood in for the next block: a
     // doubtful image counts only when two readings give the same bytes.

@@ -1,10 +1,9 @@
 #include "link/byte_order.h"
-#include "link/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "transfer/block_read.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
-#include "transfer/transfer_in_progress.h"
+#include "transfer/verify.h"
 
 namespace {
 
@@ -50,18 +49,9 @@ PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatc
 
 }  // namespace
 
-bool Zarvo::VerifyMacro() {
-    const TransferGuard running;
-    if (macroImageLength == 0) {
-        ShowTransferMessage("No File Loaded yet!!");
-        return false;
-    }
-    if (!currentController) {
-        ShowTransferMessage(NoControllerText);
-        return false;
-    }
+bool VerifyImage(const ControllerConnection& connection) {
     const std::size_t words = macroImageLength / 2;
-    BlockReader reader(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+    BlockReader reader(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
     Mismatch mismatch;
     PassResult result = ComparePass(reader, words, mismatch);
     // A late or duplicated reply may have stood in for the next block: a

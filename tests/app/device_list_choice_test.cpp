@@ -7,7 +7,7 @@
 #include <set>
 
 #include "app/device_list_frame.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "support/gui_device_list_driver.h"
 #include "support/gui_main_frame_fixture.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/device_list_frame.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "support/gui_device_list_driver.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"

@@ -5,10 +5,10 @@
 #include <wx/filename.h>
 
 #include "app/main_frame.h"
+#include "controller/connect_controller.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
+#include "controller/zarvo.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
 #include "support/peer_socket.h"
@@ -27,10 +27,7 @@ protected:
         Write("ZARVO+_+_+MACRO image");
         downloadedFilePath = std::string(path.mb_str());
         downloadedFileTime = ModificationTime(path);
-        currentController = std::make_unique<Zarvo>();
-        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
-        currentController->deviceSocket = std::make_unique<DeviceSocket>();
-        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
     }
 
     void TearDown() override {

@@ -19,12 +19,12 @@
 #include "app/file_dialog_filter.h"
 #include "app/long_command.h"
 #include "app/main_frame.h"
+#include "controller/connect_controller.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "link/wait.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "macro_build/build_folder.h"
-#include "platform/ipv4_text.h"
 #include "sim_server.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
@@ -60,10 +60,7 @@ void Click(wxButton* button) {
 }
 
 void ConnectTo(const char* address) {
-    currentController = std::make_unique<Zarvo>();
-    currentController->ipAddress = platform::ParseIpv4(address);
-    currentController->deviceSocket = std::make_unique<DeviceSocket>();
-    ASSERT_TRUE(currentController->deviceSocket->Open(address));
+    ASSERT_TRUE(ConnectController(address, address));
 }
 
 class LongWorkTest : public MainFrameFixture {};

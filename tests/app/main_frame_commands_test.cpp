@@ -5,10 +5,10 @@
 
 #include "app/file_dialog_filter.h"
 #include "app/main_frame.h"
+#include "controller/connect_controller.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
+#include "controller/zarvo.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
 #include "support/peer_socket.h"
@@ -28,10 +28,7 @@ protected:
 
     // A controller on loopback, as the device list leaves it after a choice.
     void Connect() {
-        currentController = std::make_unique<Zarvo>();
-        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
-        currentController->deviceSocket = std::make_unique<DeviceSocket>();
-        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
     }
 
     // The message types the controller received, leaving out the status polls.

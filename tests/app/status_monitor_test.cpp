@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "app/indicator_colours.h"
+#include "controller/connect_controller.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
+#include "controller/zarvo.h"
 #include "sim_server.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
@@ -36,10 +36,7 @@ protected:
     }
     // Connects the window to the simulator, as choosing it in the device list does.
     void Connect() {
-        currentController = std::make_unique<Zarvo>();
-        currentController->deviceSocket = std::make_unique<DeviceSocket>();
-        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
-        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
     }
     void StoreMacro(std::size_t words, bool autorun) {
         simulator->Locked([&](ControllerSimulator& controller) {

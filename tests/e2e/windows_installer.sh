@@ -25,10 +25,10 @@ wine "$folder/ZarvoMacroLoader.exe" 2>/dev/null &
 program=$!
 # Generous: Wine's first window in a fresh prefix sets up its fonts first.
 wait_for 180 xdotool search --onlyvisible --name '^Network Devices$' || { kill "$program"; fail "the installed program showed no device list"; }
+# The program ends with its own process; one that ignores the request is killed.
 kill "$program" 2>/dev/null || true
-
-sleep 1
-pkill -f 'ZarvoMacroLoader.exe' 2>/dev/null || true
+wait_for 10 sh -c "! kill -0 $program" || kill -KILL "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
 
 step "uninstalling silently"
 wine "$folder/Uninstall.exe" /S

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "controller/connect_controller.h"
 #include "macro_build/build_folder.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
+#include "controller/zarvo.h"
 
 namespace fs = std::filesystem;
 
@@ -32,10 +32,7 @@ void BuildFixture::TearDown() {
 }
 
 void BuildFixture::Connect() {
-    currentController = std::make_unique<Zarvo>();
-    currentController->deviceSocket = std::make_unique<DeviceSocket>();
-    ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
-    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
 }
 
 void BuildFixture::StartController(const MemSpecsSettings& memSpecs) {

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <memory>
 
-#include "link/zarvo.h"
+#include "controller/connect_controller.h"
+#include "controller/zarvo.h"
 #include "macro_build/build_folder.h"
-#include "macro_build/compile_macro.h"
-#include "platform/ipv4_text.h"
+#include "controller/controller_build.h"
 #include "support/recording_window.h"
 #include "support/started_simulator.h"
 #include "support/temporary_folder.h"
@@ -54,10 +54,7 @@ protected:
         SetWindow(&window);
 
         controller = StartSimulator("127.0.0.1");
-        currentController = std::make_unique<Zarvo>();
-        currentController->deviceSocket = std::make_unique<DeviceSocket>();
-        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
-        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
     }
 
     void TearDown() override {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "macro_build/batch_build.h"
+#include "controller/controller_build.h"
 #include "macro_build/build_folder.h"
 #include "build_fixture.h"
 #include "support/shell_program.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "support/peer_socket.h"
 #include "support/scoped_character_locale.h"
 #include "support/case_names.h"
@@ -121,7 +121,7 @@ TEST_P(UnsafePath, IsRefusedBeforeAnythingIsAskedWrittenOrStarted) {
     PeerSocket silentController;
 
     std::string buildLog;
-    EXPECT_EQ(-1, RunBatchBuild(buildLog, wxFileName((root / GetParam().source).string())));
+    EXPECT_EQ(-1, RunBatchBuild(buildLog, BuildFilesFor(wxFileName((root / GetParam().source).string()))));
     EXPECT_EQ("ERROR: Could not generate batch build", buildLog);
     EXPECT_EQ(0u, window.buildPane.find("ERROR: Cannot build \"")) << window.buildPane;
     EXPECT_TRUE(window.messages.empty());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "macro_build/compile_macro.h"
+#include "controller/controller_build.h"
 #include "build_fixture.h"
 #include "support/child_process.h"
 #include "support/case_names.h"

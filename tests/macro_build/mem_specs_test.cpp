@@ -11,7 +11,7 @@
 #include "build_fixture.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "support/peer_socket.h"
 
 namespace fs = std::filesystem;

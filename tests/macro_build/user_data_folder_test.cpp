@@ -8,7 +8,7 @@
 
 #include "macro_build/user_data_folder.h"
 #include "support/scoped_environment.h"
-#include "transfer/path_text.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(UserDataFolder, ANamedFolderIsTakenAbsoluteWithoutATrailingSeparator) {
         {"R&D 100%", here + "/R&D 100%"},
 #endif
     };
-    for (const auto& row : cases) EXPECT_EQ(ChosenWith(row.named), WidePath(row.expected)) << row.named;
+    for (const auto& row : cases) EXPECT_EQ(ChosenWith(row.named), platform::WidePath(row.expected)) << row.named;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "link/zarvo.h"
+#include "controller/connect_controller.h"
+#include "controller/zarvo.h"
 #include "platform/clock.h"
-#include "platform/ipv4_text.h"
 #include "sim_server.h"
 #include "support/recording_window.h"
 
@@ -22,10 +22,7 @@ protected:
         server = std::make_unique<SimServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
-        currentController = std::make_unique<Zarvo>();
-        currentController->deviceSocket = std::make_unique<DeviceSocket>();
-        ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
-        currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
     }
     void TearDown() override {
         currentController.reset();

@@ -1,6 +1,6 @@
 #include "support/gui_main_frame_fixture.h"
 
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "support/gui_testing.h"
 
 void MainFrameFixture::SetUp() {

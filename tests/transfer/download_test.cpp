@@ -4,7 +4,7 @@
 
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "transfer/image_checksum.h"
 #include "transfer/macro_image.h"
 #include "transfer_fixture.h"

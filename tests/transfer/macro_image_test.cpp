@@ -5,7 +5,7 @@
 
 #include "macro_build/build_folder.h"
 #include "link/byte_order.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
 #include "transfer_fixture.h"

@@ -2,16 +2,13 @@
 
 #include <cstring>
 
+#include "controller/connect_controller.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "platform/ipv4_text.h"
 
 void ProgramControlFixture::SetUp() {
-    currentController = std::make_unique<Zarvo>();
+    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
     controller = currentController.get();
-    controller->deviceSocket = std::make_unique<DeviceSocket>();
-    ASSERT_TRUE(controller->deviceSocket->Open("127.0.0.1"));
-    controller->ipAddress = platform::ParseIpv4("127.0.0.1");
 }
 
 void ProgramControlFixture::TearDown() { currentController.reset(); }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "support/peer_socket.h"
 #include "support/recording_window.h"
 

@@ -3,11 +3,11 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "sim_server.h"
 #include "support/scoped_character_locale.h"
 #include "transfer/macro_image.h"
-#include "transfer/path_text.h"
+#include "platform/path_text.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -125,9 +125,9 @@ TEST_F(RoundTripTest, FileNamesInAnotherScriptGoDownAndComeBack) {
     ASSERT_TRUE(written.Write(macro.data(), macro.size()));
     written.Close();
 
-    currentController->DownloadMacro(NarrowPath(chosen));
+    currentController->DownloadMacro(platform::NarrowPath(chosen));
     EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
-    EXPECT_EQ(downloadedFilePath, NarrowPath(chosen));
+    EXPECT_EQ(downloadedFilePath, platform::NarrowPath(chosen));
 
     const wxString back = wxString::FromUTF8(folder.File("")) + wxString::FromUTF8("назад.hnc");
     ASSERT_TRUE(currentController->UploadMacro(wxFileName(back)));

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "controller/connect_controller.h"
 #include "macro_build/build_folder.h"
 #include "link/byte_order.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
+#include "controller/zarvo.h"
 #include "transfer/macro_image.h"
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
@@ -70,8 +70,5 @@ void TransferTest::SetUp() {
 void TransferTest::TearDown() { currentController.reset(); }
 
 void TransferTest::Connect() {
-    currentController = std::make_unique<Zarvo>();
-    currentController->ipAddress = platform::ParseIpv4("127.0.0.1");
-    currentController->deviceSocket = std::make_unique<DeviceSocket>();
-    ASSERT_TRUE(currentController->deviceSocket->Open("127.0.0.1"));
+    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
 }

@@ -7,7 +7,7 @@
 
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 #include "transfer/macro_image.h"
 #include "transfer_fixture.h"
 

@@ -8,10 +8,10 @@
 
 #include <wx/filename.h>
 
+#include "controller/connect_controller.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/zarvo.h"
-#include "platform/ipv4_text.h"
+#include "controller/zarvo.h"
 #include "support/fault_proxy.h"
 #include "support/started_simulator.h"
 #include "transfer/macro_image.h"
@@ -52,10 +52,7 @@ protected:
         TransferTest::SetUp();
         simulator = StartSimulator(SimulatorAddress);
         proxy = std::make_unique<FaultProxy>(ControllerAddress, SimulatorAddress);
-        currentController = std::make_unique<Zarvo>();
-        currentController->ipAddress = platform::ParseIpv4(ControllerAddress);
-        currentController->deviceSocket = std::make_unique<DeviceSocket>();
-        ASSERT_TRUE(currentController->deviceSocket->Open(AdapterAddress));
+        ASSERT_TRUE(ConnectController(ControllerAddress, AdapterAddress));
         macroPath = folder.File("macro.hnc");
         Bytes bytes(ImageWords * 2 - 9);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);

@@ -1,6 +1,8 @@
-#include "transfer/path_text.h"
+#include "platform/path_text.h"
 
 #include <wx/strconv.h>
+
+namespace platform {
 
 namespace {
 
@@ -20,3 +22,5 @@ std::string NarrowPath(const wxString& path) {
 }
 
 wxString WidePath(const std::string& path) { return wxString(path.c_str(), PathConversion()); }
+
+}  // namespace platform

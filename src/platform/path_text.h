@@ -8,5 +8,9 @@
 
 #include <wx/string.h>
 
+namespace platform {
+
 std::string NarrowPath(const wxString& path);
 wxString WidePath(const std::string& path);
+
+}  // namespace platform

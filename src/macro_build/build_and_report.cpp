@@ -1,4 +1,4 @@
-#include "macro_build/compile_macro.h"
+#include "macro_build/build_and_report.h"
 
 #include <string>
 
@@ -40,7 +40,7 @@ void WriteVerdict(int result) {
 
 }  // namespace
 
-int CompileMacro(wxFileName source) {
+int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare) {
     Window().SelectBuildPage();
     Window().WriteBuildText(
         wxString::Format("--------Compiling [%s] (%s)--------\n\n", source.GetFullName(), wxNow()));
@@ -52,7 +52,7 @@ int CompileMacro(wxFileName source) {
         Window().KeepAlive();
         return !Window().CancelBuildRequested();
     };
-    const int result = RunBatchBuild(buildLog, source, watch);
+    const int result = RunBatchBuild(buildLog, prepare, watch);
     pane.ShowRest(buildLog);
     WriteVerdict(result);
     return result;

@@ -2,7 +2,7 @@
 // any status reply: no socket, no address, nothing known, zeros.
 #include <gtest/gtest.h>
 
-#include "link/zarvo.h"
+#include "controller/zarvo.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+#pragma once
+// The build of a C macro for the connected controller: its build files are
+// written with the controller's memory windows.
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include "macro_build/batch_build.h"
+
+// Has the connected controller write the build files for the source; says
+// so when there is no controller or no script.
+BuildPreparation BuildFilesFor(const wxFileName& source);
+
+// Builds the source for the connected controller and reports it in the
+// Build page. Returns 0 when the image is ready, BuildCancelled when the user
+// cancelled it, anything else a failure.
+int CompileMacro(wxFileName source);
+
+// Builds the C source through the window and gives the compiled image's
+// path; empty when the build failed, after saying so in the Build page.
+wxString BuildImageOf(const wxFileName& source);

@@ -1,0 +1,26 @@
+#pragma once
+// The way to one controller: its address, and a socket on the local adapter
+// whose subnet holds it. Requests to the controller go out through it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "link/device_socket.h"
+
+struct ControllerConnection {
+    std::unique_ptr<DeviceSocket> deviceSocket;  // closed when the controller goes
+    std::uint32_t ipAddress = 0;                 // network byte order
+
+    // Takes the controller's dotted address and opens a socket on the
+    // adapter. A socket that cannot be bound stays attached, and using it
+    // ends in the transport's time-out; false tells of it.
+    bool Connect(const std::string& address, const std::string& adapter);
+
+    // Sends a request to the controller through its socket.
+    bool SendToController(const void* buffer, std::size_t length) const;
+    // The same for a request whose reply is awaited: datagrams already
+    // waiting cannot answer it and are dropped first.
+    bool SendRequest(const void* buffer, std::size_t length) const;
+};

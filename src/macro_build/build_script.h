@@ -1,0 +1,14 @@
+#pragma once
+// The build script "build.bat" of a C source, in the build folder.
+
+#include <wx/filename.h>
+
+#include "macro_build/build_script_values.h"
+
+// The script's values for the source. False, with the reason in the build
+// pane, when a name holds what no batch script can carry.
+bool ComposeBuildScript(const wxFileName& source, BuildScriptValues& values);
+
+// Writes the script into the build folder, making the folder when missing;
+// false when the file cannot be opened.
+bool WriteBuildScript(const BuildScriptValues& values);
