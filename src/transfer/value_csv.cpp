@@ -34,7 +34,7 @@ std::string UtcText(std::chrono::system_clock::time_point when) {
     const std::int64_t inDay = ms - days * msPerDay;
     int year, month, day;
     CivilDate(days, year, month, day);
-    char text[40];
+    char text[80];  // GCC checks the format for any int in every field
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", year, month, day,
                   static_cast<int>(inDay / 3600000), static_cast<int>(inDay / 60000 % 60),
                   static_cast<int>(inDay / 1000 % 60), static_cast<int>(inDay % 1000));
