@@ -4,8 +4,8 @@
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
-#include "cli/terminal_controller.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/build_folder_lock.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ ExitCode RunBuild(CommandContext& context) {
 
     Reporter& reporter = context.reporter;
     context.window.onBuildText = [&](const std::string& text) { reporter.Text(text); };
-    const BuildFolderLock buildFolder;
+    // The build folder stays taken until the image is copied out of it.
+    const BuildFolderScope buildFolder;
     const int result = context.window.CompileMacro(source);
     reporter.Text("\n");
     JsonObject details = JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", result);

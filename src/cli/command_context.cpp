@@ -6,7 +6,7 @@ std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std:
     std::optional<DeviceTarget> target = ResolveDevice(operand, context.options.adapter, failure);
     if (!target) return std::nullopt;
     context.reporter.SetDevice(target->address);
-    if (!ConnectController(*target, failure)) return std::nullopt;
+    if (!ConnectTarget(*target, failure)) return std::nullopt;
     if (!AwaitStatus(context.window, [](const Zarvo&) { return true; }, failure)) return std::nullopt;
     return target;
 }

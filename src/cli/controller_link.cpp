@@ -1,18 +1,11 @@
 #include "cli/controller_link.h"
 
-#include <memory>
-
-#include "cli/terminal_controller.h"
+#include "controller/connect_controller.h"
 #include "link/wait.h"
-#include "platform/ipv4_text.h"
 #include "transfer/transfer_message.h"
 
-bool ConnectController(const DeviceTarget& target, Failure& failure) {
-    currentController.reset();
-    currentController = std::make_unique<TerminalController>();
-    currentController->ipAddress = platform::ParseIpv4(target.address);
-    currentController->deviceSocket = std::make_unique<DeviceSocket>();
-    if (currentController->deviceSocket->Open(target.adapter)) return true;
+bool ConnectTarget(const DeviceTarget& target, Failure& failure) {
+    if (ConnectController(target.address, target.adapter)) return true;
     failure = {ExitCode::NoResponse, "cannot open a socket on the local address " + target.adapter};
     return false;
 }

@@ -16,7 +16,7 @@ constexpr unsigned StatusIntervalMilliseconds = 100;
 // Replaces currentController by a controller at the target, with its own
 // socket on the target's adapter. False, with the failure, when no socket
 // can be opened there.
-bool ConnectController(const DeviceTarget& target, Failure& failure);
+bool ConnectTarget(const DeviceTarget& target, Failure& failure);
 
 // Polls the status until a fresh status reply shows the state the test asks
 // for. False, with the failure, on a silence, on a failure the core

@@ -2,6 +2,7 @@
 
 #include "controller/controller_build.h"
 #include "link/wait.h"
+#include "macro_build/build_folder_lock.h"
 #include "macro_build/build_script.h"
 #include "macro_build/linker_script.h"
 #include "macro_build/mem_specs.h"
@@ -53,6 +54,8 @@ void Zarvo::DownloadMacro(std::string path) {
 
 bool Zarvo::LoadMacroFile(std::string path) {
     const TransferGuard running;
+    // A C source's build and the read of its image hold the build folder.
+    const BuildFolderScope buildFolder;
     return LoadImageFile(path, BuildImageOf);
 }
 

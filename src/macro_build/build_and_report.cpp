@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "macro_build/batch_build.h"
+#include "macro_build/build_folder_lock.h"
 #include "macro_build/lenient_utf8.h"
 #include "seam/window_seam.h"
 
@@ -52,7 +53,10 @@ int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare) {
         Window().KeepAlive();
         return !Window().CancelBuildRequested();
     };
-    const int result = RunBatchBuild(buildLog, prepare, watch);
+    // The build folder stays taken until the caller's scope ends too: a
+    // load reads the image before another build can replace it.
+    const BuildFolderScope buildFolder;
+    const int result = TakeBuildFolder() ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
     pane.ShowRest(buildLog);
     WriteVerdict(result);
     return result;

@@ -14,7 +14,7 @@ namespace platform {
 
 #ifdef _WIN32
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, Waiting waiting) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
@@ -22,8 +22,15 @@ FileLock::FileLock(const std::string& path) {
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     file_ = file;
+    held_ = Lock(waiting);
+}
+
+bool FileLock::IsOpen() const { return file_ != nullptr; }
+
+bool FileLock::Lock(Waiting waiting) {
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (waiting == DoNotWait ? LOCKFILE_FAIL_IMMEDIATELY : 0);
     OVERLAPPED whole{};
-    held_ = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) != 0;
+    return LockFileEx(file_, flags, 0, MAXDWORD, MAXDWORD, &whole) != 0;
 }
 
 FileLock::~FileLock() {
@@ -37,13 +44,20 @@ FileLock::~FileLock() {
 
 #else
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, Waiting waiting) {
     file_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (file_ < 0) return;
+    held_ = Lock(waiting);
+}
+
+bool FileLock::IsOpen() const { return file_ >= 0; }
+
+bool FileLock::Lock(Waiting waiting) {
+    const int operation = LOCK_EX | (waiting == DoNotWait ? LOCK_NB : 0);
     int result;
-    while ((result = flock(file_, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((result = flock(file_, operation)) != 0 && errno == EINTR) {
     }
-    held_ = result == 0;
+    return result == 0;
 }
 
 FileLock::~FileLock() {
@@ -52,5 +66,10 @@ FileLock::~FileLock() {
 }
 
 #endif
+
+bool FileLock::TryAgain() {
+    if (!held_ && IsOpen()) held_ = Lock(DoNotWait);
+    return held_;
+}
 
 }  // namespace platform
