@@ -2,8 +2,10 @@
 # Idle CPU of the loader connected to a controller that changes nothing,
 # beside a bare toolkit window with a 100 ms timer, measured over the same
 # seconds under one Xvfb. The loader talks to zarvo-sim inside a network
-# namespace of their own (only loopback in it). Goal: the loader at most
-# 0.5 % of one core.
+# namespace of their own (only loopback in it). Goals: idle, the loader's CPU
+# at most 1.5 times the bare window's; with the Plot page shown, at most 2 %
+# of one core; its peak memory at most 1.15 times the bare window's.
+# ZARVO_BENCH_SHOTS=<folder> keeps a screenshot of the Plot page there.
 # Usage: bench/idle_cpu.sh [seconds]   (30 by default)
 set -euo pipefail
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The part of idle_cpu.sh that runs inside the namespace and the display:
 # the loader connected to zarvo-sim (as the display tests connect it) and
-# the bare window, left to settle, then their CPU time read from /proc.
+# the bare window, left to settle, then their CPU time read from /proc: idle,
+# then with the Plot page shown; and their peak memory.
 # Usage: idle_cpu_inside.sh <bin folder> <repository root> <seconds>
 set -euo pipefail
 
@@ -24,15 +25,40 @@ cpu_nanoseconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1
 percent() { awk -v t="$1" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / 1e9 / s }'; }
 status_queries() { grep -c "BB 21 43 AA D4 70 00 00" "$tmp/sim.log" || true; }
 
+peak_kib() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+
+# The CPU both use over the next $seconds, in nanoseconds: "program bare".
+measure() {
+  local program_before bare_before
+  program_before="$(cpu_nanoseconds "$program")"
+  bare_before="$(cpu_nanoseconds "$bare")"
+  sleep "$seconds"
+  echo "$(( $(cpu_nanoseconds "$program") - program_before )) $(( $(cpu_nanoseconds "$bare") - bare_before ))"
+}
+
 sleep 3   # the bare window's start-up
-program_before="$(cpu_nanoseconds "$program")"
-bare_before="$(cpu_nanoseconds "$bare")"
 queries_before="$(status_queries)"
-sleep "$seconds"
-program_used=$(( $(cpu_nanoseconds "$program") - program_before ))
-bare_used=$(( $(cpu_nanoseconds "$bare") - bare_before ))
+read -r program_used bare_used < <(measure)
 queries=$(( $(status_queries) - queries_before ))
 
 echo "idle over ${seconds} s, % of one core:"
 echo "  ZarvoMacroLoader, connected to zarvo-sim ($queries status polls answered): $(percent "$program_used")"
 echo "  bare toolkit window with a 100 ms timer: $(percent "$bare_used")"
+echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_used" "$bare_used")"
+
+# The Plot page shown, all sixteen channels drawn over the shortest span:
+# a click on the first page's tab, then the arrow keys to the third.
+xdotool windowfocus --sync "$main"
+click_main 200 20
+xdotool key Right Right
+sleep 2
+[ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window "$main" "$ZARVO_BENCH_SHOTS/plot-page.png"
+read -r plot_used plot_bare_used < <(measure)
+echo "  ZarvoMacroLoader with the Plot page shown, 16 channels (goal: at most 2): $(percent "$plot_used")"
+echo "  bare toolkit window meanwhile: $(percent "$plot_bare_used")"
+
+echo "peak memory (VmHWM), KiB:"
+echo "  ZarvoMacroLoader: $(peak_kib "$program")"
+echo "  bare toolkit window: $(peak_kib "$bare")"
+echo "  memory ratio, loader / bare window (goal: at most 1.15): $(ratio "$(peak_kib "$program")" "$(peak_kib "$bare")")"

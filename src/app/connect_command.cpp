@@ -2,6 +2,7 @@
 
 #include "app/device_list_frame.h"
 #include "app/main_frame.h"
+#include "app/plot_page.h"
 #include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 
@@ -13,6 +14,7 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
                                    "\nSerial: " + controller.serialNumber + "\nHardware: " + controller.hardware;
         StaticText1->SetLabel(wxString(device.c_str(), *wxConvCurrent));
         TextCtrl1->Clear();
+        plotPage->Clear();
     }
     // The status monitor fills it with the connected controller's macro on its next tick.
     RenewMacroDescription();

@@ -24,6 +24,8 @@ public:
     void OnChooseDevice(wxCommandEvent& event);
     void OnCancelClick(wxCommandEvent& event);
     void OnScanClick(wxCommandEvent& event);
+    // A click on a column's heading sorts the rows by it.
+    void OnColumnClick(wxListEvent& event);
 
     static const long ID_LISTCTRL1;
     static const long ID_BUTTON2;
@@ -34,6 +36,14 @@ public:
     wxButton* Button2;  // "OK"
     wxButton* Button1;  // "Cancel"
     wxButton* Button3;  // "Scan Network"
+
+private:
+    void LayOut();
+    // Selects the row and gives it the keyboard.
+    void SelectRow(long row);
+
+    int sortColumn_ = -1;
+    bool sortDescending_ = false;
 };
 
 // The window whose list receives the devices of the running scan.

@@ -28,8 +28,10 @@ void MainFrame::WatchDownloadedFile() {
     if (SameFileTime(seen, downloadedFileTime)) return;
 
     statusTimer.Stop();
-    const int answer = wxMessageBox(_("Downloaded File is changed.  Do you like to download the new version?"), "",
-                                    wxYES_NO | wxICON_EXCLAMATION, this);
+    // The file's path on a line of its own says which file changed.
+    const wxString prompt = _("Downloaded File is changed.  Do you like to download the new version?") + "\n\n" +
+                            platform::WidePath(downloadedFilePath);
+    const int answer = wxMessageBox(prompt, "", wxYES_NO | wxICON_EXCLAMATION, this);
     if (answer == wxYES) {
         const LongCommand downloading(*this);
         currentController->DownloadMacro(std::string(downloadedFilePath));

@@ -1,13 +1,18 @@
 #include "app/main_frame.h"
 
+#include <iterator>
+
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
+#include "app/build_page.h"
+#include "app/focus_highlight.h"
 #include "app/font_fitting.h"
 #include "app/layout_sizes.h"
 #include "app/main_frame_window.h"
+#include "app/plot_page.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/user_data_folder.h"
 
@@ -75,6 +80,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     : window_(std::make_unique<MainFrameWindow>(*this)) {
     Create(parent, id, wxEmptyString, pos, size, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX,
            "wxID_ANY");
+    // Before the size is set: the frame grows by the menu bar, its client area keeps its size.
+    AddMenuBar();
     SetClientSize(wxSize(736, 547));
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
 
@@ -139,8 +146,11 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                    wxDefaultSize, 0, "ID_STATICTEXT7");
     SplitterWindow1->SplitVertically(TextCtrl1, Panel2, 0);
 
+    buildPage_ = std::make_unique<BuildPage>(*RichTextCtrl1);
     Notebook1->AddPage(RichTextCtrl1, _("Build"), false);
     Notebook1->AddPage(Panel1, _("Output"), false);
+    plotPage = new PlotPage(Notebook1);
+    Notebook1->AddPage(plotPage, _("Plot"), false);
 
     TextCtrl2 = new wxTextCtrl(this, ID_TEXTCTRL2, _("No Program Loaded"), wxPoint(24, 392), wxSize(128, 96),
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE, wxDefaultValidator,
@@ -168,6 +178,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     CreateValueBoxes();
     LineUpRowCaptions();
     FitMacroDescription();
+    OrderTabsAsLaidOut();
     SetWindow(window_.get());
 }
 
@@ -185,6 +196,12 @@ void MainFrame::CreateValueBoxes() {
     }
     // The monitor writes the boxes without text events: one comes from the user.
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { valueBoxTyped_ = true; }, ID_VALUEBOX);
+}
+
+void MainFrame::OrderTabsAsLaidOut() {
+    wxWindow* const laidOut[] = {Button2, Button5, Button7, Button6, TextCtrl2, Notebook1, Button3, Button4, Button1};
+    for (std::size_t i = 1; i < std::size(laidOut); ++i) laidOut[i]->MoveAfterInTabOrder(laidOut[i - 1]);
+    for (wxButton* button : {Button2, Button5, Button7, Button6, Button3, Button4, Button1}) HighlightWhenFocused(button);
 }
 
 // The captions stand two lines apart to line up with the 26-pixel rows of

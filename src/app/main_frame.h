@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/menuitem.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/richtext/richtextctrl.h>
@@ -20,9 +23,12 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+class BuildPage;
 class BuildProgressDialog;
 class LongCommand;
 class MainFrameWindow;
+class PlotPage;
+class Zarvo;
 
 class MainFrame : public wxFrame {
 public:
@@ -40,6 +46,10 @@ public:
     void OnVerifyClick(wxCommandEvent& event);
     void OnUploadClick(wxCommandEvent& event);
     void OnDownloadClick(wxCommandEvent& event);
+    // The last downloaded file once more (a C source is built again first);
+    // the file dialog when nothing was downloaded yet.
+    void OnDownloadAgain(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
     void OnClearClick(wxCommandEvent& event);
     // The status monitor's tick.
     void OnStatusTimer(wxTimerEvent& event);
@@ -114,6 +124,8 @@ public:
     wxStaticText* StaticText7;
     wxTextCtrl* TextCtrl2;
 
+    PlotPage* plotPage;  // the third page, beside Build and Output
+
     wxTextCtrl* registerBoxes[8];
     wxTextCtrl* floatBoxes[8];
     // Made by the first Download and kept, so it remembers its folder.
@@ -124,10 +136,20 @@ private:
     // The download's file dialog; GTK's file chooser keeps watching the
     // system's mounts while it exists, so an idle window has none.
     wxFileDialog& DownloadDialog();
+    void DownloadFile(const std::string& path);
+    void AddMenuBar();
+    void OnShortcutKey(wxKeyEvent& event);
+    std::vector<wxMenuItem*> MenuItems() const;
+    // Tab goes through the controls as they are laid out, top to bottom,
+    // left to right.
+    void OrderTabsAsLaidOut();
     void CreateValueBoxes();
     void LineUpRowCaptions();
     void FitMacroDescription();
+    // Hands the controller's debug values to the Plot page.
+    void PlotValues(const Zarvo& controller);
 
+    std::unique_ptr<BuildPage> buildPage_;     // the log and its diagnostics
     std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
     int longCommands_ = 0;                       // long commands running now
     bool closeRequested_ = false;                // a close waits for them

@@ -5,9 +5,12 @@
 
 #include "app/file_dialog_filter.h"
 #include "app/long_command.h"
+#include "app/build_page.h"
 #include "app/main_frame.h"
+#include "app/plot_page.h"
 #include "controller/zarvo.h"
 #include "platform/path_text.h"
+#include "transfer/macro_image.h"
 
 namespace {
 
@@ -65,17 +68,27 @@ void MainFrame::OnDownloadClick(wxCommandEvent&) {
     }
     wxFileDialog& dialog = DownloadDialog();
     dialog.SetWildcard(ToolkitFileFilter(currentController->fileWildcard));
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (dialog.ShowModal() == wxID_OK) DownloadFile(platform::NarrowPath(dialog.GetPath()));
+}
+
+void MainFrame::OnDownloadAgain(wxCommandEvent& event) {
+    if (!currentController || downloadedFilePath.empty()) return OnDownloadClick(event);
+    DownloadFile(downloadedFilePath);
+}
+
+void MainFrame::DownloadFile(const std::string& path) {
     {
         const LongCommand downloading(*this);
-        currentController->DownloadMacro(platform::NarrowPath(dialog.GetPath()));
+        currentController->DownloadMacro(path);
     }
     RenewMacroDescription();
 }
 
 void MainFrame::OnClearClick(wxCommandEvent&) {
-    if (Notebook1->GetSelection() == 0)
-        RichTextCtrl1->Clear();
-    else
-        TextCtrl1->Clear();
+    // Clears the page shown.
+    switch (Notebook1->GetSelection()) {
+        case 0: buildPage_->Clear(); break;
+        case OutputPage: TextCtrl1->Clear(); break;
+        default: plotPage->Clear();
+    }
 }

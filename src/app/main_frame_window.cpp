@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/build_page.h"
 #include "app/build_progress_dialog.h"
 #include "app/main_frame.h"
 
@@ -38,9 +39,9 @@ void MainFrameWindow::AppendProgramText(const wxString& text) { frame_.TextCtrl2
 
 void MainFrameWindow::SelectBuildPage() { frame_.Notebook1->SetSelection(0); }
 
-void MainFrameWindow::ClearBuildPane() { frame_.RichTextCtrl1->Clear(); }
+void MainFrameWindow::ClearBuildPane() { frame_.buildPage_->Clear(); }
 
-void MainFrameWindow::WriteBuildText(const wxString& text) { frame_.RichTextCtrl1->WriteText(text); }
+void MainFrameWindow::WriteBuildText(const wxString& text) { frame_.buildPage_->Write(text); }
 
 void MainFrameWindow::WriteBuildVerdict(const wxString& text, Rgb colour) {
     wxRichTextCtrl& pane = *frame_.RichTextCtrl1;

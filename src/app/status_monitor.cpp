@@ -1,20 +1,27 @@
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 
-#include "app/indicator_colours.h"
+#include "app/indicator_image.h"
 #include "app/main_frame.h"
 #include "app/main_frame_window.h"
+#include "app/plot_page.h"
 #include "controller/zarvo.h"
 
 // A tick changes only what changed: an idle window with a controller that
 // changes nothing costs next to nothing and is never repainted.
 namespace {
 
-const wxColour& FlagColour(bool set) { return set ? IndicatorGreen() : IndicatorRed(); }
+IndicatorState FlagState(bool set) { return set ? IndicatorState::Set : IndicatorState::Clear; }
 
-void ShowColour(wxStaticBitmap* indicator, const wxColour& colour) {
+// The colour names the state shown, so an unchanged state costs nothing.
+void ShowIndicator(wxStaticBitmap* indicator, IndicatorState state) {
+    const wxColour colour = IndicatorColour(state);
     if (indicator->GetBackgroundColour() == colour) return;
     indicator->SetBackgroundColour(colour);
+    indicator->SetBitmap(IndicatorImage(state, indicator->GetClientSize()));
     indicator->Refresh(true);
 }
 
@@ -51,13 +58,14 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
     if (currentController) {
         Zarvo& controller = *currentController;
         controller.PollStatus();
-        ShowColour(StaticBitmap1, FlagColour(controller.macroEnabled));
-        ShowColour(StaticBitmap2, FlagColour(controller.macroAutorun));
-        ShowColour(StaticBitmap3, FlagColour(controller.macroRunning));
+        ShowIndicator(StaticBitmap1, FlagState(controller.macroEnabled));
+        ShowIndicator(StaticBitmap2, FlagState(controller.macroAutorun));
+        ShowIndicator(StaticBitmap3, FlagState(controller.macroRunning));
         ShowLabel(Button3, controller.macroRunning ? "Stop" : "Run");
         // The description is a snapshot: renewed only after a command empties
         // the label, from the first reply that arrives after that.
         if (StaticText4->GetLabel().empty()) ShowLabel(StaticText4, controller.deviceMacroText);
+        if (controller.online) PlotValues(controller);
         const bool typedInto = valueBoxTyped_;
         valueBoxTyped_ = false;
         for (int i = 0; i < 8; ++i) {
@@ -71,11 +79,19 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
     }
     if (!currentController || !currentController->online) {
         for (wxStaticBitmap* indicator : {StaticBitmap2, StaticBitmap1, StaticBitmap3})
-            ShowColour(indicator, IndicatorNeutral());
+            ShowIndicator(indicator, IndicatorState::Unknown);
         ShowLabel(Button3, "Run");
         ShowLabel(StaticText4, wxEmptyString);
     }
     WatchDownloadedFile();
+}
+
+void MainFrame::PlotValues(const Zarvo& controller) {
+    std::array<std::int32_t, 8> registers;
+    std::array<float, 8> floats;
+    std::copy(std::begin(controller.debugRegisters), std::end(controller.debugRegisters), registers.begin());
+    std::copy(std::begin(controller.debugFloats), std::end(controller.debugFloats), floats.begin());
+    plotPage->AddSample(registers, floats);
 }
 
 void MainFrame::RenewMacroDescription() {

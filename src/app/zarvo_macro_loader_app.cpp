@@ -1,5 +1,6 @@
 #include "app/zarvo_macro_loader_app.h"
 
+#include <wx/event.h>
 #include <wx/image.h>
 
 #include "app/main_frame.h"
@@ -8,6 +9,11 @@
 bool ZarvoMacroLoader::OnInit() {
     platform::StartSocketLibrary();
     wxInitAllImageHandlers();
+    // Idle and update-UI events go only to the windows that ask for them (the
+    // Build page lays itself out in its idle time); sent to every window after
+    // every status tick, they were most of what the idle window cost.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     auto* frame = new MainFrame(nullptr);
     frame->Show();
     SetTopWindow(frame);

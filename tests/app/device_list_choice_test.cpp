@@ -48,15 +48,13 @@ protected:
 TEST_F(DeviceListChoiceTest, OkIsEnabledWhileARowIsSelected) {
     const int result = ShowDeviceList({
         [](DeviceListFrame& window) {
-            EXPECT_FALSE(window.Button2->IsEnabled());
-            return Select(window, 0);
-        },
-        [](DeviceListFrame& window) { return window.Button2->IsEnabled(); },
-        [](DeviceListFrame& window) {
+            EXPECT_TRUE(window.Button2->IsEnabled()) << "the first row comes chosen";
             window.ListCtrl1->SetItemState(0, 0, wxLIST_STATE_SELECTED);
             return true;
         },
         [](DeviceListFrame& window) { return !window.Button2->IsEnabled(); },
+        [](DeviceListFrame& window) { return Select(window, 0); },
+        [](DeviceListFrame& window) { return window.Button2->IsEnabled(); },
         [](DeviceListFrame& window) { return Click(window.Button1); },
     });
     EXPECT_EQ(result, wxCANCEL);
@@ -162,7 +160,7 @@ TEST_F(DeviceListChoiceTest, OkAfterAScanEmptiedTheListDoesNothing) {
         },
         [](DeviceListFrame& window) {
             EXPECT_EQ(window.ListCtrl1->GetItemCount(), 0);
-            EXPECT_TRUE(window.Button2->IsEnabled());  // a scan leaves the button as it was
+            EXPECT_FALSE(window.Button2->IsEnabled()) << "nothing left to choose";
             Click(window.Button2);
             EXPECT_TRUE(window.IsModal());
             return Click(window.Button1);
@@ -170,6 +168,27 @@ TEST_F(DeviceListChoiceTest, OkAfterAScanEmptiedTheListDoesNothing) {
     });
     EXPECT_EQ(result, wxCANCEL);
     EXPECT_FALSE(currentController);
+}
+
+TEST_F(DeviceListChoiceTest, WithOneControllerAnsweringEnterChoosesIt) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) {
+            // The list takes the keyboard once the window is up.
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && (focus == window.ListCtrl1 || focus->GetParent() == window.ListCtrl1);
+        },
+        [](DeviceListFrame& window) {
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            wxKeyEvent enter(wxEVT_CHAR_HOOK);
+            enter.m_keyCode = WXK_RETURN;
+            enter.SetEventObject(wxWindow::FindFocus());
+            window.GetEventHandler()->ProcessEvent(enter);
+            return true;
+        },
+    });
+    EXPECT_EQ(result, wxOK);
+    ASSERT_TRUE(currentController);
+    EXPECT_EQ(platform::FormatIpv4(currentController->ipAddress), "127.0.0.2");
 }
 
 TEST_F(DeviceListChoiceTest, TheCloseBoxEndsTheWindowWithoutAChoice) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const wxString Prompt = "Downloaded File is changed.  Do you like to download the new version?";
+const wxString PromptText = "Downloaded File is changed.  Do you like to download the new version?";
 
 class FileWatchTest : public MainFrameFixture {
 protected:
@@ -35,6 +35,9 @@ protected:
         wxRemoveFile(path);
         MainFrameFixture::TearDown();
     }
+
+    // The prompt names the file that changed, on a line of its own.
+    wxString Prompt() const { return PromptText + "\n\n" + path; }
 
     void Write(const char* text) { ASSERT_TRUE(wxFile(path, wxFile::write).Write(wxString(text))); }
 
@@ -55,26 +58,26 @@ TEST_F(FileWatchTest, ASavedFileBringsThePromptOnceAndThenTheTimerRunsTwiceAsOft
     Ticks();  // unchanged: no prompt
     EXPECT_EQ(frame->statusTimer.GetInterval(), 100);
     Touch(10);
-    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
     EXPECT_EQ(frame->statusTimer.GetInterval(), 50);
     EXPECT_TRUE(frame->statusTimer.IsRunning());
     Ticks();  // No: not offered again for the same save
     Touch(20);
-    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
 }
 
 TEST_F(FileWatchTest, ADeletedFileBringsThePromptOnce) {
     ASSERT_TRUE(wxRemoveFile(path));
-    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
     Ticks();
     Write("ZARVO+_+_+MACRO again");  // readable again: a change again
-    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
 }
 
 TEST_F(FileWatchTest, YesDownloadsTheFileWithoutAFileDialog) {
     Touch(10);
     frame->StaticText4->SetLabel("old description");
-    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_YES),
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_YES),
                   // the toolkit gives a box without an icon of its own the information icon
                   ExpectMessage("No Response from Device. Please try again", wxOK | wxICON_INFORMATION));
     bool announced = false;
@@ -97,7 +100,7 @@ TEST_F(FileWatchTest, NothingIsWatchedWithoutAControllerBeforeADownloadOrDuringA
         Ticks();
     }
     EXPECT_EQ(frame->statusTimer.GetInterval(), 100) << "no prompt has been shown";
-    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt, wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
+    wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_NO));
 }
 
 }  // namespace

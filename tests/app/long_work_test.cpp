@@ -59,10 +59,6 @@ void Click(wxButton* button) {
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-void ConnectTo(const char* address) {
-    ASSERT_TRUE(ConnectController(address, address));
-}
-
 class LongWorkTest : public MainFrameFixture {};
 
 TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoStatus) {

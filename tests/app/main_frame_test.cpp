@@ -99,14 +99,16 @@ TEST_F(MainFrameTest, EveryControlStandsWhereTheLayoutPutsIt) {
     }
 }
 
-TEST_F(MainFrameTest, ControlsAreCreatedInTableOrderWithTheirOwnIdentifiers) {
-    std::vector<wxString> mainChildren;
+TEST_F(MainFrameTest, TabFollowsTheLayoutAndEveryControlHasItsOwnIdentifier) {
+    // The window's children in tab order: the Device box, the Macro box top to
+    // bottom, the pages, then the bottom row left to right.
+    std::vector<wxString> tabOrder;
     for (wxWindow* child : frame->GetChildren())
-        if (child->GetName().StartsWith("ID_")) mainChildren.push_back(child->GetName());
-    std::vector<wxString> expected;
-    for (const ControlRow& row : controlTable)
-        if (std::string(row.parent) == "main") expected.push_back(row.name);
-    EXPECT_EQ(mainChildren, expected);
+        if (child->CanAcceptFocus()) tabOrder.push_back(child->GetName());
+    const std::vector<wxString> expected = {"ID_BUTTON2",   "ID_BUTTON5",   "ID_BUTTON7",
+                                            "ID_BUTTON6",   "ID_TEXTCTRL2", "ID_NOTEBOOK1",
+                                            "ID_BUTTON3",   "ID_BUTTON4",   "ID_BUTTON1"};
+    EXPECT_EQ(tabOrder, expected);
 
     std::set<wxWindowID> identifiers;
     for (const ControlRow& row : controlTable) identifiers.insert(wxWindow::FindWindowByName(row.name, frame)->GetId());
@@ -127,9 +129,10 @@ TEST_F(MainFrameTest, WindowIsFixedSizeWithItsTitle) {
 }
 
 TEST_F(MainFrameTest, BuildPageIsSelectedAndOutputPageSplitsAt400) {
-    ASSERT_EQ(frame->Notebook1->GetPageCount(), 2u);
+    ASSERT_EQ(frame->Notebook1->GetPageCount(), 3u);
     EXPECT_EQ(frame->Notebook1->GetPageText(0), "Build");
     EXPECT_EQ(frame->Notebook1->GetPageText(1), "Output");
+    EXPECT_EQ(frame->Notebook1->GetPageText(2), "Plot");
     EXPECT_EQ(frame->Notebook1->GetPage(0), frame->RichTextCtrl1);
     EXPECT_EQ(frame->Notebook1->GetPage(1), frame->Panel1);
     EXPECT_EQ(frame->Notebook1->GetSelection(), 0);

@@ -62,7 +62,7 @@ on_file_dialog_answered=shoot_after_answer
 step "downloading a full-size image"
 import -window root "$tmp/before.png"
 empty_fill="$(gauge_fill)"
-click "$main" 61 311
+click_main 61 311
 choose_file ctrl+l "$image"
 
 wait "$after_shot" || fail "no screenshot after the file dialog was answered"

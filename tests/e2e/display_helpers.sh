@@ -22,10 +22,21 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 double_click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1; }
 
 # Whether the main window's Macro Autorun indicator is red (the controller's
-# flags have arrived), given the window's origin.
-autorun_indicator_red() { [ "$(pixel $(($1 + 32)) $(($2 + 216)))" = "255,0,0" ]; }
+# flags have arrived), given its client area's origin; read beside the mark
+# that the square carries in its middle.
+autorun_indicator_red() { [ "$(pixel $(($1 + 27)) $(($2 + 211)))" = "255,0,0" ]; }
 
 window_origin() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "$X $Y"
 }
+
+# The height of the main window's menu bar: the window's height beyond its
+# 547-pixel client area (no window manager, so no frame around it).
+menu_bar_height() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo $((HEIGHT - 547))
+}
+
+# Clicks at a point of the main window's client area, given `main` and `menu_bar`.
+click_main() { click "$main" "$1" $(($2 + menu_bar)); }

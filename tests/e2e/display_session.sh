@@ -51,7 +51,8 @@ choose_file() {
 
 # Starts zarvo-sim and the program, chooses the simulator in the device list
 # and waits for the indicators to go live. Leaves the program's pid in
-# `program`, its main window in `main` and the window's origin in `mx`, `my`.
+# `program`, its main window in `main`, its menu bar's height in `menu_bar`
+# and its client area's origin in `mx`, `my`.
 start_connected_program() {
   step "starting zarvo-sim"
   "$bin/zarvo-sim" --flash "$tmp/flash.bin" --verbose 2>"$tmp/sim.log" &
@@ -76,11 +77,14 @@ start_connected_program() {
   main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
   [ -n "$main" ] || fail "no main window"
   read -r mx my < <(window_origin "$main")
+  # The client area starts below the menu bar.
+  menu_bar="$(menu_bar_height "$main")"
+  my=$((my + menu_bar))
 
   step "waiting for the indicators to go live"
   # Macro Autorun: red once the controller reports its flags, grey before.
   wait_for 5 autorun_indicator_red "$mx" "$my" \
-    || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 32)) $((my + 216)))"
+    || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 27)) $((my + 211)))"
 }
 
 # A message box of the program would be a second window of its own.

@@ -21,7 +21,7 @@ cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 start_connected_program
 
 step "downloading the example C macro"
-click "$main" 61 311
+click_main 61 311
 choose_file ctrl+l "$work/counter.c"
 wait_for 60 grep -q "BB 21 43 AA 9C 90 00 00" "$tmp/sim.log" || fail "the download did not reach verification"
 sleep 2
@@ -33,7 +33,7 @@ sent() { grep -c "BB 21 43 AA $1 00 00" "$tmp/sim.log" || true; }
 pane_colours() { import -window root -crop "360x120+$((mx + 184))+$((my + 52))" -format %k info:; }
 
 step "running the macro"
-click "$main" 213 527
+click_main 213 527
 wait_for 5 grep -q "BB 21 43 AA CA 70 00 00" "$tmp/sim.log" || fail "Run did not start the macro"
 sleep 3
 [ "$(pane_colours)" -gt 4 ] || fail "the Output page shows no message from the macro"
@@ -44,11 +44,11 @@ read -r after < <(import -window root -crop "82x21+$((mx + 176 + 403 + 24))+$((m
 
 step "stopping the macro"
 stops="$(sent "B6 70")"
-click "$main" 213 527
+click_main 213 527
 wait_for 5 sh -c "[ \$(grep -c 'BB 21 43 AA B6 70 00 00' '$tmp/sim.log') -gt $stops ]" || fail "Stop did not reach the controller"
 
 step "uploading the macro back"
-click "$main" 61 337
+click_main 61 337
 choose_file ctrl+a "$tmp/upload/back.bas"
 wait_for 30 test -s "$tmp/upload/back.c" || fail "the upload wrote no source"
 sleep 1

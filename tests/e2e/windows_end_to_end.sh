@@ -74,13 +74,15 @@ wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" |
 main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
 [ -n "$main" ] || fail "no main window"
 read -r mx my < <(window_origin "$main")
+menu_bar="$(menu_bar_height "$main")"
+my=$((my + menu_bar))
 
 step "waiting for the indicators to go live"
 wait_for 10 autorun_indicator_red "$mx" "$my" \
-  || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 32)) $((my + 216)))"
+  || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 27)) $((my + 211)))"
 
 step "building, downloading and verifying the example C macro"
-click "$main" 61 311
+click_main 61 311
 choose_file "$work/counter.c"
 wait_for 120 sent_more_than "9C 90" 0 || fail "the download did not reach verification"
 sleep 3
@@ -88,15 +90,15 @@ sleep 3
 only_main_window || fail "a message box is open after the download"
 
 step "running and stopping the macro"
-click "$main" 213 527
+click_main 213 527
 wait_for 10 sent_more_than "CA 70" 0 || fail "Run did not start the macro"
 sleep 2
 stops="$(sent "B6 70")"
-click "$main" 213 527
+click_main 213 527
 wait_for 10 sent_more_than "B6 70" "$stops" || fail "Stop did not reach the controller"
 
 step "uploading the macro back"
-click "$main" 61 337
+click_main 61 337
 choose_file "$tmp/upload/back.bas"
 wait_for 60 test -s "$tmp/upload/back.c" || fail "the upload wrote no source"
 sleep 1

@@ -1,5 +1,6 @@
 #include "support/gui_main_frame_fixture.h"
 
+#include "controller/connect_controller.h"
 #include "controller/zarvo.h"
 #include "support/gui_testing.h"
 
@@ -17,3 +18,5 @@ void MainFrameFixture::TearDown() {
     if (frame) frame->Destroy();
     PumpEvents(20);
 }
+
+void ConnectTo(const char* address) { ASSERT_TRUE(ConnectController(address, address)); }

@@ -6,6 +6,9 @@
 
 #include "app/main_frame.h"
 
+// A controller at the address, as the device list leaves it after a choice.
+void ConnectTo(const char* address);
+
 class MainFrameFixture : public testing::Test {
 protected:
     void SetUp() override;

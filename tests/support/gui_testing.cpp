@@ -1,5 +1,8 @@
 #include "support/gui_testing.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
@@ -25,4 +28,16 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
         PumpEvents(20);
     }
     return true;
+}
+
+void PressKeys(const wxString& windowTitle, const std::string& keys) {
+    std::string pattern;
+    for (const char c : std::string(windowTitle.utf8_str())) {
+        if (std::string("().[]*+?^$|\\{}").find(c) != std::string::npos) pattern += '\\';
+        pattern += c;
+    }
+    const std::string command = "w=$(timeout 10 xdotool search --sync --onlyvisible --pid " +
+                                std::to_string(wxGetProcessId()) + " --name '^" + pattern +
+                                "$' | head -1) && xdotool windowfocus --sync $w && xdotool key --clearmodifiers " + keys;
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
 }

@@ -3,6 +3,7 @@
 // failures reported to the test, and event pumping for timer ticks.
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
@@ -52,6 +53,11 @@ private:
 void PumpEvents(int milliseconds);
 // Runs the event loop until the condition holds or the time-out passes; whether it held.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+
+// Presses keys (xdotool's names: "ctrl+o", "F5", "Return") through the X
+// server, into this program's visible window with the title, as a user
+// does; the window handles them once the test pumps events.
+void PressKeys(const wxString& windowTitle, const std::string& keys);
 
 // Expects a file dialog with this filter and style; answers it with the
 // path (OK), or cancels it when the path is empty.

@@ -1,0 +1,94 @@
+#include "app/build_page.h"
+
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/mimetype.h>
+#include <wx/utils.h>
+
+#include "app/compiler_diagnostic.h"
+#include "macro_build/build_folder.h"
+
+namespace {
+
+wxTextAttr DiagnosticStyle(bool error) {
+    wxTextAttr style;
+    style.SetTextColour(error ? wxColour(160, 0, 0) : wxColour(130, 80, 0));
+    style.SetBackgroundColour(error ? wxColour(255, 225, 225) : wxColour(255, 244, 200));
+    return style;
+}
+
+// The line of the text around a position.
+wxString LineAround(const wxString& text, long position) {
+    if (position < 0 || position > static_cast<long>(text.length())) return wxEmptyString;
+    const size_t before = text.rfind('\n', position > 0 ? position - 1 : 0);
+    const size_t start = before == wxString::npos || position == 0 ? 0 : before + 1;
+    const size_t end = text.find('\n', start);
+    return text.substr(start, end == wxString::npos ? wxString::npos : end - start);
+}
+
+}  // namespace
+
+BuildPage::BuildPage(wxRichTextCtrl& pane) : pane_(pane) {
+    wxTextAttr fixed;
+    fixed.SetFont(wxFontInfo(pane.GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
+    pane_.SetBasicStyle(fixed);
+    pane_.SetDefaultStyle(fixed);
+    pane_.Bind(wxEVT_LEFT_DCLICK, &BuildPage::OnDoubleClick, this);
+    // The pane lays out its text in its idle time: it asks for idle events
+    // when the program sends them only to those who ask.
+    pane_.SetExtraStyle(pane_.GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+}
+
+void BuildPage::Write(const wxString& text) {
+    pane_.WriteText(text);
+    HighlightCompleteLines();
+}
+
+void BuildPage::Clear() {
+    pane_.Clear();
+    highlightedTo_ = 0;
+}
+
+void BuildPage::HighlightCompleteLines() {
+    const long end = pane_.GetLastPosition();
+    if (end < highlightedTo_) highlightedTo_ = 0;  // the pane was cleared behind our back
+    const wxString text = pane_.GetRange(highlightedTo_, end);
+    size_t start = 0, newline;
+    while ((newline = text.find('\n', start)) != wxString::npos) {
+        if (const auto diagnostic = ParseCompilerDiagnostic(text.substr(start, newline - start))) {
+            const long from = highlightedTo_ + static_cast<long>(start);
+            pane_.SetStyle(wxRichTextRange(from, highlightedTo_ + static_cast<long>(newline) - 1),
+                           DiagnosticStyle(diagnostic->error));
+        }
+        start = newline + 1;
+    }
+    highlightedTo_ += static_cast<long>(start);
+}
+
+void BuildPage::OnDoubleClick(wxMouseEvent& event) {
+    event.Skip();  // the word under the mouse is selected as usual
+    long position = 0;
+    if (pane_.HitTest(event.GetPosition(), &position) == wxTE_HT_UNKNOWN) return;
+    const auto diagnostic = ParseCompilerDiagnostic(LineAround(pane_.GetValue(), position));
+    if (!diagnostic) return;
+    // A relative name is the build's own, from inside the build folder.
+    wxFileName file(diagnostic->file);
+    file.MakeAbsolute(BuildFolder());
+    OpenSourceAt(file.GetFullPath(), diagnostic->line);
+}
+
+bool OpenSourceAt(const wxString& file, long line) {
+    wxString editor;
+    if (wxGetEnv("ZARVO_EDITOR", &editor) && !editor.Trim().Trim(false).empty()) {
+        const std::vector<wxString> command = EditorCommand(editor, file, line);
+        std::vector<wxWCharBuffer> words;
+        for (const wxString& word : command) words.push_back(word.wc_str());
+        std::vector<const wchar_t*> argv;
+        for (const wxWCharBuffer& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        // The words go to the program as they are; no shell reads them.
+        return wxExecute(argv.data(), wxEXEC_ASYNC) > 0;
+    }
+    return wxLaunchDefaultApplication(file);
+}

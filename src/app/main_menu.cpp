@@ -1,0 +1,97 @@
+// The main window's menu bar: every command of the buttons, reachable from
+// the keyboard with mnemonics and shortcuts, and the About box.
+#include <memory>
+#include <vector>
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "app/loader_options.h"
+#include "app/main_frame.h"
+#include "macro_build/build_folder.h"
+
+namespace {
+
+const long ID_MENU_DOWNLOAD = wxNewId();
+const long ID_MENU_DOWNLOAD_AGAIN = wxNewId();
+const long ID_MENU_UPLOAD = wxNewId();
+const long ID_MENU_VERIFY = wxNewId();
+const long ID_MENU_CONNECT = wxNewId();
+const long ID_MENU_RUN = wxNewId();
+const long ID_MENU_AUTORUN = wxNewId();
+
+wxMenuBar* MakeMenuBar() {
+    auto* macro = new wxMenu;
+    macro->Append(ID_MENU_DOWNLOAD, _("&Download...\tCtrl+O"));
+    macro->Append(ID_MENU_DOWNLOAD_AGAIN, _("Download &again\tF5"));
+    macro->Append(ID_MENU_UPLOAD, _("&Upload...\tCtrl+S"));
+    macro->Append(ID_MENU_VERIFY, _("&Verify"));
+    macro->AppendSeparator();
+    macro->Append(wxID_EXIT);  // the platform's own label and shortcut
+    auto* controller = new wxMenu;
+    controller->Append(ID_MENU_CONNECT, _("&Connect...\tCtrl+K"));
+    controller->Append(ID_MENU_RUN, _("&Run/Stop\tF6"));
+    controller->Append(ID_MENU_AUTORUN, _("&Autorun"));
+    auto* help = new wxMenu;
+    help->Append(wxID_ABOUT, _("&About"));
+    auto* bar = new wxMenuBar;
+    bar->Append(macro, _("&Macro"));
+    bar->Append(controller, _("&Controller"));
+    bar->Append(help, _("&Help"));
+    return bar;
+}
+
+}  // namespace
+
+void MainFrame::AddMenuBar() {
+    SetMenuBar(MakeMenuBar());
+    using Handler = void (MainFrame::*)(wxCommandEvent&);
+    const std::pair<long, Handler> commands[] = {
+        {ID_MENU_DOWNLOAD, &MainFrame::OnDownloadClick},
+        {ID_MENU_DOWNLOAD_AGAIN, &MainFrame::OnDownloadAgain},
+        {ID_MENU_UPLOAD, &MainFrame::OnUploadClick},
+        {ID_MENU_VERIFY, &MainFrame::OnVerifyClick},
+        {ID_MENU_CONNECT, &MainFrame::OnConnectClick},
+        {ID_MENU_RUN, &MainFrame::OnRunClick},
+        {ID_MENU_AUTORUN, &MainFrame::OnAutorunClick},
+        {wxID_ABOUT, &MainFrame::OnAbout},
+    };
+    for (const auto& [id, handler] : commands) {
+        Bind(wxEVT_MENU, [this, handler = handler](wxCommandEvent& event) {
+            // A shortcut pressed while a command runs goes nowhere, as a click does.
+            if (longCommands_ == 0) (this->*handler)(event);
+        }, id);
+    }
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnShortcutKey, this);
+}
+
+// The window sees every key before the focused control: GTK lets a focused
+// control that takes keys (the Build page) swallow a shortcut without a
+// modifier, such as F5, before the menu sees it.
+void MainFrame::OnShortcutKey(wxKeyEvent& event) {
+    for (const wxMenuItem* item : MenuItems()) {
+        const std::unique_ptr<wxAcceleratorEntry> shortcut(item->GetAccel());
+        if (shortcut && shortcut->GetKeyCode() == event.GetKeyCode() &&
+            shortcut->GetFlags() == (event.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT))) {
+            ProcessCommand(item->GetId());
+            return;
+        }
+    }
+    event.Skip();
+}
+
+std::vector<wxMenuItem*> MainFrame::MenuItems() const {
+    std::vector<wxMenuItem*> items;
+    const wxMenuBar* bar = GetMenuBar();
+    for (std::size_t menu = 0; menu < bar->GetMenuCount(); ++menu)
+        for (wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems()) items.push_back(item);
+    return items;
+}
+
+void MainFrame::OnAbout(wxCommandEvent&) {
+    const wxString text = wxString::FromUTF8(LoaderVersionText()) + "\n" + _("Data folder: ") + userDataDir + "\n" +
+                          _("Build folder: ") + BuildFolder();
+    wxMessageBox(text, _("About Zarvo Macro Loader"), wxOK | wxICON_INFORMATION, this);
+}

@@ -1,0 +1,195 @@
+#include "app/strip_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+namespace {
+
+// Room for the value labels on the left and the time labels below.
+constexpr int LeftMargin = 64, RightMargin = 8, TopMargin = 8, BottomMargin = 20;
+
+wxRect PlotArea(const wxSize& size) {
+    return wxRect(LeftMargin, TopMargin, std::max(1, size.x - LeftMargin - RightMargin),
+                  std::max(1, size.y - TopMargin - BottomMargin));
+}
+
+wxString Number(double value) { return wxString::Format("%g", value); }
+
+}  // namespace
+
+StripChart::StripChart(wxWindow* parent, const ValueHistory& history)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_SUNKEN),
+      history_(history) {
+    shown_.fill(true);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &StripChart::OnPaint, this);
+    Bind(wxEVT_MOTION, &StripChart::OnMouse, this);
+    Bind(wxEVT_LEAVE_WINDOW, &StripChart::OnMouse, this);
+}
+
+wxColour StripChart::ChannelColour(int channel) {
+    static const wxColour palette[8] = {{0, 90, 200},  {220, 50, 32},  {0, 150, 70},  {150, 60, 170},
+                                        {230, 130, 0}, {0, 160, 170},  {120, 80, 40}, {90, 90, 90}};
+    return palette[channel % 8];
+}
+
+wxString StripChart::ChannelName(int channel) {
+    return wxString::Format(channel < 8 ? "R%d" : "F%d", channel % 8);
+}
+
+void StripChart::SetSpan(double seconds) {
+    span_ = seconds;
+    Refresh();
+}
+
+void StripChart::ShowChannel(int channel, bool shown) {
+    shown_[channel] = shown;
+    Refresh();
+}
+
+void StripChart::SetPaused(bool paused) {
+    paused_ = paused;
+    pausedEnd_ = history_.Samples().empty() ? 0 : history_.Samples().back().seconds;
+    Refresh();
+}
+
+void StripChart::SampleAdded() {
+    if (paused_ || !IsShownOnScreen()) return;
+    const double secondsPerPixel = span_ / PlotArea(GetClientSize()).width;
+    if (ViewEnd() - drawnEnd_ >= secondsPerPixel || ViewEnd() < drawnEnd_) Refresh(false);
+}
+
+double StripChart::ViewEnd() const {
+    if (paused_) return pausedEnd_;
+    return history_.Samples().empty() ? 0 : history_.Samples().back().seconds;
+}
+
+double StripChart::SecondsAt(int x, int width) const {
+    const wxRect area = PlotArea(wxSize(width, 1 + TopMargin + BottomMargin));
+    return ViewEnd() - span_ + span_ * (x - area.x) / area.width;
+}
+
+wxBitmap StripChart::Render(const wxSize& size) const {
+    wxBitmap image(size);
+    wxMemoryDC dc(image);
+    const std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (gc) Draw(*gc, size);
+    return image;
+}
+
+void StripChart::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (gc) Draw(*gc, GetClientSize());
+    drawnEnd_ = ViewEnd();
+}
+
+void StripChart::OnMouse(wxMouseEvent& event) {
+    mouseX_ = event.Leaving() ? -1 : event.GetX();
+    Refresh(false);
+    if (!onReadout) return;
+    const ValueSample* sample = mouseX_ < 0 ? nullptr : history_.Nearest(SecondsAt(mouseX_, GetClientSize().x));
+    if (!sample) return onReadout(wxEmptyString);
+    wxString text = wxString::Format("%.1f s:", sample->seconds);
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        if (shown_[channel]) text += "  " + ChannelName(channel) + " " + Number(ValueHistory::Channel(*sample, channel));
+    onReadout(text);
+}
+
+void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size) const {
+    gc.SetBrush(*wxWHITE_BRUSH);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.DrawRectangle(0, 0, size.x, size.y);
+    const wxRect area = PlotArea(size);
+    const double end = ViewEnd(), begin = end - span_;
+
+    // The value range of the shown channels over the span, with a little room.
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (const ValueSample& sample : history_.Samples()) {
+        if (sample.seconds < begin || sample.seconds > end) continue;
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            if (!shown_[channel]) continue;
+            const double value = ValueHistory::Channel(sample, channel);
+            if (!std::isfinite(value)) continue;
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    }
+    if (low > high) low = 0, high = 1;
+    if (low == high) low -= 1, high += 1;
+    // Room above and below, so a line at either end stays in sight.
+    const double room = (high - low) * 0.05;
+    low -= room;
+    high += room;
+
+    gc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller(), wxColour(60, 60, 60));
+    gc.SetPen(wxPen(wxColour(220, 220, 220)));
+    for (int line = 0; line <= 4; ++line) {
+        const double y = area.y + area.height * line / 4.0;
+        gc.StrokeLine(area.x, y, area.GetRight(), y);
+        const wxString label = Number(high - (high - low) * line / 4);
+        double w, h;
+        gc.GetTextExtent(label, &w, &h);
+        gc.DrawText(label, area.x - 4 - w, std::clamp(y - h / 2, 0.0, size.y - h));
+    }
+    for (const double at : {begin, end}) {
+        const wxString label = wxString::Format("%.1f s", std::max(0.0, at));
+        double w, h;
+        gc.GetTextExtent(label, &w, &h);
+        gc.DrawText(label, at == begin ? area.x : area.GetRight() - w, area.GetBottom() + 3);
+    }
+    gc.SetPen(wxPen(wxColour(150, 150, 150)));
+    gc.StrokeLine(area.x, area.GetBottom(), area.GetRight(), area.GetBottom());
+    gc.StrokeLine(area.x, area.y, area.x, area.GetBottom());
+
+    gc.Clip(area.x, area.y, area.width + 1, area.height + 1);
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        if (shown_[channel]) DrawChannel(gc, channel, area, low, high);
+    if (mouseX_ >= area.x && mouseX_ <= area.GetRight()) {
+        gc.SetPen(wxPen(wxColour(120, 120, 120), 1, wxPENSTYLE_DOT));
+        gc.StrokeLine(mouseX_, area.y, mouseX_, area.GetBottom());
+    }
+    gc.ResetClip();
+}
+
+// One line per channel; where several samples share a pixel column, the
+// line runs through their lowest and highest, so a spike is never lost and
+// a long span costs no more than a pixel's worth of points.
+void StripChart::DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low,
+                             double high) const {
+    const double end = ViewEnd(), begin = end - span_;
+    const auto yOf = [&](double value) { return area.GetBottom() - (value - low) / (high - low) * area.height; };
+    wxGraphicsPath line = gc.CreatePath();
+    bool started = false;
+    int column = std::numeric_limits<int>::min();
+    double columnLow = 0, columnHigh = 0;
+    const auto flush = [&] {
+        if (column == std::numeric_limits<int>::min()) return;
+        if (!started) line.MoveToPoint(column, yOf(columnLow)), started = true;
+        line.AddLineToPoint(column, yOf(columnLow));
+        line.AddLineToPoint(column, yOf(columnHigh));
+    };
+    for (const ValueSample& sample : history_.Samples()) {
+        if (sample.seconds < begin - span_ / area.width || sample.seconds > end) continue;
+        const double value = ValueHistory::Channel(sample, channel);
+        if (!std::isfinite(value)) continue;
+        const int x = area.x + static_cast<int>(std::lround((sample.seconds - begin) / span_ * area.width));
+        if (x != column) {
+            flush();
+            column = x;
+            columnLow = columnHigh = value;
+        } else {
+            columnLow = std::min(columnLow, value);
+            columnHigh = std::max(columnHigh, value);
+        }
+    }
+    flush();
+    gc.SetPen(wxPen(ChannelColour(channel), 2, channel < 8 ? wxPENSTYLE_SOLID : wxPENSTYLE_SHORT_DASH));
+    gc.StrokePath(line);
+}

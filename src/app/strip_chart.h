@@ -1,0 +1,54 @@
+#pragma once
+// The Plot page's chart: the chosen channels of the value history as lines
+// over the chosen span, the newest sample at the right edge, drawn with the
+// toolkit's graphics context.
+
+#include <array>
+#include <functional>
+
+#include <wx/bitmap.h>
+#include <wx/graphics.h>
+#include <wx/window.h>
+
+#include "app/value_history.h"
+
+class StripChart : public wxWindow {
+public:
+    static constexpr int ChannelCount = 16;  // eight registers, then eight floats
+
+    StripChart(wxWindow* parent, const ValueHistory& history);
+
+    void SetSpan(double seconds);
+    void ShowChannel(int channel, bool shown);
+    // A paused chart keeps the view it has; the history goes on recording.
+    void SetPaused(bool paused);
+    // After every new sample: repaints once the view has moved by a pixel,
+    // and not at all while the chart is hidden or paused.
+    void SampleAdded();
+
+    // What a paint draws, at the given size.
+    wxBitmap Render(const wxSize& size) const;
+
+    static wxColour ChannelColour(int channel);
+    static wxString ChannelName(int channel);
+
+    // The values under the mouse, as text; empty when it leaves the chart.
+    std::function<void(const wxString&)> onReadout;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void Draw(wxGraphicsContext& gc, const wxSize& size) const;
+    void DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low, double high) const;
+    // The time at the right edge: the newest sample, or where the pause stopped it.
+    double ViewEnd() const;
+    double SecondsAt(int x, int width) const;
+
+    const ValueHistory& history_;
+    double span_ = 10;
+    std::array<bool, ChannelCount> shown_;
+    bool paused_ = false;
+    double pausedEnd_ = 0;
+    double drawnEnd_ = -1;  // the view end of the last paint
+    int mouseX_ = -1;
+};
