@@ -3,13 +3,12 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
-#include <cstdio>
-
 #include "app/loader_options.h"
 #include "app/zarvo_macro_loader_app.h"
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
+#include "platform/program_text.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ZarvoMacroLoader);
 
@@ -17,13 +16,14 @@ int main(int argc, char** argv) {
     const LoaderOptions options = ParseLoaderOptions(platform::CommandLineArguments(argc, argv));
     switch (options.action) {
         case LoaderOptions::Action::ShowHelp:
-            std::fputs(LoaderHelpText().c_str(), stdout);
+            platform::ShowProgramText(LoaderHelpText(), "Zarvo Macro Loader", false);
             return 0;
         case LoaderOptions::Action::ShowVersion:
-            std::fputs(LoaderVersionText().c_str(), stdout);
+            platform::ShowProgramText(LoaderVersionText(), "Zarvo Macro Loader", false);
             return 0;
         case LoaderOptions::Action::Refuse:
-            std::fprintf(stderr, "ZarvoMacroLoader: %s\n\n%s", options.error.c_str(), LoaderHelpText().c_str());
+            platform::ShowProgramText("ZarvoMacroLoader: " + options.error + "\n\n" + LoaderHelpText(),
+                                      "Zarvo Macro Loader", true);
             return 2;
         case LoaderOptions::Action::Run:
             break;
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     // The option travels as the variable, so the main window finds the folder
     // the same way whichever of the two the user gave.
     if (options.dataFolder && !platform::SetEnvironmentValue(DataFolderVariable, *options.dataFolder)) {
-        std::fprintf(stderr, "ZarvoMacroLoader: cannot use the data folder %s\n", options.dataFolder->c_str());
+        platform::ShowProgramText("ZarvoMacroLoader: cannot use the data folder " + *options.dataFolder + "\n",
+                                  "Zarvo Macro Loader", true);
         return 1;
     }
 
