@@ -9,6 +9,7 @@
 #include "link/adapter_table.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
+#include "link/round_trip_trace.h"
 #include "platform/ipv4_text.h"
 #include "seam/window_seam.h"
 
@@ -54,6 +55,10 @@ void DeviceSocket::Close() {
 
 bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::string& destination) const {
     requestDestination_ = platform::ParseIpv4(destination);
+    if (roundTripTrace) {
+        requestType_ = length >= TypeEnd ? GetU32(static_cast<const std::uint8_t*>(buffer) + 4) : 0;
+        requestSent_ = std::chrono::steady_clock::now();
+    }
     return handle.SendTo(buffer, length, requestDestination_, DevicePort) > 0;
 }
 
@@ -71,12 +76,21 @@ int DeviceSocket::DropWaiting(std::uint32_t replyType) const {
     return unanswered;
 }
 
+void DeviceSocket::TraceReply(std::uint32_t replyType, bool polled) const {
+    if (!roundTripTrace) return;
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - requestSent_;
+    roundTripTrace({platform::FormatIpv4(requestDestination_), requestType_, replyType, elapsed.count(), polled});
+}
+
 long DeviceSocket::ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const {
     for (;;) {
         if (!WaitForDatagram(handle, deadline)) return 0;
         std::uint32_t sender = 0;
         const long length = handle.Receive(buffer, capacity, &sender);
-        if (length >= TypeEnd && sender == requestDestination_ && GetU32(buffer) == PacketMagic) return length;
+        if (length >= TypeEnd && sender == requestDestination_ && GetU32(buffer) == PacketMagic) {
+            TraceReply(GetU32(buffer + 4));
+            return length;
+        }
         // A stream of foreign datagrams cannot hold the wait past its deadline.
         if (deadline.Passed()) return 0;
     }

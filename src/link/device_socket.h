@@ -2,6 +2,7 @@
 // One UDP socket bound to one local adapter, through which requests go to
 // controllers on DevicePort and their replies come back.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,8 +58,16 @@ public:
     // buffer are consumed and count as nothing.
     long ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const;
 
+    // Tells the round-trip trace, when there is one, of a reply to the last
+    // request; polled: it was taken at a later poll, so the time is an upper bound.
+    void TraceReply(std::uint32_t replyType, bool polled = false) const;
+
 private:
+
     mutable std::uint32_t requestDestination_ = 0;  // network byte order
+    // For the round-trip trace: the last request's type and when it went.
+    mutable std::uint32_t requestType_ = 0;
+    mutable std::chrono::steady_clock::time_point requestSent_{};
 };
 
 // The transport's own message box: caption "Message", no parent.

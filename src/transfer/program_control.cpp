@@ -73,6 +73,7 @@ void PollControllerStatus(const ControllerConnection& connection, ControllerStat
         if (length < 1) break;
         // Only the controller's own datagrams count; others are foreign.
         if (sender != connection.ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
+        connection.deviceSocket->TraceReply(GetU32(&buffer[4]), true);
         TakeDatagram(status, buffer.data(), static_cast<std::size_t>(length));
         // Any datagram of the controller's is a sign of life.
         status.missedPolls = 0;
