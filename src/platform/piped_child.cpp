@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,10 @@ bool PipedChild::ReadMore() {
     return true;
 }
 
+void PipedChild::Stop() {
+    if (process_) TerminateProcess(process_, 130);
+}
+
 int PipedChild::Wait() {
     if (!process_) return -1;
     WaitForSingleObject(process_, INFINITE);
@@ -161,6 +166,10 @@ bool PipedChild::ReadMore() {
         if (read < 0 && errno == EINTR) continue;
         return false;
     }
+}
+
+void PipedChild::Stop() {
+    if (process_ > 0) kill(process_, SIGTERM);
 }
 
 int PipedChild::Wait() {

@@ -30,6 +30,9 @@ public:
     bool ReadLine(std::string& line);
     // Waits for the child to end: its exit code, or 128 + the signal that ended it.
     int Wait();
+    // Asks the child to end (SIGTERM on POSIX, which zarvo takes as Ctrl-C;
+    // on Windows it is ended at once). Wait still collects it.
+    void Stop();
 
 private:
     bool ReadMore();

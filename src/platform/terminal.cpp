@@ -36,9 +36,14 @@ bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 bool EnableTerminalEscapes() {
-    HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    return GetConsoleMode(console, &mode) && SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    bool enabled = false;
+    for (const DWORD stream : {STD_ERROR_HANDLE, STD_OUTPUT_HANDLE}) {
+        HANDLE console = GetStdHandle(stream);
+        DWORD mode = 0;
+        if (GetConsoleMode(console, &mode) && SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+            enabled = true;
+    }
+    return enabled;
 }
 
 #else

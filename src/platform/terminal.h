@@ -7,8 +7,8 @@ namespace platform {
 bool StandardErrorIsTerminal();
 bool StandardOutputIsTerminal();
 
-// Lets the terminal of standard error take cursor movements (the Windows
-// console needs to be asked); false when it cannot.
+// Lets the terminal of standard error and output take cursor movements and
+// colours (the Windows console needs to be asked); false when it cannot.
 bool EnableTerminalEscapes();
 
 // From now on Ctrl-C (and, on POSIX, SIGTERM) only raises a flag that
