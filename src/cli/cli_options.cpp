@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cli/command_table.h"
+#include "cli/did_you_mean.h"
+
 namespace {
 
 bool ParseSeconds(const std::string& text, double& seconds) {
@@ -31,6 +34,8 @@ bool TakeFlag(const std::string& name, CliOptions& options) {
         {"--json", &CliOptions::json},   {"--force", &CliOptions::force},     {"--watch", &CliOptions::watch},
         {"--values", &CliOptions::values}, {"--all", &CliOptions::all},       {"--help", &CliOptions::help},
         {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--report", &CliOptions::report},
+        {"--quiet", &CliOptions::quiet}, {"--verbose", &CliOptions::verbose}, {"--time", &CliOptions::time},
+        {"--csv", &CliOptions::csv},     {"--run", &CliOptions::run},         {"--built", &CliOptions::built},
     };
     for (const auto& [flag, member] : flags)
         if (name == flag) {
@@ -38,6 +43,17 @@ bool TakeFlag(const std::string& name, CliOptions& options) {
             return true;
         }
     return false;
+}
+
+std::string UnknownOption(const std::string& argument, const std::string& name, const std::string& command) {
+    std::vector<std::string> names;
+    const CommandSpec* spec = FindCommandSpec(command);
+    for (const OptionSpec& option : spec ? OptionsOf(*spec) : std::vector<OptionSpec>(CommonOptions()))
+        names.push_back(option.name);
+    if (!spec)
+        for (const CommandSpec& each : Commands())
+            for (const OptionSpec& option : each.options) names.push_back(option.name);
+    return "unknown option: " + argument + DidYouMean(name, names);
 }
 
 }  // namespace
@@ -60,7 +76,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (name == "--adapter" || name == "--data-dir" || name == "--for") {
+        const OptionSpec* option = FindOption(name);
+        if (option && option->value) {
             if (equals != std::string::npos) {
                 if (!TakeValueOption(name, argument.substr(equals + 1), options, error)) return false;
             } else if (i + 1 < arguments.size()) {
@@ -72,7 +89,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
             continue;
         }
         if (equals != std::string::npos || !TakeFlag(name, options)) {
-            error = "unknown option: " + argument;
+            error = UnknownOption(argument, name, options.command);
             return false;
         }
     }

@@ -16,6 +16,12 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     bool report = false;             // a child of zarvo: speak the line protocol
+    bool quiet = false;              // results and errors only
+    bool verbose = false;            // the build's commands, each request's round trip
+    bool time = false;               // monitor: the time in front of every line
+    bool csv = false;                // monitor --values: CSV
+    bool run = false;                // download, watch: start the macro after the download
+    bool built = false;              // a child of zarvo watch: the C source's image is built already
     std::optional<double> seconds;   // --for: how long status --watch or monitor runs
     std::string adapter;             // --adapter: the local address to talk through
     std::string dataDir;             // --data-dir: the data folder instead of the user's

@@ -3,6 +3,7 @@
 // the core's window on the terminal.
 
 #include <optional>
+#include <vector>
 
 #include "link/wait.h"
 
@@ -25,6 +26,11 @@ struct CommandContext {
 // Resolves the operand, connects to the controller and waits for its first
 // status reply; nothing after reporting why not into failure.
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure);
+
+// Every DEVICE operand resolved, in order; nothing after reporting why not
+// into failure.
+std::optional<std::vector<DeviceTarget>> ResolveDevices(CommandContext& context,
+                                                        const std::vector<std::string>& operands, Failure& failure);
 
 // The one DEVICE operand of a command, connected and answering; nothing
 // after reporting why not into code.

@@ -11,3 +11,5 @@ ExitCode RunBuild(CommandContext& context);
 ExitCode RunTransfer(CommandContext& context);        // download, verify
 ExitCode RunUpload(CommandContext& context);
 ExitCode RunMonitor(CommandContext& context);
+ExitCode RunWatch(CommandContext& context);
+ExitCode RunCompletion(CommandContext& context);  // bash, zsh, fish

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "cli/colour.h"
 #include "cli/progress_bar.h"
 #include "platform/executable_path.h"
 #include "platform/piped_child.h"
@@ -61,9 +62,11 @@ struct Fleet::Member {
     }
 };
 
-Fleet::Fleet(CommandContext& context, std::string file)
+Fleet::Fleet(CommandContext& context, std::string command, std::string file, std::vector<std::string> options)
     : context_(context),
+      command_(std::move(command)),
       file_(std::move(file)),
+      options_(std::move(options)),
       onTerminal_(context.reporter.Mode() == OutputMode::Text && platform::StandardErrorIsTerminal() &&
                   platform::EnableTerminalEscapes()) {}
 
@@ -80,8 +83,9 @@ void Fleet::Add(const DeviceTarget& target) {
     Member& member = *members_.back();
     member.target = target;
     member.plainLines = ProgressBar(target.address, false);
-    const std::vector<std::string> arguments = {platform::ExecutablePath(), context_.options.command, file_,
-                                                target.address, "--adapter", target.adapter, "--report"};
+    std::vector<std::string> arguments = {platform::ExecutablePath(), command_, file_,
+                                          target.address, "--adapter", target.adapter, "--report"};
+    arguments.insert(arguments.end(), options_.begin(), options_.end());
     std::string error;
     if (!member.child.Start(arguments, error)) {
         member.firstError = "cannot start zarvo for this controller: " + error;
@@ -175,17 +179,16 @@ ExitCode Fleet::Summarise() {
         if (code == ExitCode::Done) ++verified;
         if (first == ExitCode::Done) first = code;
         if (reporter.Mode() == OutputMode::Text) {
-            std::printf("%s: %s\n", member->target.address.c_str(), StateText(*member).c_str());
+            const Colour verdict = code == ExitCode::Done ? Colour::Green : Colour::Red;
+            std::printf("%s: %s\n", member->target.address.c_str(),
+                        Paint(StateText(*member), verdict, StandardOutputColoured()).c_str());
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
         } else {
             const std::string error = member->firstError.empty() ? "zarvo ended without a result" : member->firstError;
-            std::printf("%s\n", JsonObject()
-                                    .Add("device", member->target.address)
-                                    .Add("error", error)
-                                    .Add("code", ToInt(code))
-                                    .Text()
-                                    .c_str());
+            JsonObject object =
+                JsonObject().Add("device", member->target.address).Add("error", error).Add("code", ToInt(code));
+            std::printf("%s\n", WithEveryFailureField(object).Text().c_str());
         }
     }
     const int failed = static_cast<int>(members_.size()) - verified;

@@ -15,8 +15,9 @@
 
 class Fleet {
 public:
-    // file is handed to the children as it is (the narrow path).
-    Fleet(CommandContext& context, std::string file);
+    // Each child runs "zarvo COMMAND FILE DEVICE" with the options; file is
+    // handed to the children as it is (the narrow path).
+    Fleet(CommandContext& context, std::string command, std::string file, std::vector<std::string> options = {});
     ~Fleet();
     Fleet(const Fleet&) = delete;
     Fleet& operator=(const Fleet&) = delete;
@@ -40,7 +41,9 @@ private:
     ExitCode Summarise();
 
     CommandContext& context_;
+    std::string command_;
     std::string file_;
+    std::vector<std::string> options_;
     bool onTerminal_;
     wxStopWatch clock_;
     std::mutex mutex_;

@@ -85,3 +85,6 @@ JsonObject& JsonObject::Merge(const JsonObject& other) {
     members_ += other.members_;
     return *this;
 }
+
+// A key is a string followed by a colon; inside string values every quote is escaped.
+bool JsonObject::Has(const std::string& key) const { return members_.find(JsonString(key) + ":") != std::string::npos; }

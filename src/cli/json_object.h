@@ -20,6 +20,8 @@ public:
     // A value that is already JSON text.
     JsonObject& AddRaw(const std::string& key, const std::string& json);
 
+    // Whether a member has that key.
+    bool Has(const std::string& key) const;
     // Appends the other object's members.
     JsonObject& Merge(const JsonObject& other);
 

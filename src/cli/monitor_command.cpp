@@ -1,13 +1,27 @@
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+#include <wx/datetime.h>
 
 #include "cli/commands.h"
 #include "cli/status_json.h"
+#include "platform/terminal.h"
+#include "transfer/value_csv.h"
 
 namespace {
+
+// "14:03:07.250 " in local time, when lines carry the time; else nothing.
+std::string TimeStamp(bool timed) {
+    return timed ? Utf8(wxDateTime::UNow().Format("%H:%M:%S.%l ")) : std::string();
+}
 
 // The controller's text messages cut into lines; a line is printed once its end has come.
 class DeviceLines {
 public:
-    DeviceLines(Reporter& reporter, std::string device) : reporter_(reporter), device_(std::move(device)) {}
+    // asNotes: the lines go to standard error, where standard output carries CSV.
+    DeviceLines(Reporter& reporter, std::string device, bool timed, bool asNotes)
+        : reporter_(reporter), device_(std::move(device)), timed_(timed), asNotes_(asNotes) {}
 
     void Take(const std::string& text) {
         pending_ += text;
@@ -26,11 +40,16 @@ public:
 private:
     void Print(std::string line) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        reporter_.Result(JsonObject().Add("device", device_).Add("text", line), line);
+        if (asNotes_)
+            reporter_.Message(MessageLevel::Info, TimeStamp(timed_) + line);
+        else
+            reporter_.Result(JsonObject().Add("device", device_).Add("text", line), TimeStamp(timed_) + line);
     }
 
     Reporter& reporter_;
     std::string device_;
+    bool timed_;
+    bool asNotes_;
     std::string pending_;
 };
 
@@ -42,6 +61,15 @@ std::string ValuesLine(const Zarvo& controller) {
     return line;
 }
 
+ValueSample Sample(const Zarvo& controller, std::chrono::steady_clock::duration sinceStart) {
+    ValueSample sample;
+    sample.seconds = std::chrono::duration<double>(sinceStart).count();
+    sample.utc = std::chrono::system_clock::now();
+    std::copy(std::begin(controller.debugRegisters), std::end(controller.debugRegisters), sample.registers.begin());
+    std::copy(std::begin(controller.debugFloats), std::end(controller.debugFloats), sample.floats.begin());
+    return sample;
+}
+
 }  // namespace
 
 ExitCode RunMonitor(CommandContext& context) {
@@ -49,18 +77,27 @@ ExitCode RunMonitor(CommandContext& context) {
     const std::optional<DeviceTarget> target = ConnectSingleDevice(context, code);
     if (!target) return code;
 
-    DeviceLines lines(context.reporter, target->address);
+    // People at a terminal see when each line came; --time asks for it anywhere.
+    const bool timed = context.options.time || platform::StandardOutputIsTerminal();
+    // CSV rows count their seconds from the first poll, as the Plot page's do.
+    const bool csv = context.options.values && context.options.csv && context.reporter.Mode() == OutputMode::Text;
+    DeviceLines lines(context.reporter, target->address, timed, csv);
     context.window.onDeviceText = [&](const std::string& text) { lines.Take(text); };
     const WatchTime watch(context.options.seconds);
     Zarvo& controller = *currentController;
     std::string shownValues;
     bool wasOnline = true;
+    const auto start = std::chrono::steady_clock::now();
+    if (csv) context.reporter.Text(ValueCsvHeader());
     while (watch.Going()) {
         controller.PollStatus();
         if (context.options.values && ValuesLine(controller) != shownValues) {
             shownValues = ValuesLine(controller);
-            context.reporter.Result(JsonObject().Add("device", target->address).Merge(DebugValuesJson(controller)),
-                                    shownValues);
+            if (csv)
+                context.reporter.Text(ValueCsvRow(Sample(controller, std::chrono::steady_clock::now() - start)));
+            else
+                context.reporter.Result(JsonObject().Add("device", target->address).Merge(DebugValuesJson(controller)),
+                                        TimeStamp(timed) + shownValues);
         }
         if (controller.online != wasOnline) {
             wasOnline = controller.online;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/colour.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -23,6 +24,30 @@ const char* LevelName(MessageLevel level) {
     return "note";
 }
 
+namespace {
+
+// A box's text says "ERROR: ..." where the line says "error:" already.
+std::string WithoutLevelPrefix(const std::string& text) {
+    for (const char* prefix : {"ERROR: ", "WARNING: "})
+        if (text.rfind(prefix, 0) == 0) return text.substr(std::string(prefix).size());
+    return text;
+}
+
+}  // namespace
+
+JsonObject& WithEveryFailureField(JsonObject& object) {
+    for (const char* key : {"device", "result_code", "file", "log"})
+        if (!object.Has(key)) object.AddNull(key);
+    return object;
+}
+
+std::string MessageLine(const std::string& device, MessageLevel level, const std::string& text, bool coloured) {
+    const Colour colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red};
+    return "zarvo: " + (device.empty() ? "" : device + ": ") +
+           Paint(LevelName(level), colours[static_cast<int>(level)], coloured) + ": " +
+           OneLine(WithoutLevelPrefix(text));
+}
+
 std::string OneLine(const std::string& text) {
     std::string line;
     for (const char c : text) {
@@ -36,7 +61,8 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-Reporter::Reporter(OutputMode mode) : mode_(mode), bar_({}, platform::StandardErrorIsTerminal()) {}
+Reporter::Reporter(OutputMode mode, Verbosity verbosity)
+    : mode_(mode), verbosity_(verbosity), bar_({}, platform::StandardErrorIsTerminal()) {}
 
 void Reporter::SetDevice(const std::string& device) {
     device_ = device;
@@ -50,11 +76,12 @@ JsonObject Reporter::Labelled() const {
 }
 
 void Reporter::Message(MessageLevel level, const std::string& text) {
+    if (verbosity_ == Verbosity::Quiet && level != MessageLevel::Error && mode_ != OutputMode::Report) return;
     switch (mode_) {
         case OutputMode::Text:
             bar_.Break();
-            PrintLine(stderr, "zarvo: " + (device_.empty() ? "" : device_ + ": ") + LevelName(level) + ": " +
-                                  OneLine(text));
+            EndLogLine();
+            PrintLine(stderr, MessageLine(device_, level, text, StandardErrorColoured()));
             break;
         case OutputMode::Json:
             PrintLine(stderr, Labelled().Add("level", LevelName(level)).Add("message", text).Text());
@@ -87,12 +114,12 @@ ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
     JsonObject object = Labelled();
     object.Add("error", failure.message).Add("code", ToInt(failure.code));
     if (failure.resultCode) object.Add("result_code", static_cast<long long>(*failure.resultCode));
-    Result(object.Merge(extra), {});
+    Result(WithEveryFailureField(object.Merge(extra)), {});
     return failure.code;
 }
 
 void Reporter::Progress(const std::string& stage, int value, int range) {
-    if (mode_ == OutputMode::Text) bar_.Show(stage, value, range);
+    if (mode_ == OutputMode::Text && verbosity_ != Verbosity::Quiet) bar_.Show(stage, value, range);
     if (mode_ == OutputMode::Report)
         PrintLine(stdout, "progress " + std::to_string(value) + " " + std::to_string(range) + " " + stage);
 }
@@ -101,4 +128,17 @@ void Reporter::Text(const std::string& text) {
     if (mode_ != OutputMode::Text) return;
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+}
+
+void Reporter::Log(const std::string& text) {
+    if (mode_ != OutputMode::Text || verbosity_ == Verbosity::Quiet || text.empty()) return;
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    logLineOpen_ = text.back() != '\n';
+}
+
+void Reporter::EndLogLine() {
+    if (!logLineOpen_) return;
+    std::fputc('\n', stderr);
+    logLineOpen_ = false;
 }

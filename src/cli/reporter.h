@@ -14,6 +14,8 @@
 #include "cli/progress_bar.h"
 
 enum class OutputMode { Text, Json, Report };
+// How much besides results and errors: --quiet, the default, --verbose.
+enum class Verbosity { Quiet, Normal, Verbose };
 
 // Why a command failed.
 struct Failure {
@@ -30,9 +32,10 @@ struct Failure {
 
 class Reporter {
 public:
-    explicit Reporter(OutputMode mode);
+    explicit Reporter(OutputMode mode, Verbosity verbosity = Verbosity::Normal);
 
     OutputMode Mode() const { return mode_; }
+    Verbosity Level() const { return verbosity_; }
     // The controller the output is about; it labels messages and results.
     void SetDevice(const std::string& device);
     const std::string& Device() const { return device_; }
@@ -48,16 +51,29 @@ public:
     // Text for people only (the build log of `zarvo build`): standard output
     // in text mode, nothing otherwise.
     void Text(const std::string& text);
+    // Text for people beside the results (a build's log while a download
+    // waits for it): standard error in text mode, nothing otherwise. The next
+    // message starts on a line of its own.
+    void Log(const std::string& text);
 
 private:
     JsonObject Labelled() const;
 
+    void EndLogLine();
+
     OutputMode mode_;
+    Verbosity verbosity_;
+    bool logLineOpen_ = false;
     std::string device_;
     ProgressBar bar_;
 };
 
+// Adds the fields a failure object always carries, as null, where the object has none.
+JsonObject& WithEveryFailureField(JsonObject& object);
+
 // The words for a level in messages: "error", "warning", "note".
 const char* LevelName(MessageLevel level);
+// "zarvo: DEVICE: error: TEXT" on one line; a box's own "ERROR: " is not repeated.
+std::string MessageLine(const std::string& device, MessageLevel level, const std::string& text, bool coloured);
 // Text of several lines as one line.
 std::string OneLine(const std::string& text);

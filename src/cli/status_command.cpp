@@ -4,7 +4,9 @@
 #include <wx/datetime.h>
 
 #include "cli/commands.h"
+#include "cli/redrawn_frame.h"
 #include "cli/status_json.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -38,16 +40,24 @@ ExitCode RunStatus(CommandContext& context) {
     const std::optional<DeviceTarget> target = ConnectSingleDevice(context, code);
     if (!target) return code;
     const Zarvo& controller = *currentController;
-    context.reporter.Result(StatusJson(controller, target->address), StatusText(controller, target->address));
-    if (!context.options.watch) return ExitCode::Done;
-
+    if (!context.options.watch) {
+        context.reporter.Result(StatusJson(controller, target->address), StatusText(controller, target->address));
+        return ExitCode::Done;
+    }
+    // People watch one status that changes in place; scripts get one object per reply.
+    const bool text = context.reporter.Mode() == OutputMode::Text;
+    RedrawnFrame frame(text && platform::StandardOutputIsTerminal() && platform::EnableTerminalEscapes());
     const WatchTime watch(context.options.seconds);
-    while (watch.Going()) {
-        Pause(StatusIntervalMilliseconds);
-        Failure failure;
-        if (!AwaitStatus(context.window, [](const Zarvo&) { return true; }, failure)) return context.Fail(failure);
-        context.reporter.Result(StatusJson(controller, target->address),
-                                "\n" + StatusText(controller, target->address));
+    for (bool first = true; first || watch.Going(); first = false) {
+        if (!first) {
+            Pause(StatusIntervalMilliseconds);
+            Failure failure;
+            if (!AwaitStatus(context.window, [](const Zarvo&) { return true; }, failure)) return context.Fail(failure);
+        }
+        if (text)
+            frame.Show(StatusText(controller, target->address));
+        else
+            context.reporter.Result(StatusJson(controller, target->address), {});
     }
     return ExitCode::Done;
 }

@@ -2,7 +2,11 @@
 
 #include <wx/defs.h>
 
+#include <wx/log.h>
+#include <wx/textfile.h>
+
 #include "controller/controller_build.h"
+#include "macro_build/build_folder.h"
 
 std::string Utf8(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -57,9 +61,19 @@ void TerminalWindow::WriteBuildText(const wxString& text) {
 
 void TerminalWindow::WriteBuildVerdict(const wxString& text, Rgb) { WriteBuildText(text + "\n"); }
 
+void TerminalWindow::ShowBuildCommands() {
+    wxTextFile script(BuildFolder() + wxFILE_SEP_PATH + "build.bat");
+    wxLogNull quiet;  // no script, nothing to show
+    if (!script.Open(wxConvLibc)) return;
+    for (std::size_t i = 0; i < script.GetLineCount(); ++i)
+        if (!script[i].Trim().empty()) reporter_.Message(MessageLevel::Info, "build.bat: " + Utf8(script[i]));
+}
+
 int TerminalWindow::CompileMacro(const wxFileName& source) {
+    if (builtAlready) return 0;
     const std::optional<Failure> before = failure_;
     const int result = ::CompileMacro(source);
+    if (reporter_.Level() == Verbosity::Verbose) ShowBuildCommands();
     // The build goes on after its boxes (a linker script it cannot write, as
     // in a build folder's first build): its own verdict is what counts.
     failure_ = before;

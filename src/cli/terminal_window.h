@@ -25,7 +25,7 @@ public:
     void SetProgramText(const wxString&) override {}
     void AppendProgramText(const wxString&) override {}
     void SelectBuildPage() override {}
-    void ClearBuildPane() override {}
+    void ClearBuildPane() override { buildLog_.clear(); }
     void WriteBuildText(const wxString& text) override;
     void WriteBuildVerdict(const wxString& text, Rgb colour) override;
     void BeginBusyCursor() override {}
@@ -36,6 +36,8 @@ public:
     // The first failure the core reported, if any.
     const std::optional<Failure>& FirstFailure() const { return failure_; }
     void RecordFailure(const Failure& failure);
+    // A new round of work starts with no failure.
+    void ForgetFailure() { failure_.reset(); }
     // What the build pane received.
     const std::string& BuildLog() const { return buildLog_; }
     // Where the build pane's text goes as it comes (nowhere when not set).
@@ -45,8 +47,14 @@ public:
     // The names of the passes that the gauge shows in turn: each new range
     // starts the next ("download", then "verify"). No names, no progress.
     std::vector<std::string> stages;
+    // The C source's image is in the build folder already, built for this
+    // controller by the zarvo that started this one: a build only takes it.
+    bool builtAlready = false;
 
 private:
+    // The commands of the build script just run, for --verbose.
+    void ShowBuildCommands();
+
     Reporter& reporter_;
     bool answerYes_;
     int gaugeRange_ = 100;

@@ -1,5 +1,6 @@
 #include <wx/stopwatch.h>
 
+#include "cli/colour.h"
 #include "cli/commands.h"
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
@@ -27,18 +28,24 @@ bool StartFleet(CommandContext& context, Fleet& fleet, ExitCode& code) {
     }
     // Every operand is resolved before the first controller is served.
     const std::vector<std::string>& operands = context.options.operands;
-    std::vector<DeviceTarget> targets;
-    for (std::size_t i = 1; i < operands.size(); ++i) {
-        Failure failure;
-        std::optional<DeviceTarget> target = ResolveDevice(operands[i], context.options.adapter, failure);
-        if (!target) {
-            code = context.Fail(failure);
-            return false;
-        }
-        targets.push_back(*target);
+    Failure failure;
+    const auto targets = ResolveDevices(context, {operands.begin() + 1, operands.end()}, failure);
+    if (!targets) {
+        code = context.Fail(failure);
+        return false;
     }
-    for (const DeviceTarget& target : targets) fleet.Add(target);
+    for (const DeviceTarget& target : *targets) fleet.Add(target);
     return true;
+}
+
+// Starts the downloaded macro; done when the controller reports it running.
+bool StartMacro(TerminalWindow& window, Failure& failure) {
+    Zarvo& controller = *currentController;
+    // The download stopped the macro; the toggle decides from a fresh status.
+    if (!AwaitStatus(window, [](const Zarvo&) { return true; }, failure)) return false;
+    if (controller.macroRunning) return true;
+    controller.ToggleRun();
+    return AwaitStatus(window, [](const Zarvo& state) { return state.macroRunning; }, failure);
 }
 
 // One controller, in this process.
@@ -50,11 +57,12 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     Reporter& reporter = context.reporter;
     // A build's log helps only where a person reads it as it comes; a failed build carries it.
     if (reporter.Mode() == OutputMode::Text)
-        window.onBuildText = [](const std::string& text) { std::fputs(text.c_str(), stderr); };
+        window.onBuildText = [&reporter](const std::string& text) { reporter.Log(text); };
 
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
     window.stages = download ? std::vector<std::string>{"download", "verify"} : std::vector<std::string>{"verify"};
+    window.builtAlready = context.options.built;
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
     bool verified = false;
@@ -70,6 +78,8 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
         if (reported && reported->code == ExitCode::BuildFailed) details.Add("log", window.BuildLog());
         return context.Fail({ExitCode::FileError, "the macro could not be loaded"}, details);
     }
+    if (download && context.options.run && !StartMacro(context.window, failure)) return context.Fail(failure, details);
+    if (download && context.options.run) details.Add("running", true);
     const double seconds = clock.Time() / 1000.0;
     reporter.Result(JsonObject()
                         .Add("device", target->address)
@@ -77,8 +87,11 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
                         .Add("bytes", static_cast<long long>(macroImageLength))
                         .Add("verified", true)
                         .Add("seconds", seconds),
-                    target->address + ": " + (download ? "downloaded and verified, " : "verified, ") +
-                        std::to_string(macroImageLength) + " bytes");
+                    target->address + ": " +
+                        Paint(download ? "downloaded and verified" : "verified", Colour::Green,
+                              StandardOutputColoured()) +
+                        ", " + std::to_string(macroImageLength) + " bytes" +
+                        (download && context.options.run ? ", running" : ""));
     return ExitCode::Done;
 }
 
@@ -94,7 +107,7 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 
-    Fleet fleet(context, platform::NarrowPath(file.GetFullPath()));
+    Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;
     if (!StartFleet(context, fleet, code)) return code;
     return fleet.Finish();

@@ -79,7 +79,7 @@ ExitCode RunUpload(CommandContext& context) {
         result.Add("source", Utf8(source.GetFullPath())).Add("source_bytes", FileSize(source));
         line += "; C source in " + Utf8(source.GetFullPath());
     } else {
-        result.AddNull("source");
+        result.AddNull("source").AddNull("source_bytes");
     }
     context.reporter.Result(result, line);
     return ExitCode::Done;

@@ -9,7 +9,10 @@
 #include <wx/log.h>
 
 #include "cli/command_help.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
+#include "cli/did_you_mean.h"
+#include "link/round_trip_trace.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
@@ -25,7 +28,7 @@ Command FindCommand(const std::string& name) {
         {"list", RunList},         {"status", RunStatus},        {"run", RunProgramControl},
         {"stop", RunProgramControl}, {"autorun", RunProgramControl}, {"build", RunBuild},
         {"download", RunTransfer}, {"verify", RunTransfer},      {"upload", RunUpload},
-        {"monitor", RunMonitor},
+        {"monitor", RunMonitor},   {"watch", RunWatch},          {"completion", RunCompletion},
     };
     for (const auto& [commandName, command] : commands)
         if (name == commandName) return command;
@@ -35,6 +38,21 @@ Command FindCommand(const std::string& name) {
 OutputMode ModeOf(const CliOptions& options) {
     if (options.report) return OutputMode::Report;
     return options.json ? OutputMode::Json : OutputMode::Text;
+}
+
+// "request 0x... to 192.168.1.20: reply 0x... after 1.3 ms"; a reply taken
+// at a status poll says so, since it came at some time within.
+std::string RoundTripText(const RoundTrip& trip) {
+    char text[120];
+    std::snprintf(text, sizeof(text), "request 0x%X to %s: reply 0x%X %s %.1f ms", trip.requestType,
+                  trip.device.c_str(), trip.replyType, trip.polled ? "taken at a poll within" : "after",
+                  trip.milliseconds);
+    return text;
+}
+
+Verbosity VerbosityOf(const CliOptions& options) {
+    if (options.quiet) return Verbosity::Quiet;
+    return options.verbose ? Verbosity::Verbose : Verbosity::Normal;
 }
 
 ExitCode UsageError(const CliOptions& options, const std::string& error) {
@@ -62,7 +80,11 @@ ExitCode Run(const std::vector<std::string>& arguments) {
     }
     if (options.command.empty()) return UsageError(options, "no command given");
     const Command command = FindCommand(options.command);
-    if (!command) return UsageError(options, "unknown command: " + options.command);
+    if (!command) {
+        std::vector<std::string> names;
+        for (const CommandSpec& spec : Commands()) names.push_back(spec.name);
+        return UsageError(options, "unknown command: " + options.command + DidYouMean(options.command, names));
+    }
     if (options.help) {
         std::fputs(CommandHelp(options.command).c_str(), stdout);
         return ExitCode::Done;
@@ -71,13 +93,15 @@ ExitCode Run(const std::vector<std::string>& arguments) {
     if (!options.dataDir.empty()) platform::SetEnvironmentValue(DataFolderVariable, options.dataDir);
     userDataDir = ChosenUserDataDir();
 
-    Reporter reporter(ModeOf(options));
+    Reporter reporter(ModeOf(options), VerbosityOf(options));
+    if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };
     TerminalWindow window(reporter, options.force);
     SetWindow(&window);
     CommandContext context{options, reporter, window};
     const ExitCode code = command(context);
     // The controller and its socket go before the window they report to.
     currentController.reset();
+    roundTripTrace = nullptr;
     SetWindow(nullptr);
     return code;
 }

@@ -31,6 +31,10 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
     EXPECT_GT(result["bytes"].get<int>(), 0);
     EXPECT_NE(result["log"].get<std::string>().find("--------Compiling [counter.c] ("), std::string::npos);
     EXPECT_NE(result["log"].get<std::string>().find("\nBUILD SUCCESS"), std::string::npos);
+    // --verbose shows the commands the build ran.
+    const ZarvoRun verbose = Zarvo({"build", "counter.c", "127.0.0.2", "--verbose"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose;
+    EXPECT_NE(verbose.err.find("note: build.bat: hex2bin -e hnc"), std::string::npos) << verbose;
     // The image is the one the build wrote, signature and all.
     EXPECT_NE(ReadFile(work / "counter.hnc").find("ZARVO+_+_+MACRO"), std::string::npos);
 
@@ -58,6 +62,12 @@ TEST_F(BuildTest, FailedBuildIsExitCodeFiveWithTheLog) {
     const ZarvoRun text = Zarvo({"build", "broken.c", "127.0.0.2"});
     EXPECT_EQ(text.exitCode, 5);
     EXPECT_NE(text.out.find("BUILD FAILED"), std::string::npos) << text;
+    // The log's last line ends before the error's line starts.
+    const ZarvoRun download = Zarvo({"download", "broken.c", "127.0.0.2"});
+    EXPECT_EQ(download.exitCode, 5);
+    const std::size_t error = download.err.find("zarvo: 127.0.0.2: error: BUILD FAILED");
+    ASSERT_NE(error, std::string::npos) << download;
+    EXPECT_TRUE(error == 0 || download.err[error - 1] == '\n') << download;
 }
 
 TEST_F(BuildTest, BuildNeedsAnAnsweringController) {

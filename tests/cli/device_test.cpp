@@ -2,6 +2,11 @@
 // autorun and monitor, against simulated controllers.
 #include "cli_fixture.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "transfer/value_csv.h"
+
 namespace {
 
 class DeviceTest : public CliTest {
@@ -9,6 +14,12 @@ protected:
     void StoreMacro(const std::string& device) {
         const ZarvoRun download = Zarvo({"download", WriteFile("stored.hnc", MacroBytes(900, 1)), device});
         ASSERT_EQ(download.exitCode, 0) << download;
+    }
+    // A simulator at the address with a macro stored and running.
+    void RunningMacro(const std::string& device) {
+        Simulator(device);
+        StoreMacro(device);
+        ASSERT_EQ(Zarvo({"run", device}).exitCode, 0);
     }
 };
 
@@ -119,7 +130,12 @@ TEST_F(DeviceTest, RunWithoutAStoredMacroIsRefused) {
     Simulator("127.0.0.2");
     const ZarvoRun run = Zarvo({"run", "127.0.0.2", "--json"});
     EXPECT_EQ(run.exitCode, 3) << run;
-    EXPECT_EQ(run.Object(), nlohmann::json({{"device", "127.0.0.2"}, {"error", "Error Starting Program."}, {"code", 3}}));
+    EXPECT_EQ(run.Object(), nlohmann::json({{"device", "127.0.0.2"},
+                              {"error", "Error Starting Program."},
+                              {"code", 3},
+                              {"result_code", nullptr},
+                              {"file", nullptr},
+                              {"log", nullptr}}));
     const ZarvoRun text = Zarvo({"run", "127.0.0.2"});
     EXPECT_EQ(text.exitCode, 3);
     EXPECT_NE(text.err.find("zarvo: 127.0.0.2: error: Error Starting Program."), std::string::npos) << text;
@@ -136,9 +152,7 @@ TEST_F(DeviceTest, ControlOfASilentControllerTimesOut) {
 }
 
 TEST_F(DeviceTest, MonitorPrintsTheMacrosMessagesAndValues) {
-    Simulator("127.0.0.2");
-    StoreMacro("127.0.0.2");
-    ASSERT_EQ(Zarvo({"run", "127.0.0.2"}).exitCode, 0);
+    RunningMacro("127.0.0.2");
     const ZarvoRun monitor = Zarvo({"monitor", "127.0.0.2", "--values", "--for", "2.3", "--json"});
     ASSERT_EQ(monitor.exitCode, 0) << monitor;
     int texts = 0;
@@ -156,10 +170,30 @@ TEST_F(DeviceTest, MonitorPrintsTheMacrosMessagesAndValues) {
     EXPECT_GE(values, 3) << monitor;
 }
 
+TEST_F(DeviceTest, MonitorValuesAsCsvInThePlotPagesColumns) {
+    RunningMacro("127.0.0.2");
+    const ZarvoRun csv = Zarvo({"monitor", "127.0.0.2", "--values", "--csv", "--for", "1.5"});
+    ASSERT_EQ(csv.exitCode, 0) << csv;
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line + "\n", ValueCsvHeader());
+    std::vector<long long> counts;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 17) << line;
+        // The third column is the first register, which the running macro counts up.
+        const std::size_t first = line.find(',', line.find(',') + 1) + 1;
+        counts.push_back(std::stoll(line.substr(first, line.find(',', first) - first)));
+    }
+    ASSERT_GE(counts.size(), 3u) << csv;
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << csv;
+    EXPECT_LT(counts.front(), counts.back()) << csv;
+    // The macro's messages stay out of the CSV.
+    EXPECT_NE(csv.err.find("Macro running"), std::string::npos) << csv;
+}
+
 TEST_F(DeviceTest, CtrlCEndsTheMonitorCleanly) {
-    Simulator("127.0.0.2");
-    StoreMacro("127.0.0.2");
-    ASSERT_EQ(Zarvo({"run", "127.0.0.2"}).exitCode, 0);
+    RunningMacro("127.0.0.2");
     const ZarvoRun monitor =
         Run({"/usr/bin/timeout", "--preserve-status", "-s", "INT", "1.6", ZarvoProgram(), "monitor", "127.0.0.2"});
     EXPECT_EQ(monitor.exitCode, 0) << monitor;

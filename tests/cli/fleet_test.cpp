@@ -54,7 +54,8 @@ TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
                                           {"error", "Error Programming Flash Sector.\nPlease try again." +
                                                         std::string(IncompleteMacroNote)},
                                           {"code", 3},
-                                          {"result_code", 115}}));
+                                          {"result_code", 115},
+                                          {"log", nullptr}}));
     EXPECT_EQ(objects[2]["device"], "127.0.0.4");
     EXPECT_EQ(objects[2]["code"], 2);
     EXPECT_EQ(objects[3]["verified"], 1);

@@ -2,6 +2,8 @@
 // success, refusals, silence, a verification mismatch and file errors.
 #include "cli_fixture.h"
 
+#include <regex>
+
 #include "link/protocol.h"
 #include "support/case_names.h"
 #include "transfer/transfer_message.h"
@@ -42,6 +44,17 @@ TEST_F(TransferTest, DownloadsAndVerifiesAnImage) {
     for (const char* line : {"127.0.0.2: download 0%\n", "127.0.0.2: download 100%\n", "127.0.0.2: verify 50%\n",
                              "127.0.0.2: verify 100%\n"})
         EXPECT_NE(text.err.find(line), std::string::npos) << line << text;
+
+    // --quiet: the result and nothing else; --verbose: each request's round trip too.
+    const ZarvoRun quiet = Zarvo({"download", "macro.hnc", "127.0.0.2", "--quiet"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet;
+    EXPECT_EQ(quiet.out, text.out);
+    EXPECT_EQ(quiet.err, "");
+    const ZarvoRun verbose = Zarvo({"verify", "macro.hnc", "127.0.0.2", "--verbose"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose;
+    EXPECT_TRUE(std::regex_search(verbose.err, std::regex("note: request 0x[0-9A-F]+ to 127\\.0\\.0\\.2: reply "
+                                                          "0x[0-9A-F]+ after [0-9]+\\.[0-9] ms\n")))
+        << verbose;
 }
 
 TEST_F(TransferTest, VerificationMismatchIsExitCodeFour) {
@@ -76,10 +89,12 @@ TEST_P(RefusalTest, IsExitCodeThreeWithTheControllersWords) {
     const nlohmann::json error = run.Object();
     EXPECT_EQ(error["code"], 3);
     EXPECT_EQ(error["error"], refused.message);
+    // Always there: null when the refusal carried no result code.
+    ASSERT_TRUE(error.contains("result_code")) << run;
     if (refused.resultCode)
         EXPECT_EQ(error["result_code"], *refused.resultCode);
     else
-        EXPECT_FALSE(error.contains("result_code"));
+        EXPECT_TRUE(error["result_code"].is_null()) << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,6 +148,9 @@ TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutFor
     EXPECT_EQ(result["file"], (work / "back.bas").string());
     EXPECT_EQ(result["bytes"], StoredBytes(macro).size());
     EXPECT_TRUE(result["source"].is_null());
+    // Every field is there, null where there is none.
+    ASSERT_TRUE(result.contains("source_bytes")) << upload;
+    EXPECT_TRUE(result["source_bytes"].is_null());
 
     WriteFile("back.bas", "keep me");
     WriteFile("other.c", "keep me too");

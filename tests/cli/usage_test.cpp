@@ -7,6 +7,7 @@
 #include "cli/command_help.h"
 #include "cli/json_object.h"
 #include "cli/message_outcome.h"
+#include "cli/reporter.h"
 #include "support/case_names.h"
 #include "support/manual_page.h"
 
@@ -41,6 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UsageCase{"NoCommand", {}, "no command given"},
                     UsageCase{"UnknownCommand", {"flash"}, "unknown command: flash"},
                     UsageCase{"UnknownOption", {"list", "--fast"}, "unknown option: --fast"},
+                    UsageCase{"MistypedCommand", {"staus", "127.0.0.2"}, "unknown command: staus (did you mean 'status'?)"},
+                    UsageCase{"SwappedLetters", {"dwonload", "m.hnc", "127.0.0.2"}, "(did you mean 'download'?)"},
+                    UsageCase{"MistypedOption", {"list", "--jsno"}, "unknown option: --jsno (did you mean '--json'?)"},
+                    UsageCase{"OptionOfTheCommand", {"monitor", "127.0.0.2", "--valuse"}, "(did you mean '--values'?)"},
+                    UsageCase{"NoShell", {"completion", "tcsh"}, "completion needs bash, zsh or fish"},
                     UsageCase{"NoDevice", {"status"}, "status needs one DEVICE"},
                     UsageCase{"TwoDevices", {"status", "127.0.0.2", "127.0.0.3"}, "status needs one DEVICE"},
                     UsageCase{"NoSuchDevice", {"status", "not-a-device"}, "not an IPv4 address or a serial number"},
@@ -114,6 +120,15 @@ TEST(MessageOutcome, EveryBoxOfTheCoreMeansWhatItSays) {
         EXPECT_EQ(outcome.code, message.code) << message.text;
         EXPECT_EQ(outcome.resultCode, message.resultCode) << message.text;
     }
+}
+
+TEST(MessageLine, SaysTheLevelOnceAndColoursItOnlyWhenAsked) {
+    EXPECT_EQ(MessageLine("", MessageLevel::Error, "ERROR: Network Adapter could not be found", false),
+              "zarvo: error: Network Adapter could not be found");
+    EXPECT_EQ(MessageLine("127.0.0.2", MessageLevel::Warning, "WARNING: GetResponse message size\nexceeds", false),
+              "zarvo: 127.0.0.2: warning: GetResponse message size exceeds");
+    EXPECT_EQ(MessageLine("", MessageLevel::Info, "Upload Complete", true), "zarvo: \x1b[36mnote\x1b[0m: Upload Complete");
+    EXPECT_EQ(MessageLine("", MessageLevel::Error, "No Response", true), "zarvo: \x1b[1;31merror\x1b[0m: No Response");
 }
 
 TEST(JsonObject, WritesValidJsonForAnyText) {

@@ -1,0 +1,112 @@
+#include "cli/command_table.h"
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"list", "zarvo list [--json]", "every controller a scan finds",
+         "Scans the network of every local adapter and prints one row per controller\n"
+         "that answers: the adapter, the controller's address, serial number and\n"
+         "hardware.\n",
+         OperandKind::None, {}},
+        {"status", "zarvo status DEVICE [--watch [--for SECONDS]] [--json]",
+         "flags, stored macro, registers and floats",
+         "Prints the controller's flags (enabled, autorun, running), the size and time\n"
+         "of its stored macro, its 8 debug registers and 8 debug floats.\n",
+         OperandKind::Device,
+         {{"--watch", nullptr, "repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)"},
+          {"--for", "SECONDS", "with --watch: stop after that long"}}},
+        {"run", "zarvo run DEVICE [--json]", "start the stored macro",
+         "Starts the stored macro unless it already runs; done when the controller\n"
+         "reports it running.\n",
+         OperandKind::Device, {}},
+        {"stop", "zarvo stop DEVICE [--json]", "stop the macro",
+         "Stops the macro unless it is already stopped; done when the controller\n"
+         "reports it stopped.\n",
+         OperandKind::Device, {}},
+        {"autorun", "zarvo autorun on|off DEVICE [--json]", "switch the macro's autorun setting",
+         "Switches the macro's autorun setting when it differs; done when the\n"
+         "controller reports the asked setting.\n",
+         OperandKind::Setting, {}},
+        {"build", "zarvo build FILE.c DEVICE [--json]", "build a C macro for a controller",
+         "Asks the controller for its memory layout, builds the C macro as the\n"
+         "window does, prints the build log and leaves the image FILE.hnc beside\n"
+         "the source.\n",
+         OperandKind::File, {}},
+        {"download", "zarvo download FILE (DEVICE... | --all) [--run] [--json]", "download and verify a macro",
+         "Downloads the macro (a .c is built first) and verifies it. Several\n"
+         "devices, or --all (every controller the scan finds), are served in\n"
+         "parallel, with a summary at the end.\n",
+         OperandKind::File,
+         {{"--all", nullptr, "every controller that answers a scan"},
+          {"--run", nullptr, "start the macro once it is verified"}}},
+        {"verify", "zarvo verify FILE (DEVICE... | --all) [--json]", "compare a controller's macro with a file",
+         "Compares the controller's stored macro with the image of FILE (a .c is\n"
+         "built first). Several devices are served in parallel.\n",
+         OperandKind::File, {{"--all", nullptr, "every controller that answers a scan"}}},
+        {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
+         "Reads the stored macro back into FILE, as the window's Upload does; when\n"
+         "the macro carries its C source, the source goes to the .c file beside FILE\n"
+         "and FILE is left empty. Never replaces an existing file without --force.\n",
+         OperandKind::File, {{"--force", nullptr, "replace existing files"}}},
+        {"monitor", "zarvo monitor DEVICE [--values [--csv]] [--time] [--for SECONDS] [--json]",
+         "the macro's text messages and values",
+         "Prints the controller's text messages as lines until Ctrl-C; on a terminal\n"
+         "each line starts with the time.\n",
+         OperandKind::Device,
+         {{"--values", nullptr, "also the registers and floats whenever they change"},
+          {"--csv", nullptr, "with --values: the values as CSV with a time column, as the window's Plot page saves them"},
+          {"--time", nullptr, "start every line with the time, also when the output is no terminal"},
+          {"--for", "SECONDS", "stop after that long"}}},
+        {"watch", "zarvo watch FILE (DEVICE... | --all) [--run] [--for SECONDS] [--json]", "download a macro on every save",
+         "Waits for FILE to be saved; then builds it once (a .c), downloads it with\n"
+         "verification to every device in parallel, with --run starts it, and shows\n"
+         "the controllers' messages until the next save. A failed build shows its log\n"
+         "and sends nothing. Ends on Ctrl-C.\n",
+         OperandKind::File,
+         {{"--all", nullptr, "every controller that answers a scan"},
+          {"--run", nullptr, "start the macro after each download"},
+          {"--time", nullptr, "start every monitor line with the time, also when the output is no terminal"},
+          {"--for", "SECONDS", "stop after that long"}}},
+        {"completion", "zarvo completion bash|zsh|fish", "the shell completion script",
+         "Prints the completion script for the shell, made from this help.\n", OperandKind::Shell, {}},
+    };
+    return commands;
+}
+
+const std::vector<OptionSpec>& CommonOptions() {
+    static const std::vector<OptionSpec> options = {
+        {"--json", nullptr, "each result as one JSON object on its own line of standard output (JSON Lines)"},
+        {"--quiet", nullptr, "results and errors only: no notes, warnings or progress"},
+        {"--verbose", nullptr, "also the build's commands and each request's round trip"},
+        {"--adapter", "ADDRESS", "the local address to talk through (default: the adapter whose subnet holds the device, or the scan's)"},
+        {"--data-dir", "FOLDER", "the data folder (and its build folder) instead of the user's; ZARVO_DATA_DIR names it too"},
+        {"--help", nullptr, "this text"},
+    };
+    return options;
+}
+
+const std::vector<OptionSpec>& ProgramOptions() {
+    static const std::vector<OptionSpec> options = {{"--version", nullptr, "the program's version"}};
+    return options;
+}
+
+const CommandSpec* FindCommandSpec(const std::string& name) {
+    for (const CommandSpec& command : Commands())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+    for (const auto* options : {&CommonOptions(), &ProgramOptions()})
+        for (const OptionSpec& option : *options)
+            if (name == option.name) return &option;
+    for (const CommandSpec& command : Commands())
+        for (const OptionSpec& option : command.options)
+            if (name == option.name) return &option;
+    return nullptr;
+}
+
+std::vector<OptionSpec> OptionsOf(const CommandSpec& command) {
+    std::vector<OptionSpec> options = command.options;
+    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
+    return options;
+}

@@ -1,0 +1,190 @@
+// zarvo watch against two simulated controllers: a save builds once and
+// downloads with verification to each, a broken save shows its log and sends
+// nothing, and a burst of saves makes one round. Ctrl-C ends it cleanly.
+#include "cli_fixture.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char* const BrokenMacro = "int Macro(void) { return undeclared_value; }\n";
+
+class WatchTest : public CliTest {
+protected:
+    void SetUp() override {
+        InstallToolchain();
+        CountBuilds();
+        const fs::path examples = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples";
+        counter = ReadFile(examples / "counter.c");
+        WriteFile("counter.c", counter);
+        for (const std::string address : {"127.0.0.2", "127.0.0.3"}) simulators.push_back(&Simulator(address));
+    }
+
+    void TearDown() override {
+        if (pid > 0) Interrupt();
+        CliTest::TearDown();
+    }
+
+    // Every build ends in one run of hex2bin: a wrapper counts them.
+    void CountBuilds() const {
+        const fs::path build = data / "Zarvo";
+        fs::rename(build / "hex2bin", build / "hex2bin-counted");
+        std::ofstream(build / "hex2bin") << "#!/bin/sh\necho build >> \"" << (folder.Path() / "builds").string()
+                                         << "\"\nexec \"" << (build / "hex2bin-counted").string() << "\" \"$@\"\n";
+        fs::permissions(build / "hex2bin", fs::perms::owner_all);
+    }
+
+    int Builds() const {
+        const std::string lines = ReadFile(folder.Path() / "builds");
+        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    }
+
+    // Starts zarvo watch in the background and waits until it watches.
+    void StartWatch(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {ZarvoProgram(), "watch"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : command) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (folder.Path() / "watch.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder.Path() / "watch.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+        std::vector<std::string> environment = {"HOME=" + home.string(), "ZARVO_DATA_DIR=" + data.string()};
+        for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WaitFor("watch.err", "watching counter.c")) << Output();
+    }
+
+    // Waits until the output file holds the text count times.
+    bool WaitFor(const std::string& file, const std::string& text, int count = 1,
+                 std::chrono::seconds limit = 120s) const {
+        for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            const std::string written = ReadFile(folder.Path() / file);
+            int found = 0;
+            for (std::size_t at = written.find(text); at != std::string::npos; at = written.find(text, at + 1)) ++found;
+            if (found >= count) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Ctrl-C; the exit code.
+    int Interrupt() {
+        kill(pid, SIGINT);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    std::string Output() const {
+        return "--- stdout\n" + ReadFile(folder.Path() / "watch.out") + "--- stderr\n" +
+               ReadFile(folder.Path() / "watch.err");
+    }
+
+    // The results of the watch's standard output, summaries apart.
+    std::vector<nlohmann::json> Results(std::vector<nlohmann::json>* summaries = nullptr) const {
+        ZarvoRun run;
+        run.out = ReadFile(folder.Path() / "watch.out");
+        std::vector<nlohmann::json> results;
+        std::vector<nlohmann::json> ignored;
+        for (const nlohmann::json& object : run.Objects())
+            (!object.contains("summary") ? results : summaries ? *summaries : ignored).push_back(object);
+        return results;
+    }
+
+    void Save(const std::string& text) { WriteFile("counter.c", text); }
+
+    std::string counter;
+    std::vector<SimServer*> simulators;
+    pid_t pid = -1;
+};
+
+TEST_F(WatchTest, OneSaveBuildsOnceAndDownloadsVerifiedToEachController) {
+    StartWatch({"counter.c", "127.0.0.2", "127.0.0.3", "--run", "--json"});
+    EXPECT_EQ(Builds(), 0) << "nothing happens before a save";
+    Save(counter + "// saved\n");
+    ASSERT_TRUE(WaitFor("watch.out", "\"summary\":true")) << Output();
+    // The monitor of the running macros follows the round.
+    EXPECT_TRUE(WaitFor("watch.out", "Macro running", 2, 20s)) << Output();
+    EXPECT_EQ(Interrupt(), 0) << Output();
+
+    EXPECT_EQ(Builds(), 1) << Output();
+    std::vector<nlohmann::json> summaries;
+    const std::vector<nlohmann::json> results = Results(&summaries);
+    ASSERT_EQ(summaries.size(), 1u) << Output();
+    EXPECT_EQ(summaries[0]["verified"], 2);
+    int downloads = 0;
+    for (const nlohmann::json& result : results)
+        if (result.contains("verified")) {
+            ++downloads;
+            EXPECT_EQ(result["verified"], true);
+            EXPECT_EQ(result["running"], true);
+        }
+    EXPECT_EQ(downloads, 2) << Output();
+    for (SimServer* simulator : simulators)
+        EXPECT_TRUE(simulator->Locked([](ControllerSimulator& sim) { return sim.Running(); }));
+    // What each controller holds carries the saved source.
+    for (const std::string device : {"127.0.0.2", "127.0.0.3"}) {
+        const ZarvoRun upload = Zarvo({"upload", device + ".hnc", device});
+        ASSERT_EQ(upload.exitCode, 0) << upload;
+        EXPECT_EQ(ReadFile(work / (device + ".c")), counter + "// saved\n");
+    }
+}
+
+TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
+    StartWatch({"counter.c", "127.0.0.2", "127.0.0.3"});
+    Save(BrokenMacro);
+    ASSERT_TRUE(WaitFor("watch.err", "waiting for the next save")) << Output();
+    const std::string errors = ReadFile(folder.Path() / "watch.err");
+    EXPECT_NE(errors.find("undeclared_value"), std::string::npos) << Output();
+    EXPECT_NE(errors.find("error: BUILD FAILED (exit code "), std::string::npos) << Output();
+    for (SimServer* simulator : simulators)
+        EXPECT_TRUE(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.empty(); }));
+    EXPECT_EQ(ReadFile(folder.Path() / "watch.out"), "") << Output();
+
+    // The next save that builds goes out.
+    Save(counter);
+    ASSERT_TRUE(WaitFor("watch.out", "summary: 2 verified, 0 failed")) << Output();
+    EXPECT_EQ(Interrupt(), 0) << Output();
+    for (SimServer* simulator : simulators)
+        EXPECT_FALSE(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.empty(); }));
+}
+
+TEST_F(WatchTest, TwoSavesFiftyMillisecondsApartMakeOneRound) {
+    StartWatch({"counter.c", "127.0.0.2", "127.0.0.3", "--json"});
+    Save(counter + "// first\n");
+    std::this_thread::sleep_for(50ms);
+    Save(counter + "// second\n");
+    ASSERT_TRUE(WaitFor("watch.out", "\"summary\":true")) << Output();
+    // Well past the settling time: no second round comes.
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(Interrupt(), 0) << Output();
+    std::vector<nlohmann::json> summaries;
+    Results(&summaries);
+    EXPECT_EQ(summaries.size(), 1u) << Output();
+    EXPECT_EQ(Builds(), 1) << Output();
+    const ZarvoRun upload = Zarvo({"upload", "back.hnc", "127.0.0.2"});
+    EXPECT_EQ(ReadFile(work / "back.c"), counter + "// second\n") << upload;
+}
+
+}  // namespace
