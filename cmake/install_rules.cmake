@@ -1,6 +1,7 @@
 # What `cmake --install` puts where outside Windows: the programs, and the desktop
-# entry, the icons, the AppStream metainfo, the manual pages and the stand-in
-# PIC32 toolchain kit with its example macros.
+# entry, the icons, the AppStream metainfo, the manual pages, the copyright
+# file and changelog, zarvo's shell completions and the stand-in PIC32
+# toolchain kit with its example macros.
 include(GNUInstallDirs)
 
 # The loader starts zarvo-cmd from its own folder: every program goes to bin.
@@ -38,6 +39,38 @@ if(UNIX AND NOT APPLE)
   endforeach()
   add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
   install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # The copyright file and the changelog where Debian keeps them.
+  set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/zarvo-macro-loader)
+  set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/packaging/debian/changelog ${changelog}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog VERBATIM)
+  add_custom_target(changelog ALL DEPENDS ${changelog})
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright ${changelog} DESTINATION ${doc_folder})
+
+  # zarvo's shell completions, written by zarvo itself from its --help table.
+  if(TARGET zarvo)
+    set(completions)
+    foreach(shell_and_file bash:zarvo zsh:_zarvo fish:zarvo.fish)
+      string(REPLACE ":" ";" shell_and_file ${shell_and_file})
+      list(GET shell_and_file 0 shell)
+      list(GET shell_and_file 1 file)
+      set(script ${CMAKE_BINARY_DIR}/completion/${shell}/${file})
+      add_custom_command(OUTPUT ${script}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/completion/${shell}
+        COMMAND sh -c "\"$0\" completion $1 > \"$2\"" $<TARGET_FILE:zarvo> ${shell} ${script}
+        DEPENDS zarvo VERBATIM)
+      list(APPEND completions ${script})
+    endforeach()
+    add_custom_target(completions ALL DEPENDS ${completions})
+    install(FILES ${CMAKE_BINARY_DIR}/completion/bash/zarvo
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES ${CMAKE_BINARY_DIR}/completion/zsh/_zarvo DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+    install(FILES ${CMAKE_BINARY_DIR}/completion/fish/zarvo.fish
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  endif()
 
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/tools/pic32-toolchain/
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvo-macro-loader/pic32-toolchain USE_SOURCE_PERMISSIONS)

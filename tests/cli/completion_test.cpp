@@ -42,6 +42,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CompletionCase{"NothingForAValue", "zarvo status 127.0.0.2 --for ", ""}),
     NamedByField());
 
+TEST_F(CliTest, ZshAndFishTakeTheirScriptsAndFishCompletesFromIt) {
+    const std::string zsh = WriteFile("_zarvo", CompletionScript("zsh"));
+    const ZarvoRun zshCheck = Run({"/usr/bin/zsh", "-n", zsh});
+    EXPECT_EQ(zshCheck.exitCode, 0) << zshCheck;
+    const std::string fish = WriteFile("zarvo.fish", CompletionScript("fish"));
+    const ZarvoRun fishRun = Run({"/usr/bin/fish", "--no-config", "-c",
+                                  "source $argv[1]; complete -C 'zarvo sta'; complete -C 'zarvo monitor x --va';"
+                                  "complete -C 'zarvo autorun '",
+                                  fish});
+    EXPECT_EQ(fishRun.exitCode, 0) << fishRun;
+    EXPECT_EQ(fishRun.out,
+              "status\tflags, stored macro, registers and floats\n"
+              "--values\talso the registers and floats whenever they change\n"
+              "off\non\n")
+        << fishRun;
+}
+
 TEST(CompletionScript, EveryShellKnowsEveryCommandAndOption) {
     for (const std::string shell : {"bash", "zsh", "fish"}) {
         const std::string script = CompletionScript(shell);
