@@ -5,8 +5,8 @@
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
 #include "cli/saved_file.h"
-#include "cli/terminal_controller.h"
 #include "discovery/discover_devices.h"
+#include "macro_build/build_folder_lock.h"
 #include "platform/path_text.h"
 
 namespace {
@@ -43,7 +43,7 @@ bool BuildOnce(CommandContext& context, const wxFileName& source, const DeviceTa
     TerminalWindow& window = context.window;
     window.ForgetFailure();
     Failure failure;
-    if (!ConnectController(first, failure) ||
+    if (!ConnectTarget(first, failure) ||
         !AwaitStatus(window, [](const Zarvo&) { return true; }, failure)) {
         context.Fail(failure);
         return false;
@@ -51,7 +51,7 @@ bool BuildOnce(CommandContext& context, const wxFileName& source, const DeviceTa
     window.ClearBuildPane();
     int result = 0;
     {
-        const BuildFolderLock buildFolder;
+        const BuildFolderScope buildFolder;
         result = window.CompileMacro(source);
     }
     currentController.reset();
