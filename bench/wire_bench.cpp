@@ -68,7 +68,8 @@ void Connect() {
 
 // The mean round trip of one ReadBlock request and its 528-byte reply.
 double MeasureRoundTrip() {
-    BlockReader reader(currentController->deviceSocket.get(), "127.0.0.1");
+    SocketLine line(currentController->deviceSocket.get(), "127.0.0.1");
+    BlockReader reader(line);
     BlockReplyBuffer reply;
     for (int i = 0; i < 20; ++i) reader.Read(0, reply);  // warm up
     return Timed([&] {

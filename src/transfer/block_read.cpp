@@ -6,9 +6,12 @@
 namespace {
 
 constexpr unsigned ReplyAttempts = 501;
-// How long a reading listens for replies beyond those it asked for: a
-// controller answers within a few milliseconds.
+// How long a doubtful reading listens for replies beyond those it asked for:
+// a controller answers within a few milliseconds.
 constexpr unsigned ExtraReplyMilliseconds = 20;
+// A quiet line: nothing for this long, waited for at most QuietLineLimit.
+constexpr unsigned QuietMilliseconds = 50;
+constexpr unsigned QuietLineLimitMilliseconds = 2000;
 
 }  // namespace
 
@@ -18,40 +21,68 @@ std::array<std::uint8_t, RequestRecordSize> ReadBlockRequest(std::uint32_t wordO
     return request;
 }
 
-BlockReader::BlockReader(const DeviceSocket* socket, std::string controllerAddress)
-    : socket_(socket), controllerAddress_(std::move(controllerAddress)) {}
+BlockReader::BlockReader(ReplyLine& line) : line_(line) {}
+
+void BlockReader::StartReading() {
+    resent_ = false;
+    unaskedReply_ = false;
+    allOffsetsMatched_ = true;
+}
 
 BlockReply BlockReader::Read(std::uint32_t wordOffset, BlockReplyBuffer& reply) {
     const auto request = ReadBlockRequest(wordOffset);
     for (int send = 0; send <= BlockReadResends; ++send) {
-        if (send > 0) doubtful = true;
-        if (socket_) {
-            if (socket_->DropWaiting(ReadBlock | AckFlag) > 0) doubtful = true;
-            socket_->Send(request.data(), request.size(), controllerAddress_);
-        }
-        const BlockReply answer = AwaitReply(reply);
+        if (send > 0) resent_ = true;
+        if (line_.DropWaiting(ReadBlock | AckFlag) > 0) unaskedReply_ = true;
+        line_.Send(request.data(), request.size());
+        const BlockReply answer = AwaitReply(wordOffset, reply);
         if (answer != BlockReply::None) return answer;
     }
     return BlockReply::None;
 }
 
-BlockReply BlockReader::AwaitReply(BlockReplyBuffer& reply) const {
-    if (!socket_) return BlockReply::None;
+BlockReply BlockReader::AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply) {
     const Deadline deadline = Deadline::After(AttemptsWaitMilliseconds(ReplyAttempts));
     for (;;) {
-        const long length = socket_->ReceiveReply(reply.data(), reply.size(), deadline);
+        const long length = line_.Receive(reply.data(), reply.size(), deadline);
         if (length == 0) return BlockReply::None;
         const std::uint32_t type = GetU32(&reply[4]);
         if (type == (ReadBlock | NackFlag)) return BlockReply::Refused;
         // A positive reply without a whole block is no data.
-        if (type == (ReadBlock | AckFlag) && length == static_cast<long>(reply.size())) return BlockReply::Data;
+        if (type != (ReadBlock | AckFlag) || length != static_cast<long>(reply.size())) continue;
+        const std::uint32_t answered = GetU32(&reply[ReplyOffsetOffset]);
+        if (answered != wordOffset) {
+            // The reply of a controller that names its offset answers another request.
+            if (repliesCarryOffset_) {
+                unaskedReply_ = true;
+                continue;
+            }
+            allOffsetsMatched_ = false;
+        } else if (wordOffset != 0) {
+            repliesCarryOffset_ = true;
+        }
+        return BlockReply::Data;
     }
 }
 
 void BlockReader::EndReading() {
-    if (!socket_) return;
+    if (Doubtful())
+        ListenForLateReplies();
+    else if (line_.DropWaiting(ReadBlock | AckFlag) > 0)
+        unaskedReply_ = true;
+}
+
+void BlockReader::ListenForLateReplies() {
     BlockReplyBuffer extra;
     const Deadline deadline = Deadline::After(ExtraReplyMilliseconds);
-    for (long length; (length = socket_->ReceiveReply(extra.data(), extra.size(), deadline)) > 0;)
-        if (GetU32(&extra[4]) == (ReadBlock | AckFlag)) doubtful = true;
+    for (long length; (length = line_.Receive(extra.data(), extra.size(), deadline)) > 0;)
+        if (GetU32(&extra[4]) == (ReadBlock | AckFlag)) unaskedReply_ = true;
+}
+
+void BlockReader::AwaitQuietLine() {
+    BlockReplyBuffer stale;
+    const Deadline limit = Deadline::After(QuietLineLimitMilliseconds);
+    while (!limit.Passed() &&
+           line_.Receive(stale.data(), stale.size(), Deadline::After(QuietMilliseconds)) > 0) {
+    }
 }

@@ -22,7 +22,7 @@ std::size_t ImageLengthFor(std::size_t fileSize, std::size_t sourceSize) {
 std::size_t LayOutImage(std::uint8_t* image, std::size_t fileSize, const std::vector<std::uint8_t>& compressedSource) {
     image[fileSize] = 0xFF;
     std::size_t at = RoundUpToEven(fileSize + 1);
-    if (at > fileSize + 1) image[fileSize + 1] = 0xFF;
+    if (at > fileSize + 1) image[fileSize + 1] = FilePadByte;
     if (!compressedSource.empty()) {
         std::memcpy(&image[at], SourceStartMarker, MarkerSize);
         PutU32(&image[at + MarkerSize], static_cast<std::uint32_t>(compressedSource.size()));

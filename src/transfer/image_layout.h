@@ -11,6 +11,10 @@
 constexpr std::size_t MarkerSize = 8;
 constexpr char SourceStartMarker[] = "Z1pSt@Rt";
 constexpr char ImageEndMarker[] = "M@Cr0EnD";
+// The pad after the file's 0xFF. Anything but 0xFF: the image then tells by
+// its last byte before the source block or end marker whether a pad follows
+// the 0xFF, so an upload gives back the file without either.
+constexpr std::uint8_t FilePadByte = 0x00;
 // What a C macro's companion code leaves in every compiled image.
 constexpr char CMacroSignature[] = "ZARVO+_+_+MACRO";
 

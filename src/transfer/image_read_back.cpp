@@ -11,6 +11,13 @@
 namespace {
 
 constexpr std::uint32_t UploadGaugeRange = 21000;
+constexpr std::size_t MaxReadings = 3;
+
+// Whether blocks taken for their neighbours could have given this outcome;
+// a refusal or a silence is the controller's own.
+bool ShiftedDataMayExplain(ImageReadBack::Outcome outcome) {
+    return outcome != ImageReadBack::Outcome::Refused && outcome != ImageReadBack::Outcome::NoReply;
+}
 
 // Where the end marker of an image of the length must start: images are
 // padded to an even length, so the marker ends at the last byte or the one
@@ -27,6 +34,7 @@ std::optional<std::size_t> ClosingMarker(const std::vector<std::uint8_t>& data, 
 }  // namespace
 
 ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
+    reader.StartReading();
     ImageReadBack result;
     std::vector<std::uint8_t>& received = result.bytes;
     received.assign(MacroImageSize, 0);
@@ -84,4 +92,18 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
     result.endMarker = *endMarker;
     received.resize(*endMarker);
     return result;
+}
+
+ImageReadBack ReadCertainImage(BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
+    ImageReadBack image = ReadImageBack(reader, expectedWords);
+    for (std::size_t reading = 1; reading < MaxReadings && !reader.Certain() && ShiftedDataMayExplain(image.outcome);
+         ++reading) {
+        reader.AwaitQuietLine();
+        image = ReadImageBack(reader, expectedWords);
+    }
+    if (!reader.Certain() && ShiftedDataMayExplain(image.outcome)) {
+        image.outcome = ImageReadBack::Outcome::Uncertain;
+        image.bytes.clear();
+    }
+    return image;
 }

@@ -16,6 +16,7 @@ struct ImageReadBack {
         NoReply,     // a block never came, resends included
         NoEndMarker, // the buffer filled up without an end marker
         CutShort,    // the end marker is not where the controller's size puts it
+        Uncertain,   // no reading could be trusted to hold the blocks asked for
     };
     Outcome outcome = Outcome::NoReply;
     std::vector<std::uint8_t> bytes;
@@ -27,3 +28,9 @@ struct ImageReadBack {
 // (one that occurs inside it is image data), without it the first end
 // marker ends the image.
 ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> expectedWords);
+
+// Reads the image until a reading is certain (BlockReader::Certain), at most
+// three times, each reading after the first on a quiet line. Any outcome but
+// Uncertain is that of a certain reading or the controller's own refusal or
+// silence.
+ImageReadBack ReadCertainImage(BlockReader& reader, std::optional<std::uint32_t> expectedWords);

@@ -42,6 +42,7 @@ wxDateTime ModificationTime(const wxString& path);
 bool CompressSource(const std::uint8_t* input, std::size_t count, std::vector<std::uint8_t>& output);
 
 // Inflates one zlib or gzip stream, at most MacroImageSize bytes of it, into
-// output. False when the stream is damaged, cut short or inflates to more
-// than that; output then holds what could be inflated.
+// output. False when the stream is damaged, cut short, followed by other
+// bytes or inflates to more than that; output then holds what could be
+// inflated.
 bool DecompressSource(const std::uint8_t* input, std::size_t count, std::vector<std::uint8_t>& output);

@@ -1,4 +1,7 @@
-#include <wx/log.h>
+#include <algorithm>
+
+#include <zlib.h>
+
 #include <wx/mstream.h>
 #include <wx/zstream.h>
 
@@ -22,15 +25,21 @@ bool CompressSource(const std::uint8_t* input, std::size_t count, std::vector<st
 }
 
 bool DecompressSource(const std::uint8_t* input, std::size_t count, std::vector<std::uint8_t>& output) {
-    // The zlib stream logs bad data as errors, which the window would show as boxes.
-    wxLogNull quiet;
-    wxMemoryInputStream memory(input, count);
-    wxZlibInputStream zlib(memory, wxZLIB_AUTO);
-    output.resize(MacroImageSize);
-    zlib.Read(output.data(), output.size());
-    output.resize(zlib.LastRead());
-    if (output.size() < MacroImageSize) return zlib.GetLastError() == wxSTREAM_EOF;
-    // A full buffer is only the whole source when the stream ends right there.
-    std::uint8_t beyond = 0;
-    return zlib.Read(&beyond, 1).LastRead() == 0 && zlib.GetLastError() == wxSTREAM_EOF;
+    // zlib itself, not the toolkit's stream: only it tells how much of the
+    // input the stream took, and a source block is exactly one stream.
+    z_stream stream{};
+    // 15 window bits, plus 32: the header tells zlib from gzip.
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+    output.resize(MacroImageSize + 1);
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = static_cast<uInt>(count);
+    stream.next_out = output.data();
+    // One byte more than a source may have, to tell a source that is too large.
+    stream.avail_out = static_cast<uInt>(output.size());
+    const int status = count == 0 ? Z_BUF_ERROR : inflate(&stream, Z_FINISH);
+    const std::size_t inflated = output.size() - stream.avail_out;
+    const bool whole = status == Z_STREAM_END && stream.avail_in == 0 && inflated <= MacroImageSize;
+    inflateEnd(&stream);
+    output.resize(std::min(inflated, MacroImageSize));
+    return whole;
 }

@@ -1,26 +1,60 @@
 #include "transfer/stored_image.h"
 
+#include <optional>
+
 #include "link/byte_order.h"
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
 
+namespace {
+
+constexpr std::size_t SourceHeadSize = MarkerSize + 4;  // start marker and length
+
+// Whether a source block at the offset fills the image up to its end marker,
+// as the loader lays it out.
+bool FillsUpToEndMarker(const std::uint8_t* data, std::size_t start, std::size_t endMarker) {
+    if (endMarker - start < SourceHeadSize) return false;
+    return GetU32(&data[start + MarkerSize]) == endMarker - start - SourceHeadSize;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DownloadedFile(const std::uint8_t* data, std::size_t end) {
+    std::size_t length = end;
+    // The loader's pad is never 0xFF: a last byte of 0xFF is the appended one.
+    if (length >= 1 && data[length - 1] == 0xFF)
+        length -= 1;
+    else if (length >= 2 && data[length - 2] == 0xFF)
+        length -= 2;
+    return {data, data + length};
+}
+
 StoredImageContent ReadStoredImage(const std::uint8_t* data, std::size_t endMarker) {
     StoredImageContent content;
     if (endMarker <= 1) return content;
-    const std::optional<std::size_t> sourceStart = FindText(data, endMarker, SourceStartMarker);
-    if (!sourceStart) {
-        content.kind = StoredImageContent::Kind::Compiled;
-        content.bytes.assign(data, data + endMarker);
+    // The compiled bytes may hold the start marker too: the source block is
+    // the first occurrence whose block reaches the end marker and inflates.
+    bool damaged = false;
+    for (std::optional<std::size_t> start = FindText(data, endMarker, SourceStartMarker); start;
+         start = FindText(data, endMarker, SourceStartMarker, *start + 1)) {
+        if (!FillsUpToEndMarker(data, *start, endMarker)) continue;
+        const std::size_t streamStart = *start + SourceHeadSize;
+        if (DecompressSource(&data[streamStart], endMarker - streamStart, content.source)) {
+            content.kind = StoredImageContent::Kind::Source;
+            content.file = DownloadedFile(data, *start);
+            return content;
+        }
+        damaged = true;
+    }
+    content.source.clear();
+    // Without a sound source block the bytes before the end marker are the
+    // file, when they end as the loader leaves a file.
+    const bool endsAsAFile = data[endMarker - 1] == 0xFF || data[endMarker - 2] == 0xFF;
+    if (damaged || (FindText(data, endMarker, SourceStartMarker) && !endsAsAFile)) {
+        content.kind = StoredImageContent::Kind::DamagedSource;
         return content;
     }
-    const std::size_t streamStart = *sourceStart + MarkerSize + 4;
-    content.kind = StoredImageContent::Kind::DamagedSource;
-    if (streamStart > endMarker) return content;
-    const std::uint32_t streamLength = GetU32(&data[*sourceStart + MarkerSize]);
-    if (streamLength > endMarker - streamStart) return content;
-    if (DecompressSource(&data[streamStart], streamLength, content.bytes))
-        content.kind = StoredImageContent::Kind::Source;
-    else
-        content.bytes.clear();
+    content.kind = StoredImageContent::Kind::Compiled;
+    content.file = DownloadedFile(data, endMarker);
     return content;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Taking apart an image read back from the controller: everything before
-// the end marker, and the C source when the image carries a source block.
+// Taking apart an image read back from the controller: the file that was
+// downloaded, and the C source when the image carries a source block.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,14 +9,19 @@
 struct StoredImageContent {
     enum class Kind {
         Empty,          // the end marker at offset 0 or 1: nothing to write
-        Compiled,       // no source block: bytes holds everything before the end marker
-        Source,         // bytes holds the inflated C source
-        DamagedSource,  // the source block runs past the end marker or does not inflate
+        Compiled,       // no source block: file holds the file that was downloaded
+        Source,         // file holds the compiled image, source the inflated C source
+        DamagedSource,  // a source block that does not inflate to the end marker
     };
     Kind kind = Kind::Empty;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> source;
 };
 
 // The content of the image data[0, endMarker), where endMarker is the offset
-// of the first end marker in what was read back.
+// of the end marker that closes the image.
 StoredImageContent ReadStoredImage(const std::uint8_t* data, std::size_t endMarker);
+
+// The file the loader laid out in data[0, end): without the 0xFF it appended
+// and the pad byte that may follow it. Bytes not laid out that way are kept.
+std::vector<std::uint8_t> DownloadedFile(const std::uint8_t* data, std::size_t end);

@@ -45,22 +45,6 @@ bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
     return held == bytes;
 }
 
-// Readings of the image when resends made a reading doubtful.
-constexpr std::size_t MaxReadings = 3;
-
-// Whether blocks taken for their neighbours could have given this outcome;
-// a refusal or a silence is the controller's own.
-bool ShiftedDataMayExplain(ImageReadBack::Outcome outcome) {
-    return outcome != ImageReadBack::Outcome::Refused && outcome != ImageReadBack::Outcome::NoReply;
-}
-
-bool AgreesWithAnEarlierReading(const std::vector<ImageReadBack>& readings) {
-    for (std::size_t i = 0; i + 1 < readings.size(); ++i)
-        if (readings[i].outcome == ImageReadBack::Outcome::Complete && readings[i].bytes == readings.back().bytes)
-            return true;
-    return false;
-}
-
 const char* const OpenErrorText = "Error opening file to write";
 const char* const WriteErrorText = "Error writing file";
 
@@ -73,6 +57,8 @@ bool FailReadBack(ImageReadBack::Outcome outcome) {
             return Fail(NoResponseText, wxICON_WARNING);
         case ImageReadBack::Outcome::NoEndMarker:
             return Fail("No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written.");
+        case ImageReadBack::Outcome::Uncertain:
+            return Fail("The macro read back came back different each time.\nNothing was written; please try again.");
         case ImageReadBack::Outcome::CutShort:
             return Fail("The macro read back does not end where the controller's macro size says.\n"
                         "It is damaged or cut short; nothing was written.");
@@ -105,24 +91,19 @@ bool UploadImage(const ControllerConnection& connection, const ControllerStatus&
     std::optional<std::uint32_t> statusWords;
     if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
         statusWords = status.macroWords;
-    BlockReader reader(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
-    std::vector<ImageReadBack> readings{ReadImageBack(reader, statusWords)};
-    // A late or duplicated reply may have stood in for the next block: a
-    // doubtful image counts only when two readings give the same bytes.
-    while (reader.doubtful && ShiftedDataMayExplain(readings.back().outcome) && !AgreesWithAnEarlierReading(readings) &&
-           readings.size() < MaxReadings)
-        readings.push_back(ReadImageBack(reader, statusWords));
-    const ImageReadBack& image = readings.back();
+    SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
+    BlockReader reader(line);
+    // A late or duplicated reply may have stood in for the next block: only
+    // a reading in which every block is known to be the one asked for counts.
+    const ImageReadBack image = ReadCertainImage(reader, statusWords);
     if (image.outcome != ImageReadBack::Outcome::Complete) return FailReadBack(image.outcome);
-    if (reader.doubtful && !AgreesWithAnEarlierReading(readings))
-        return Fail("The macro read back came back different each time.\nNothing was written; please try again.");
 
     const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);
     switch (content.kind) {
         case StoredImageContent::Kind::Empty:
             return WriteAndCommit(output, {}) || Fail(WriteErrorText);
         case StoredImageContent::Kind::Compiled:
-            return WriteAndCommit(output, content.bytes) || Fail(WriteErrorText);
+            return WriteAndCommit(output, content.file) || Fail(WriteErrorText);
         case StoredImageContent::Kind::DamagedSource:
             return Fail("The source stored with the macro is damaged.\nNothing was written.");
         case StoredImageContent::Kind::Source:
@@ -131,10 +112,12 @@ bool UploadImage(const ControllerConnection& connection, const ControllerStatus&
     wxFileName sourceFile(file);
     sourceFile.SetExt("c");
     // Keeping a newer local source means writing nothing at all.
-    if (!MayReplaceSource(sourceFile, file, content.bytes)) return false;
+    if (!MayReplaceSource(sourceFile, file, content.source)) return false;
     wxTempFile source;
     if (!OpenQuietly(source, sourceFile.GetFullPath())) return Fail(OpenErrorText);
-    // The chosen file is emptied first: when it is the .c file itself, the source is what stays.
-    if (!WriteAndCommit(output, {}) || !WriteAndCommit(source, content.bytes)) return Fail(WriteErrorText);
+    // The chosen file receives the compiled image, unless it is the .c file
+    // itself: then the source is what stays.
+    const std::vector<std::uint8_t>& chosenBytes = sourceFile.SameAs(file) ? content.source : content.file;
+    if (!WriteAndCommit(output, chosenBytes) || !WriteAndCommit(source, content.source)) return Fail(WriteErrorText);
     return true;
 }

@@ -21,6 +21,7 @@ enum class PassResult { Match, Mismatch, Refused, NoReply };
 PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatch) {
     Window().SetGaugeValue(0);
     Window().SetGaugeRange(VerifyGaugeRange);
+    reader.StartReading();
     std::size_t next = 0;
     for (;;) {
         BlockReplyBuffer reply;
@@ -38,7 +39,7 @@ PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatc
             // A difference in the image's last word, the end marker's tail, is not reported.
             if (got != expected && next < words - 1) {
                 mismatch = {next, got, expected};
-                reader.EndReading();
+                reader.ListenForLateReplies();
                 return PassResult::Mismatch;
             }
         }
@@ -51,16 +52,14 @@ PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatc
 
 bool VerifyImage(const ControllerConnection& connection) {
     const std::size_t words = macroImageLength / 2;
-    BlockReader reader(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
+    SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
+    BlockReader reader(line);
     Mismatch mismatch;
     PassResult result = ComparePass(reader, words, mismatch);
     // A late or duplicated reply may have stood in for the next block: a
     // mismatch in a doubtful reading counts only when a second comparison
     // finds it too.
-    if (result == PassResult::Mismatch && reader.doubtful) {
-        reader.doubtful = false;
-        result = ComparePass(reader, words, mismatch);
-    }
+    if (result == PassResult::Mismatch && !reader.Certain()) result = ComparePass(reader, words, mismatch);
     switch (result) {
         case PassResult::Match:
             return true;

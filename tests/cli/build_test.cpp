@@ -87,11 +87,15 @@ TEST_F(BuildTest, CMacroGoesDownWithItsSourceAndComesBackUnchanged) {
     const ZarvoRun upload = Zarvo({"upload", "back/macro.hnc", "127.0.0.2", "--json"});
     ASSERT_EQ(upload.exitCode, 0) << upload;
     EXPECT_EQ(ReadFile(work / "back" / "macro.c"), counter);
-    EXPECT_EQ(ReadFile(work / "back" / "macro.hnc"), "");
+    // Beside the source, the compiled image the download built.
+    const std::string built = ReadFile(data / "Zarvo" / "obj" / "counter.hnc");
+    EXPECT_EQ(ReadFile(work / "back" / "macro.hnc"), built);
     const nlohmann::json result = upload.Object();
     EXPECT_EQ(result["source"], (work / "back" / "macro.c").string());
     EXPECT_EQ(result["source_bytes"], counter.size());
-    EXPECT_EQ(result["bytes"], 0);
+    EXPECT_EQ(result["bytes"], built.size());
+    // Both verify against the controller: the image as it is, the source built again.
+    EXPECT_EQ(Zarvo({"verify", "back/macro.c", "127.0.0.2"}).exitCode, 0);
 }
 
 }  // namespace

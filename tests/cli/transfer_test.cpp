@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 // The stored bytes an upload gives back for a downloaded file: the file,
 // 0xFF, and a pad byte when the file's length is even.
-std::string StoredBytes(const std::string& file) {
-    return file + '\xFF' + (file.size() % 2 == 0 ? std::string(1, '\xFF') : std::string());
-}
-
 class TransferTest : public CliTest {};
 
 TEST_F(TransferTest, DownloadsAndVerifiesAnImage) {
@@ -143,10 +139,10 @@ TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutFor
 
     const ZarvoRun upload = Zarvo({"upload", "back.bas", "127.0.0.2", "--json"});
     ASSERT_EQ(upload.exitCode, 0) << upload;
-    EXPECT_EQ(ReadFile(work / "back.bas"), StoredBytes(macro));
+    EXPECT_EQ(ReadFile(work / "back.bas"), macro);
     const nlohmann::json result = upload.Object();
     EXPECT_EQ(result["file"], (work / "back.bas").string());
-    EXPECT_EQ(result["bytes"], StoredBytes(macro).size());
+    EXPECT_EQ(result["bytes"], macro.size());
     EXPECT_TRUE(result["source"].is_null());
     // Every field is there, null where there is none.
     ASSERT_TRUE(result.contains("source_bytes")) << upload;
@@ -164,7 +160,7 @@ TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutFor
     EXPECT_FALSE(fs::exists(work / "other.hnc"));
 
     EXPECT_EQ(Zarvo({"upload", "back.bas", "127.0.0.2", "--force"}).exitCode, 0);
-    EXPECT_EQ(ReadFile(work / "back.bas"), StoredBytes(macro));
+    EXPECT_EQ(ReadFile(work / "back.bas"), macro);
     // Nothing of the upload's own is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 3);
 }

@@ -55,6 +55,6 @@ sleep 1
 xdotool key Return   # "Upload Complete"
 no_message_box "the upload"
 cmp "$work/counter.c" "$tmp/upload/back.c" || fail "the uploaded source differs from the original"
-[ ! -s "$tmp/upload/back.bas" ] || fail "the chosen file is not left empty for a C macro"
+cmp "$tmp/data/Zarvo/obj/counter.hnc" "$tmp/upload/back.bas" || fail "the chosen file does not hold the compiled image"
 
 echo "end-to-end: passed"

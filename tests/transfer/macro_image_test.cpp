@@ -58,26 +58,23 @@ struct LayoutCase {
     const char* name;
     Bytes file;
     Bytes image;
-    std::vector<std::size_t> pads;  // offsets of pad bytes, whose value carries no meaning
 };
 
 TEST_F(MacroImageTest, LaysOutFilesWithoutSourceBlock) {
     const Bytes end = TextBytes("M@Cr0EnD");
     const LayoutCase cases[] = {
-        {"one.hnc", {0x41}, Concat({{0x41, 0xFF}, end}), {}},
-        {"two.hnc", {0x41, 0x42}, Concat({{0x41, 0x42, 0xFF, 0}, end}), {3}},
-        {"macro.cpp", TextBytes("int x;"), Concat({TextBytes("int x;"), {0xFF, 0}, end}), {7}},
-        {"macro.bas", TextBytes("PRINT 1\n"), Concat({TextBytes("PRINT 1\n"), {0xFF, 0}, end}), {9}},
+        {"one.hnc", {0x41}, Concat({{0x41, 0xFF}, end})},
+        // The pad after 0xFF is never 0xFF, so an upload can tell it is there.
+        {"two.hnc", {0x41, 0x42}, Concat({{0x41, 0x42, 0xFF, 0}, end})},
+        {"macro.cpp", TextBytes("int x;"), Concat({TextBytes("int x;"), {0xFF, 0}, end})},
+        {"macro.bas", TextBytes("PRINT 1\n"), Concat({TextBytes("PRINT 1\n"), {0xFF, 0}, end})},
     };
     for (const LayoutCase& layout : cases) {
         SCOPED_TRACE(layout.name);
         const std::string path = folder.File(layout.name);
         WriteFile(path, layout.file);
         ASSERT_TRUE(Load(path));
-        Bytes image = LoadedImage();
-        ASSERT_EQ(image.size(), layout.image.size());
-        for (std::size_t pad : layout.pads) image[pad] = 0;
-        EXPECT_EQ(image, layout.image);
+        EXPECT_EQ(LoadedImage(), layout.image);
         EXPECT_EQ(downloadedFilePath, path);
         EXPECT_TRUE(window.messages.empty());
         EXPECT_TRUE(window.compiled.empty()) << "only a C source is built";

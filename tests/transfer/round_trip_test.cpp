@@ -1,9 +1,12 @@
 // Download, verification and upload against the controller simulator, on
 // loopback, with and without lost datagrams.
+#include <cstdio>
+
 #include <wx/file.h>
 #include <wx/filename.h>
 
 #include "controller/zarvo.h"
+#include "platform/ipv4_text.h"
 #include "sim_server.h"
 #include "support/scoped_character_locale.h"
 #include "transfer/macro_image.h"
@@ -26,6 +29,27 @@ protected:
         ASSERT_TRUE(simulator->Start(error)) << error;
         Connect();
     }
+    // A second controller on another loopback address.
+    std::unique_ptr<SimServer> StartSimulatorOn(const std::string& address, const std::string& flash) {
+        SimOptions options;
+        options.bindAddress = address;
+        options.flashPath = folder.File(flash);
+        auto started = std::make_unique<SimServer>(options);
+        std::string error;
+        EXPECT_TRUE(started->Start(error)) << error;
+        return started;
+    }
+    // Connects to the controller at the address, through the adapter 127.0.0.1.
+    void ConnectTo(const std::string& address) {
+        Connect();
+        currentController->ipAddress = platform::ParseIpv4(address);
+    }
+    static std::vector<std::uint16_t> StoredWords(SimServer& server) {
+        return server.Locked([](ControllerSimulator& sim) { return sim.Stored().words; });
+    }
+    static void Place(Bytes& bytes, std::size_t at, const std::string& text) {
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     void RestartSimulator(unsigned dropPercent) {
         simulator.reset();
         StartSimulator(dropPercent);
@@ -38,42 +62,68 @@ protected:
     std::unique_ptr<SimServer> simulator;
 };
 
-TEST_F(RoundTripTest, ImageGoesDownAndComesBackAsItWas) {
-    StartSimulator();
-    Bytes macro(3000);
-    for (std::size_t i = 0; i < macro.size(); ++i) macro[i] = static_cast<std::uint8_t>(i * 13);
-    const Bytes signature = TextBytes("ZARVO+_+_+MACRO");
-    std::copy(signature.begin(), signature.end(), macro.begin() + 100);
-    WriteFile(folder.File("macro.hnc"), macro);
+struct RoundTripCase {
+    const char* name;
+    std::size_t compiledSize;  // the image file, or what the build makes of the source
+    std::uint8_t lastByte;
+    bool fromSource;           // downloaded as a C source the build turns into the image
+    bool startMarkerInside;    // the compiled bytes hold the source block's start marker
+};
 
-    currentController->DownloadMacro(folder.File("macro.hnc"));
-    EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
-    EXPECT_EQ(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.size(); }),
-              macroImageLength / 2);
-    EXPECT_TRUE(currentController->VerifyMacro());
-
-    ASSERT_TRUE(currentController->UploadMacro(wxFileName(folder.File("back.hnc"))));
-    const Bytes back = ReadFile(folder.File("back.hnc"));
-    ASSERT_EQ(back.size(), macro.size() + 2) << "the file, 0xFF and a pad byte";
-    EXPECT_EQ(Bytes(back.begin(), back.begin() + 3000), macro);
-    EXPECT_EQ(back[3000], 0xFF);
-}
-
-TEST_F(RoundTripTest, CarriedSourceComesBackByteForByte) {
-    StartSimulator();
-    const Bytes source = TextBytes("#include \"zarvo_macro.h\"\r\n\r\nvoid Macro(void)\r\n{\r\n    Print(\"ramp\");\r\n}\r\n");
-    WriteFile(folder.File("ramp.c"), source);
-    window.compile = [this](const wxFileName&) {
-        wxFileName::Mkdir(folder.File("Zarvo/obj"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        WriteFile(folder.File("Zarvo/obj/ramp.hnc"), TextBytes("\x27\xBD\xFF\xF8ZARVO+_+_+MACRO"));
-        return 0;
+// For any file downloaded, an upload gives it back byte for byte (a C
+// source beside the compiled image), the uploaded file verifies against the
+// same controller, and downloaded to another controller it is stored as the
+// first controller stores it.
+TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
+    const RoundTripCase cases[] = {
+        {"odd length", 3001, 0x21, false, false},
+        {"even length", 3000, 0x21, false, false},
+        {"odd length ending in 0xFF", 2999, 0xFF, false, false},
+        {"even length ending in 0xFF", 3000, 0xFF, false, false},
+        {"from a source, odd", 1501, 0x21, true, false},
+        {"from a source, even, ending in 0xFF", 1500, 0xFF, true, false},
+        {"start marker in the compiled bytes", 2000, 0x21, false, true},
+        {"start marker in the compiled bytes, from a source", 2000, 0x21, true, true},
+        {"the largest file", MacroImageSize - 9, 0x21, false, false},
     };
-    currentController->DownloadMacro(folder.File("ramp.c"));
-    EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
+    const Bytes source = TextBytes("#include \"zarvo_macro.h\"\r\n\r\nvoid Macro(void)\r\n{\r\n    Print(\"ramp\");\r\n}\r\n");
+    StartSimulator();
+    const std::unique_ptr<SimServer> elsewhere = StartSimulatorOn("127.0.0.2", "flash-elsewhere.bin");
+    for (const RoundTripCase& trip : cases) {
+        SCOPED_TRACE(trip.name);
+        Bytes compiled(trip.compiledSize);
+        for (std::size_t i = 0; i < compiled.size(); ++i) compiled[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        Place(compiled, 100, "ZARVO+_+_+MACRO");
+        if (trip.startMarkerInside) Place(compiled, 300, "Z1pSt@Rt");
+        compiled.back() = trip.lastByte;
+        if (trip.compiledSize % 2 == 0) compiled[compiled.size() - 2] = trip.lastByte;
+        // The build's stand-in: every source builds into these compiled bytes.
+        window.compile = [&](const wxFileName& built) {
+            wxFileName::Mkdir(folder.File("Zarvo/obj"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            WriteFile(folder.File("Zarvo/obj/" + built.GetName().ToStdString() + ".hnc"), compiled);
+            return 0;
+        };
+        const std::string downloaded = folder.File(trip.fromSource ? "macro.c" : "macro.hnc");
+        WriteFile(downloaded, trip.fromSource ? source : compiled);
+        for (const char* stale : {"back.hnc", "back.c"}) std::remove(folder.File(stale).c_str());
+        window.messages.clear();
 
-    ASSERT_TRUE(currentController->UploadMacro(wxFileName(folder.File("uploaded.bas"))));
-    EXPECT_EQ(ReadFile(folder.File("uploaded.c")), source);
-    EXPECT_EQ(ReadFile(folder.File("uploaded.bas")), Bytes{});
+        ConnectTo("127.0.0.1");
+        currentController->DownloadMacro(downloaded);
+        ASSERT_TRUE(window.messages.empty()) << window.messages.front().text;
+        ASSERT_TRUE(currentController->UploadMacro(wxFileName(folder.File("back.hnc"))));
+        EXPECT_EQ(ReadFile(folder.File("back.hnc")), compiled);
+        EXPECT_EQ(FileExists(folder.File("back.c")), trip.fromSource);
+        const std::string uploaded = folder.File(trip.fromSource ? "back.c" : "back.hnc");
+        EXPECT_EQ(ReadFile(uploaded), ReadFile(downloaded));
+
+        ASSERT_TRUE(currentController->LoadMacroFile(uploaded));
+        EXPECT_TRUE(currentController->VerifyMacro());
+        ConnectTo("127.0.0.2");
+        currentController->DownloadMacro(uploaded);
+        EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
+        EXPECT_EQ(StoredWords(*elsewhere), StoredWords(*simulator));
+    }
 }
 
 TEST_F(RoundTripTest, LostDatagramsEndInTimeOutsAndRepeatSucceeds) {
@@ -101,7 +151,7 @@ TEST_F(RoundTripTest, LostDatagramsEndInTimeOutsAndRepeatSucceeds) {
     currentController->DownloadMacro(folder.File("macro.hnc"));
     EXPECT_TRUE(window.messages.empty());
     EXPECT_TRUE(currentController->UploadMacro(wxFileName(folder.File("back.hnc"))));
-    EXPECT_EQ(ReadFile(folder.File("back.hnc")).size(), macro.size() + 2);
+    EXPECT_EQ(ReadFile(folder.File("back.hnc")), macro);
 }
 
 }  // namespace
@@ -133,5 +183,5 @@ TEST_F(RoundTripTest, FileNamesInAnotherScriptGoDownAndComeBack) {
     ASSERT_TRUE(currentController->UploadMacro(wxFileName(back)));
     wxFile uploaded;
     ASSERT_TRUE(uploaded.Open(back));
-    EXPECT_EQ(static_cast<std::size_t>(uploaded.Length()), macro.size() + 2) << "the file, 0xFF and a pad byte";
+    EXPECT_EQ(static_cast<std::size_t>(uploaded.Length()), macro.size());
 }

@@ -18,9 +18,28 @@ struct PeerStore {
     Bytes stored;
     long storedWords = -1;  // the length it reports; -1: the real one
     enum class Answer { Data, Refusal, Silence, ShortReply } answer = Answer::Data;
+    bool namesOffset = false;  // fills the reply's offset word in
+    // In this many readings, the first reply for offset 256 comes late: only
+    // with the reply to the request after its resend, and before that reply.
+    int lateReadings = 0;
 
     std::vector<Bytes> Respond(const Bytes& request) {
         if (TypeOf(request) != ReadBlock) return {};
+        const std::uint32_t offset = GetU32(&request[8]);
+        if (offset == 0) heldBackInReading = false;
+        if (offset == 256 && !heldBackInReading && lateReadings > 0) {
+            heldBackInReading = true;
+            --lateReadings;
+            repliesUntilLate = 2;
+            return {};
+        }
+        std::vector<Bytes> replies;
+        if (repliesUntilLate > 0 && --repliesUntilLate == 0) replies.push_back(BlockAt(256));
+        for (Bytes& reply : Replies(offset)) replies.push_back(std::move(reply));
+        return replies;
+    }
+
+    std::vector<Bytes> Replies(std::uint32_t offset) {
         switch (answer) {
             case Answer::Refusal:
                 return {Message(ReadBlock | NackFlag, 112)};
@@ -31,13 +50,20 @@ struct PeerStore {
             case Answer::Data:
                 break;
         }
-        Bytes reply = Message(ReadBlock | AckFlag, 0, BlockMessageSize);
+        return {BlockAt(offset)};
+    }
+
+    Bytes BlockAt(std::uint32_t offset) const {
+        Bytes reply = Message(ReadBlock | AckFlag, namesOffset ? offset : 0, BlockMessageSize);
         PutU32(&reply[12], storedWords >= 0 ? static_cast<std::uint32_t>(storedWords)
                                             : static_cast<std::uint32_t>((stored.size() + 1) / 2));
-        const std::size_t from = 2 * std::size_t{GetU32(&request[8])};
+        const std::size_t from = 2 * std::size_t{offset};
         for (std::size_t k = 0; k < 512 && from + k < stored.size(); ++k) reply[16 + k] = stored[from + k];
-        return {reply};
+        return reply;
     }
+
+    bool heldBackInReading = false;
+    int repliesUntilLate = 0;
 };
 
 Bytes Image(const Bytes& compiled, const Bytes& sourceBlock = {}) {
@@ -98,9 +124,7 @@ TEST_F(UploadTest, WritesImageUpToEndMarkerSplitAcrossBlocks) {
     store.stored = Image(compiled);
     WriteFile(chosen, TextBytes("an older macro"));
     EXPECT_TRUE(Upload());
-    Bytes expected = compiled;
-    expected.push_back(0xFF);
-    EXPECT_EQ(ReadFile(chosen), expected);
+    EXPECT_EQ(ReadFile(chosen), compiled) << "the file as downloaded, without the loader's 0xFF";
     EXPECT_FALSE(FileExists(beside));
     EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256}));
     EXPECT_EQ(window.gaugeRanges, std::vector<int>{21000});
@@ -108,13 +132,13 @@ TEST_F(UploadTest, WritesImageUpToEndMarkerSplitAcrossBlocks) {
     EXPECT_TRUE(window.messages.empty());
 }
 
-TEST_F(UploadTest, WritesCarriedSourceBesideAndEmptiesChosenFile) {
+TEST_F(UploadTest, WritesCarriedSourceBesideAndTheCompiledImageIntoTheChosenFile) {
     const Bytes source = TextBytes("#include \"zarvo_macro.h\"\nvoid Macro(void) { Print(\"hi\"); }\n");
     const Bytes stream = Compressed(source);
     store.stored = Image(Bytes(1500, 0x42), SourceBlock(stream, static_cast<std::uint32_t>(stream.size())));
     WriteFile(chosen, TextBytes("an older macro"));
     EXPECT_TRUE(Upload());
-    EXPECT_EQ(ReadFile(chosen), Bytes{});
+    EXPECT_EQ(ReadFile(chosen), Bytes(1500, 0x42));
     EXPECT_EQ(ReadFile(beside), source);
     EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256, 512, 768}));
     EXPECT_TRUE(window.messages.empty());
@@ -155,7 +179,7 @@ TEST_F(UploadTest, AnExistingSourceThatDiffersIsReplacedOnlyWhenTheUserSaysSo) {
         }
         // No keeps both files as they were: the upload writes nothing.
         EXPECT_EQ(ReadFile(beside), existing.replaced ? source : TextBytes(existing.existing));
-        EXPECT_EQ(ReadFile(chosen), existing.replaced ? Bytes{} : TextBytes("an older macro"));
+        EXPECT_EQ(ReadFile(chosen), existing.replaced ? Bytes(700, 0x42) : TextBytes("an older macro"));
     }
 }
 
@@ -195,9 +219,7 @@ TEST_F(UploadTest, TheImageEndsWhereTheControllersSizeSays) {
         {"status size smaller", words, -1, -100, false},
         {"block replies' size larger", std::nullopt, -1, 1, false},
     };
-    Bytes expected = compiled;
-    expected.push_back(0xFF);
-    expected.push_back(0x00);  // the pad to an even offset
+    const Bytes& expected = compiled;
     for (const ImageSizeCase& size : cases) {
         SCOPED_TRACE(size.name);
         window.messages.clear();
@@ -221,6 +243,45 @@ TEST_F(UploadTest, TheImageEndsWhereTheControllersSizeSays) {
     }
 }
 
+struct LateReplyCase {
+    const char* name;
+    bool namesOffset;
+    int lateReadings;
+    bool succeeds;
+    std::size_t requests;
+};
+
+// A late reply taken for the next block shifts the image. Readings that the
+// same fault shifts the same way agree on wrong data, so agreement proves
+// nothing: a reading counts when nothing doubtful happened in it, or when
+// every reply named the offset asked for.
+TEST_F(UploadTest, ALateReplyNeverLeadsToWrongDataWritten) {
+    Bytes compiled(1800);
+    for (std::size_t i = 0; i < compiled.size(); ++i) compiled[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    store.stored = Image(compiled);  // four blocks
+    const LateReplyCase cases[] = {
+        {"late in the first reading only", false, 1, true, 5 + 4},
+        {"late in every reading", false, 3, false, 3 * 5},
+        {"late in every reading, replies naming their offset", true, 3, true, 5},
+    };
+    for (const LateReplyCase& late : cases) {
+        SCOPED_TRACE(late.name);
+        controller.reset();
+        store.namesOffset = late.namesOffset;
+        store.lateReadings = late.lateReadings;
+        controller = std::make_unique<PeerController>([this](const Bytes& request) { return store.Respond(request); });
+        window.messages.clear();
+        WriteFile(chosen, TextBytes("an older macro"));
+        EXPECT_EQ(Upload(), late.succeeds);
+        EXPECT_EQ(ReadFile(chosen), late.succeeds ? compiled : TextBytes("an older macro"));
+        EXPECT_EQ(window.MessageTexts(),
+                  late.succeeds ? std::vector<wxString>{}
+                                : std::vector<wxString>{"The macro read back came back different each time.\n"
+                                                        "Nothing was written; please try again."});
+        EXPECT_EQ(RequestedOffsets().size(), late.requests);
+    }
+}
+
 TEST_F(UploadTest, ImageStartingWithEndMarkerGivesEmptyFile) {
     store.stored = TextBytes("M@Cr0EnD");
     WriteFile(chosen, TextBytes("an older macro"));
@@ -234,7 +295,7 @@ TEST_F(UploadTest, StoredLengthOfZeroLeavesGaugeAlone) {
     store.stored = Image(Bytes(1000, 0x11));
     store.storedWords = 0;
     EXPECT_TRUE(Upload());
-    EXPECT_EQ(ReadFile(chosen).size(), 1002u);  // with 0xFF and the pad
+    EXPECT_EQ(ReadFile(chosen), Bytes(1000, 0x11));
     EXPECT_EQ(window.gaugeValues, std::vector<int>{0});
 }
 
@@ -304,7 +365,7 @@ TEST_F(UploadTest, FindsEndMarkerInTheBuffersLastBytes) {
     store.stored = Image(Bytes(MacroImageSize - 9, 0x21));
     ASSERT_EQ(store.stored.size(), MacroImageSize);
     EXPECT_TRUE(Upload());
-    EXPECT_EQ(ReadFile(chosen).size(), MacroImageSize - 8);
+    EXPECT_EQ(ReadFile(chosen), Bytes(MacroImageSize - 9, 0x21));
     EXPECT_EQ(window.gaugeValues.back(), 21000 * 65536 / 65561);
 }
 

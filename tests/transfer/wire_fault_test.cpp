@@ -79,8 +79,8 @@ protected:
         return simulator->Locked([](ControllerSimulator& controller) { return controller.Stored().words; });
     }
 
-    // What the upload must write: the image before its end marker.
-    Bytes ImageBeforeEndMarker() { return Bytes(macroImage.begin(), macroImage.begin() + (macroImageLength - 8)); }
+    // What the upload must write: the file that was downloaded.
+    Bytes DownloadedFile() { return ReadFile(macroPath); }
 
     // Runs the operation; its result (a download's: no message shown).
     bool Run(Operation operation) {
@@ -146,7 +146,7 @@ TEST_F(WireFaultTest, EveryDamagedReplyIsCaughtAndNothingFalseIsWrittenOrClaimed
         }
         // An upload writes the whole image or nothing.
         EXPECT_EQ(ReadFile(uploaded),
-                  fault.operation == Operation::Upload && fault.succeeds ? ImageBeforeEndMarker()
+                  fault.operation == Operation::Upload && fault.succeeds ? DownloadedFile()
                                                                          : TextBytes("an older macro"));
         // Late replies of this case must not reach the next one.
         std::this_thread::sleep_for(fault.delay);
@@ -154,13 +154,16 @@ TEST_F(WireFaultTest, EveryDamagedReplyIsCaughtAndNothingFalseIsWrittenOrClaimed
     }
 }
 
-TEST_F(WireFaultTest, AnUploadThatNeededAResendReadsTheImageTwice) {
+// The simulator names the offset each reply answers: a reading that needed
+// a resend is certain all the same, and is not read again.
+TEST_F(WireFaultTest, AnUploadThatNeededAResendReadsTheImageOnce) {
     StoreMacro();
     proxy->Damage(ReadBlock | AckFlag, ReplyFault::Lose, 2);
     const int before = proxy->RepliesSeen(ReadBlock | AckFlag);
     EXPECT_TRUE(Run(Operation::Upload));
-    // Five blocks, one of them twice, and the second reading's five.
-    EXPECT_EQ(proxy->RepliesSeen(ReadBlock | AckFlag) - before, 11);
+    // Five blocks, one of them twice.
+    EXPECT_EQ(proxy->RepliesSeen(ReadBlock | AckFlag) - before, 6);
+    EXPECT_EQ(ReadFile(folder.File("uploaded.bas")), DownloadedFile());
 }
 
 // The relay holds the second block's reply past the wait, so the request is
@@ -177,7 +180,7 @@ TEST_F(WireFaultTest, ALateReplyTakenForTheNextBlockIsCaughtByAnotherReading) {
         EXPECT_TRUE(Run(operation));
         EXPECT_TRUE(window.messages.empty());
         EXPECT_EQ(ReadFile(uploaded),
-                  operation == Operation::Upload ? ImageBeforeEndMarker() : TextBytes("an older macro"));
+                  operation == Operation::Upload ? DownloadedFile() : TextBytes("an older macro"));
         std::this_thread::sleep_for(milliseconds(700));
     }
 }
@@ -194,7 +197,7 @@ TEST_F(WireFaultTest, AFloodOfForeignDatagramsDuringATransferChangesNothing) {
         proxy->FinishFlood();
         EXPECT_TRUE(window.messages.empty());
     }
-    EXPECT_EQ(ReadFile(uploaded), ImageBeforeEndMarker());
+    EXPECT_EQ(ReadFile(uploaded), DownloadedFile());
 }
 
 TEST_F(WireFaultTest, AStatusTickTakesABoundedBatchAndNoForeignDatagram) {
