@@ -1,5 +1,6 @@
 #include "app/plot_page.h"
 
+#include <wx/bookctrl.h>
 #include <wx/filedlg.h>
 #include <wx/file.h>
 #include <wx/log.h>
@@ -20,8 +21,18 @@ const char* const CsvFilter = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 
 }  // namespace
 
-PlotPage::PlotPage(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PLOTPAGE") {
+PlotPage::PlotPage(wxBookCtrlBase* book)
+    : wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PLOTPAGE") {
+    // The controls are made when the page is first shown: a window that
+    // never shows them pays nothing for them, not even when a command
+    // disables the notebook and the toolkit restyles every control in it.
+    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this, book](wxBookCtrlEvent& event) {
+        if (!chart && book->GetCurrentPage() == this) CreateControls();
+        event.Skip();
+    });
+}
+
+void PlotPage::CreateControls() {
     chart = new StripChart(this, history);
     auto* channels = new wxGridSizer(2, 8, 2, 4);
     for (int channel = 0; channel < StripChart::ChannelCount; ++channel) {
@@ -57,16 +68,17 @@ PlotPage::PlotPage(wxWindow* parent)
     page->Add(readout, 0, wxEXPAND | wxALL, 4);
     page->Add(controls, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(page);
+    Layout();
 }
 
 void PlotPage::AddSample(const std::array<std::int32_t, 8>& registers, const std::array<float, 8>& floats) {
     history.Add(registers, floats);
-    chart->SampleAdded();
+    if (chart) chart->SampleAdded();
 }
 
 void PlotPage::Clear() {
     history.Clear();
-    chart->Refresh();
+    if (chart) chart->Refresh();
 }
 
 void PlotPage::OnPauseClick(wxCommandEvent&) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -17,7 +18,7 @@
 
 class PlotPage : public wxPanel {
 public:
-    explicit PlotPage(wxWindow* parent);
+    explicit PlotPage(wxBookCtrlBase* book);
 
     // One status reply's values; the chart redraws only when it is shown.
     void AddSample(const std::array<std::int32_t, 8>& registers, const std::array<float, 8>& floats);
@@ -30,13 +31,16 @@ public:
     void OnPauseClick(wxCommandEvent& event);
 
     ValueHistory history;
-    StripChart* chart;
-    std::array<wxCheckBox*, StripChart::ChannelCount> channelBoxes;
-    wxChoice* spanChoice;
-    wxButton* pauseButton;
-    wxButton* saveButton;
-    wxStaticText* readout;
+    // Null until the page is first shown.
+    StripChart* chart = nullptr;
+    std::array<wxCheckBox*, StripChart::ChannelCount> channelBoxes{};
+    wxChoice* spanChoice = nullptr;
+    wxButton* pauseButton = nullptr;
+    wxButton* saveButton = nullptr;
+    wxStaticText* readout = nullptr;
 
 private:
+    void CreateControls();
+
     bool paused_ = false;
 };
