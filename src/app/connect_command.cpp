@@ -4,7 +4,9 @@
 #include "app/main_frame.h"
 #include "app/plot_page.h"
 #include "controller/zarvo.h"
+#include "discovery/discover_devices.h"
 #include "platform/ipv4_text.h"
+#include "seam/window_seam.h"
 
 void MainFrame::OnConnectClick(wxCommandEvent&) {
     DeviceListFrame deviceList(this);
@@ -15,6 +17,12 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
         StaticText1->SetLabel(wxString(device.c_str(), *wxConvCurrent));
         TextCtrl1->Clear();
         plotPage->Clear();
+    }
+    // Told once a run, after the pane was cleared: the adapters rarely change.
+    static bool unscannedTold = false;
+    if (!deviceList.unscannedAdapters.empty() && !unscannedTold) {
+        unscannedTold = true;
+        Window().AppendOutput(wxString(UnscannedAdaptersNotice(deviceList.unscannedAdapters)) + "\n");
     }
     // The status monitor fills it with the connected controller's macro on its next tick.
     RenewMacroDescription();

@@ -6,6 +6,9 @@
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 
+#include <string>
+#include <vector>
+
 #include "discovery/device_info.h"
 
 class DeviceListFrame : public wxDialog {
@@ -33,6 +36,8 @@ public:
     static const long ID_BUTTON3;
 
     wxListCtrl* ListCtrl1;
+    // The adapters the last scan had no room for (dotted addresses).
+    std::vector<std::string> unscannedAdapters;
     wxButton* Button2;  // "OK"
     wxButton* Button1;  // "Cancel"
     wxButton* Button3;  // "Scan Network"

@@ -1,10 +1,13 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "discovery/discover_devices.h"
 
 ExitCode RunList(CommandContext& context) {
-    const std::vector<DeviceInfo> devices = ScanNetwork();
+    std::vector<std::string> unscanned;
+    const std::vector<DeviceInfo> devices = ScanNetwork(&unscanned);
     if (context.window.FirstFailure()) return context.Fail({});
+    if (!unscanned.empty()) context.reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(unscanned));
     if (context.reporter.Mode() == OutputMode::Text) {
         char header[128];
         std::snprintf(header, sizeof(header), "%-16s %-16s %-9s %s", "ADAPTER", "ADDRESS", "SERIAL", "HARDWARE");

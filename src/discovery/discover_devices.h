@@ -1,18 +1,26 @@
 #pragma once
-// The network scan: one Discover broadcast into the subnet of every local
-// adapter, and a fixed time of listening for the controllers' replies.
+// The network scan: a Discover broadcast into the subnet of every local
+// adapter, and one fixed time of listening for the controllers' replies on
+// all of them at once.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "discovery/device_info.h"
 
-// Receives each device at once, while the scan runs.
+// Receives each device, once the listening is over.
 using DeviceSink = std::function<void(DeviceInfo&)>;
 
 // How often the Discover goes out on each adapter.
 constexpr unsigned DiscoverSends = 3;
 
-// Probes the adapters from the last of the table to the first and hands
-// each controller that answers to addDevice, once per adapter. Returns the
-// number of devices handed over.
-int DiscoverDevices(const DeviceSink& addDevice);
+// Probes every adapter of the table and hands each controller that answered
+// to addDevice, once per adapter: adapter by adapter from the last of the
+// table to the first, in the order the replies were read. Returns the number
+// of devices handed over. The adapters the table had no room for are stored
+// in unscannedAdapters when asked (dotted addresses).
+int DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters = nullptr);
+
+// The notice that names the adapters a scan left out.
+std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters);

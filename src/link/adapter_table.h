@@ -17,6 +17,10 @@ int ListAdapters(std::uint32_t addresses[MaxAdapters], std::uint32_t masks[MaxAd
 int FillAdapterTable(const std::vector<platform::SystemAdapter>& system, std::uint32_t addresses[MaxAdapters],
                      std::uint32_t masks[MaxAdapters]);
 
+// The addresses of the adapters that would have an entry but find no room
+// past the tenth, in the system's order.
+std::vector<std::uint32_t> AdaptersBeyondTable(const std::vector<platform::SystemAdapter>& system);
+
 // The directed broadcast address of the adapter (address OR NOT mask), found
 // from the last entry towards the first; 0 when the adapter is not listed.
 std::uint32_t BroadcastAddressFor(std::uint32_t adapterAddress, const std::uint32_t addresses[],

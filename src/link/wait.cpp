@@ -31,10 +31,16 @@ long Deadline::RemainingMicroseconds() const {
 }
 
 bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline) {
-    if (!socket.IsValid()) return false;
+    return WaitForAnyDatagram({&socket}, deadline);
+}
+
+bool WaitForAnyDatagram(const std::vector<const platform::UdpSocket*>& sockets, const Deadline& deadline) {
+    const bool anyOpen = std::any_of(sockets.begin(), sockets.end(), [](auto* socket) { return socket->IsValid(); });
+    if (!anyOpen) return false;
     for (;;) {
         Window().KeepAlive();
-        if (socket.WaitReadable(std::min(deadline.RemainingMicroseconds(), SliceMicroseconds))) return true;
+        if (platform::WaitAnyReadable(sockets, std::min(deadline.RemainingMicroseconds(), SliceMicroseconds)))
+            return true;
         if (deadline.Passed()) return false;
     }
 }

@@ -3,6 +3,7 @@
 // front-end the time while it lasts (WindowSeam::KeepAlive).
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/udp_socket.h"
 
@@ -21,6 +22,9 @@ private:
 // Blocks until the socket has a datagram or the deadline passes; true for a
 // datagram. Returns the moment one lands.
 bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline);
+
+// The same for several sockets: true when any of them has a datagram.
+bool WaitForAnyDatagram(const std::vector<const platform::UdpSocket*>& sockets, const Deadline& deadline);
 
 // A pause that paces the controller: lasts at least the given time.
 void Pause(unsigned milliseconds);

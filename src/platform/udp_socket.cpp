@@ -1,5 +1,6 @@
 #include "platform/udp_socket.h"
 
+#include <algorithm>
 #include <utility>
 
 #ifdef _WIN32
@@ -101,15 +102,24 @@ long UdpSocket::SendTo(const void* data, std::size_t length, std::uint32_t addre
                                     reinterpret_cast<const sockaddr*>(&remote), sizeof remote));
 }
 
-bool UdpSocket::WaitReadable(long microseconds) const {
-    if (!IsValid()) return false;
+bool UdpSocket::WaitReadable(long microseconds) const { return WaitAnyReadable({this}, microseconds); }
+
+bool WaitAnyReadable(const std::vector<const UdpSocket*>& sockets, long microseconds) {
     fd_set readable;
     FD_ZERO(&readable);
-    FD_SET(handle_, &readable);
+    NativeSocket highest = 0;
+    bool any = false;
+    for (const UdpSocket* socket : sockets) {
+        if (!socket->IsValid()) continue;
+        FD_SET(socket->handle_, &readable);
+        highest = std::max(highest, socket->handle_);
+        any = true;
+    }
+    if (!any) return false;
     timeval timeout{};
     timeout.tv_sec = microseconds / 1000000;
     timeout.tv_usec = microseconds % 1000000;
-    return select(static_cast<int>(handle_) + 1, &readable, nullptr, nullptr, &timeout) > 0;
+    return select(static_cast<int>(highest) + 1, &readable, nullptr, nullptr, &timeout) > 0;
 }
 
 long UdpSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t* senderAddress,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -47,8 +48,14 @@ public:
     std::uint16_t LocalPort() const;
 
 private:
+    friend bool WaitAnyReadable(const std::vector<const UdpSocket*>& sockets, long microseconds);
+
     NativeSocket handle_ = InvalidHandle();
     static NativeSocket InvalidHandle();
 };
+
+// True when any of the sockets can be read within the time-out; closed
+// sockets are left out.
+bool WaitAnyReadable(const std::vector<const UdpSocket*>& sockets, long microseconds);
 
 }  // namespace platform

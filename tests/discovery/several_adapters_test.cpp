@@ -2,6 +2,7 @@
 // namespace to named namespaces, with a zarvo-sim behind each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "discovery/discover_devices.h"
@@ -84,6 +85,37 @@ TEST_F(SeveralAdaptersTest, AControllerReachableThroughTwoAdaptersIsListedTwice)
         if (adapter != "127.0.0.1") expected.push_back({"10.77.3.2", "0102", "D4", "0102", adapter});
     ASSERT_EQ(expected.size(), 2u);
     EXPECT_EQ(Scan(), expected);
+}
+
+// Twelve adapters: loopback and eleven veth pairs. The table holds ten; the
+// two the system lists last are named, not dropped without a word, and a
+// controller behind a scanned adapter is still found.
+TEST_F(SeveralAdaptersTest, AdaptersBeyondTheTableAreNamedInANotice) {
+    const std::string many = lab.AddNamespace("many");
+    if (many.empty() || !lab.Link("zm1", "10.78.1.1/24", many, "10.78.1.2/24"))
+        GTEST_SKIP() << "network namespaces with veth pairs are not allowed here: " << lab.Problem();
+    for (int i = 2; i <= 11; ++i) {
+        const std::string subnet = "10.78." + std::to_string(i) + ".";
+        ASSERT_TRUE(lab.Link("zm" + std::to_string(i), subnet + "1/24", many, subnet + "2/24")) << lab.Problem();
+    }
+    ASSERT_TRUE(lab.StartSimulator("", {"--bind", "127.0.0.2", "--serial", "0xE5"})) << lab.Problem();
+
+    std::vector<Row> rows;
+    std::vector<std::string> unscanned;
+    DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); }, &unscanned);
+    const std::vector<std::string> scanned = AdaptersInScanOrder();
+    ASSERT_EQ(scanned.size(), 10u);
+    ASSERT_EQ(unscanned.size(), 2u);
+    for (const std::string& adapter : unscanned) {
+        EXPECT_EQ(adapter.rfind("10.78.", 0), 0u) << adapter;
+        EXPECT_EQ(std::count(scanned.begin(), scanned.end(), adapter), 0) << adapter;
+    }
+    EXPECT_EQ(UnscannedAdaptersNotice(unscanned),
+              "NOTE: The scan covers the first 10 network adapters only; not scanned: " + unscanned[0] + ", " +
+                  unscanned[1]);
+    if (std::count(scanned.begin(), scanned.end(), "127.0.0.1") == 1)
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), Row{"127.0.0.2", "0102", "E5", "0102", "127.0.0.1"}), 1);
+    EXPECT_TRUE(window.messages.empty());
 }
 
 }  // namespace

@@ -56,6 +56,12 @@ TEST(AdapterTable, HoldsTenAdaptersAtMost) {
     ASSERT_EQ(table.count, MaxAdapters);
     EXPECT_EQ(table.addresses[9], ParseIpv4("10.0.10.1"));
     EXPECT_EQ(table.Broadcast("10.0.11.1"), "0.0.0.0");
+    // The ones left out are named, in the system's order; an adapter without
+    // an address was never going to be scanned and is not among them.
+    system.insert(system.begin(), Adapter({{"0.0.0.0", "0.0.0.0"}}));
+    EXPECT_EQ(AdaptersBeyondTable(system), (std::vector<std::uint32_t>{ParseIpv4("10.0.11.1"), ParseIpv4("10.0.12.1")}));
+    system.resize(11);
+    EXPECT_TRUE(AdaptersBeyondTable(system).empty());
 }
 
 TEST(AdapterTable, TheLaterOfTwoEqualEntriesDecidesTheBroadcastAddress) {
