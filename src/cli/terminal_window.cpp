@@ -46,7 +46,14 @@ void TerminalWindow::SetGaugeValue(int value) {
     // A pass only moves on: the reset before the next pass's range is not shown.
     if (stage_ == 0 || value <= shownValue_) return;
     shownValue_ = value;
-    reporter_.Progress(stages[stage_ - 1], value, gaugeRange_);
+    reporter_.Progress(stages[stage_ - 1] + attemptLabel_, value, gaugeRange_);
+}
+
+void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
+    attempt_ = attempt;
+    attemptLabel_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
+    // The next range is the download's again, not the pass after it.
+    if (stage_ > 0) --stage_;
 }
 
 void TerminalWindow::AppendOutput(const wxString& text) {

@@ -29,6 +29,11 @@ public:
     // The program box: SetProgramText clears it, redraws it and sets the text.
     virtual void SetProgramText(const wxString& text) = 0;
     virtual void AppendProgramText(const wxString& text) = 0;
+    // A download that had no answer starts again from its beginning: the
+    // program box says which attempt this is.
+    virtual void ShowDownloadAttempt(int attempt, int attempts) {
+        AppendProgramText(wxString::Format("\nattempt %d of %d", attempt, attempts));
+    }
 
     // The Build page's report pane.
     virtual void SelectBuildPage() = 0;

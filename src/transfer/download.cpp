@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "link/device_error_text.h"
@@ -10,6 +11,8 @@
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
 #include "transfer/transfer_in_progress.h"
+
+int downloadAttempts = DefaultDownloadAttempts;
 
 namespace {
 
@@ -35,7 +38,7 @@ std::uint32_t MacroKind() {
 }
 
 // Waits for the acknowledgement of the request just sent. Requests are
-// never sent again: the controller refuses a repeated block.
+// never sent again on their own: the controller refuses a repeated block.
 int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, std::uint32_t& code) {
     static const DeviceSocket closedSocket;
     const unsigned attempts = static_cast<unsigned>(pollCount) + 1;
@@ -51,12 +54,48 @@ void TellStop(int reply, std::uint32_t code, bool blocksWritten) {
     else ShowTransportMessage(NoResponseText + note);
 }
 
-// True on a positive acknowledgement; otherwise the user has been told.
-bool Acknowledged(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, bool blocksWritten) {
-    std::uint32_t code = 0;
-    const int reply = AwaitAcknowledgement(socket, msgType, pollCount, code);
-    if (reply != PositiveReply) TellStop(reply, code, blocksWritten);
-    return reply == PositiveReply;
+// How one pass from DownloadStart to DownloadEnd ended.
+struct PassEnd {
+    int reply = PositiveReply;  // of the request that ended it
+    std::uint32_t code = 0;     // the result code of a refusal
+    bool started = false;       // DownloadStart was acknowledged
+
+    // Only a silence after an acknowledged start is worth starting again:
+    // a refusal would come again, and a silent start means no controller.
+    bool WorthAnotherPass() const { return reply == NoReply && started; }
+};
+
+// Sends the image once, from DownloadStart to DownloadEnd, each request
+// awaiting its acknowledgement; the gauge shows the blocks.
+PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<std::uint8_t, RequestRecordSize>& start) {
+    PassEnd end;
+    const DeviceSocket* socket = connection.deviceSocket.get();
+    connection.SendRequest(start.data(), start.size());
+    end.reply = AwaitAcknowledgement(socket, DownloadStart, StartPollCount, end.code);
+    if (end.reply != PositiveReply) return end;
+    end.started = true;
+
+    const std::size_t words = macroImageLength / 2;
+    Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2));
+    Window().SetGaugeValue(1);
+    std::uint32_t blockNumber = 1;
+    for (std::size_t first = 0; first < words; first += BlockWords, ++blockNumber) {
+        const std::size_t count = std::min(BlockWords, words - first);
+        auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
+        PutU32(&block[12], static_cast<std::uint32_t>(count));
+        std::memcpy(&block[16], &macroImage[2 * first], 2 * count);
+        connection.SendRequest(block.data(), block.size());
+        Pause(10);
+        end.reply = AwaitAcknowledgement(socket, DownloadBlock, BlockPollCount, end.code);
+        if (end.reply != PositiveReply) return end;
+        Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
+    }
+
+    const auto request = MakeRequest<ShortMessageSize>(DownloadEnd);
+    connection.SendRequest(request.data(), request.size());
+    end.reply = AwaitAcknowledgement(socket, DownloadEnd, BlockPollCount, end.code);
+    Window().SetGaugeValue(Window().GaugeRange());
+    return end;
 }
 
 }  // namespace
@@ -71,30 +110,15 @@ bool SendImage(const ControllerConnection& connection) {
     PutU32(&start[12], static_cast<std::uint32_t>(words));
     PutU32(&start[16], ImageChecksum(words));
     PutU32(&start[20], FileTimeField(downloadedFileTime));
-    connection.SendRequest(start.data(), start.size());
-    if (!Acknowledged(connection.deviceSocket.get(), DownloadStart, StartPollCount, false)) return false;
-
-    Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2));
-    Window().SetGaugeValue(1);
-    std::uint32_t blockNumber = 1;
-    for (std::size_t first = 0; first < words; first += BlockWords, ++blockNumber) {
-        const std::size_t count = std::min(BlockWords, words - first);
-        auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
-        PutU32(&block[12], static_cast<std::uint32_t>(count));
-        std::memcpy(&block[16], &macroImage[2 * first], 2 * count);
-        connection.SendRequest(block.data(), block.size());
-        Pause(10);
-        if (!Acknowledged(connection.deviceSocket.get(), DownloadBlock, BlockPollCount, true)) return false;
-        Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
-    }
-
-    const auto end = MakeRequest<ShortMessageSize>(DownloadEnd);
-    connection.SendRequest(end.data(), end.size());
-    std::uint32_t code = 0;
-    const int reply = AwaitAcknowledgement(connection.deviceSocket.get(), DownloadEnd, BlockPollCount, code);
-    Window().SetGaugeValue(Window().GaugeRange());
-    if (reply != PositiveReply) {
-        TellStop(reply, code, true);
+    const int attempts = std::max(1, downloadAttempts);
+    bool blocksWritten = false;
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > 1) Window().ShowDownloadAttempt(attempt, attempts);
+        const PassEnd end = SendImageOnce(connection, start);
+        blocksWritten = blocksWritten || end.started;
+        if (end.reply == PositiveReply) break;
+        if (end.WorthAnotherPass() && attempt < attempts) continue;
+        TellStop(end.reply, end.code, blocksWritten);
         return false;
     }
     Pause(250);

@@ -5,6 +5,7 @@
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
+#include "transfer/download.h"
 #include "transfer/image_checksum.h"
 #include "transfer/macro_image.h"
 #include "transfer_fixture.h"
@@ -22,11 +23,17 @@ struct PeerFlash {
     std::uint32_t refusedBlock = 0;   // with refusedType DownloadBlock: which block; 0 any
     long tamperedWord = -1;           // index of a word read back wrong
     bool shortReadReplies = false;    // answers ReadBlock with 12 bytes only
+    std::uint32_t silentBlock = 0;    // a block left unanswered ...
+    int silences = 0;                 // ... this many times
     std::vector<std::uint16_t> flash;
 
     std::vector<Bytes> Respond(const Bytes& request) {
         const std::uint32_t type = TypeOf(request);
         if (type == StopMacro) return {};
+        if (type == DownloadBlock && GetU32(&request[8]) == silentBlock && silences > 0) {
+            --silences;
+            return {};
+        }
         if (type == refusedType && (refusedBlock == 0 || GetU32(&request[8]) == refusedBlock))
             return {Message(type | NackFlag, refusalCode)};
         if (type == DownloadStart) flash.clear();
@@ -179,18 +186,78 @@ TEST_F(DownloadTest, StopsAtRefusalWithItsText) {
         ASSERT_EQ(window.MessageTexts(), std::vector<wxString>{refusal.text});
         EXPECT_EQ(window.messages[0].style, wxOK | wxICON_ERROR);
         EXPECT_TRUE(window.messages[0].parented);
-        std::size_t blocks = 0, ends = 0, reads = 0;
+        std::size_t starts = 0, blocks = 0, ends = 0, reads = 0;
         for (const Bytes& request : requests) {
+            starts += TypeOf(request) == DownloadStart;
             blocks += TypeOf(request) == DownloadBlock;
             ends += TypeOf(request) == DownloadEnd;
             reads += TypeOf(request) == ReadBlock;
         }
+        EXPECT_EQ(starts, 1u) << "a refusal would come again: the download never starts again";
         EXPECT_EQ(blocks, refusal.blocksSent);
         EXPECT_EQ(ends, refusal.endSent ? 1u : 0u);
         EXPECT_EQ(reads, 0u) << "a refused download is not verified";
     }
     // A refused end still fills the gauge.
     EXPECT_EQ(window.gaugeValues.back(), 4);
+}
+
+struct SilenceCase {
+    const char* name;
+    int attempts;        // the download's attempts
+    int silences;        // how often the second block goes unanswered
+    bool stored;         // the download ends verified
+    wxString programText;  // what the program box gained
+};
+
+// A block's acknowledgement that never comes starts the whole download
+// again, as a user repeating the command would: the same DownloadStart, all
+// blocks from the first; the last attempt's silence is what the user sees.
+TEST_F(DownloadTest, AnUnansweredBlockStartsTheDownloadAgain) {
+    const wxString noResponse = "No Response from Device. Please try again";
+    const wxString incomplete = "\n\nThe controller's macro may be incomplete. Please download the macro again.";
+    const SilenceCase cases[] = {
+        {"one silence, three attempts", 3, 1, true, "\nattempt 2 of 3"},
+        {"two silences, three attempts", 3, 2, true, "\nattempt 2 of 3\nattempt 3 of 3"},
+        {"three silences, three attempts", 3, 3, false, "\nattempt 2 of 3\nattempt 3 of 3"},
+        {"one silence, one attempt", 1, 1, false, ""},
+    };
+    const std::string macro = MacroFile(600);
+    for (const SilenceCase& silence : cases) {
+        SCOPED_TRACE(silence.name);
+        const std::size_t requestsBefore = controller->Requests().size();
+        downloadAttempts = silence.attempts;
+        flash.silentBlock = 2;
+        flash.silences = silence.silences;
+        window.messages.clear();
+        window.programText.clear();
+        currentController->DownloadMacro(macro);
+        downloadAttempts = DefaultDownloadAttempts;
+
+        EXPECT_EQ(window.MessageTexts(),
+                  silence.stored ? std::vector<wxString>{} : std::vector<wxString>{noResponse + incomplete});
+        EXPECT_TRUE(window.programText.EndsWith(silence.programText)) << window.programText;
+        std::vector<Bytes> starts;
+        std::vector<std::uint32_t> blockNumbers;
+        const std::vector<Bytes> all = controller->Requests();
+        for (std::size_t i = requestsBefore; i < all.size(); ++i) {
+            if (TypeOf(all[i]) == DownloadStart) starts.push_back(all[i]);
+            if (TypeOf(all[i]) == DownloadBlock) blockNumbers.push_back(GetU32(&all[i][8]));
+        }
+        const int attemptsMade = std::min(silence.attempts, silence.silences + 1);
+        ASSERT_EQ(starts.size(), static_cast<std::size_t>(attemptsMade));
+        for (const Bytes& start : starts) EXPECT_EQ(start, starts.front());
+        std::vector<std::uint32_t> expectedBlocks;
+        for (int attempt = 1; attempt <= attemptsMade; ++attempt) {
+            const bool silent = attempt <= silence.silences;
+            for (std::uint32_t block : {1u, 2u, 3u})
+                if (!silent || block <= 2) expectedBlocks.push_back(block);
+        }
+        EXPECT_EQ(blockNumbers, expectedBlocks);
+        if (silence.stored) {
+            EXPECT_EQ(flash.flash.size(), 600u);
+        }
+    }
 }
 
 TEST_F(DownloadTest, ReportsFirstDifferingWordButNotTheLast) {

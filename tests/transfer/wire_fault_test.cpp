@@ -113,7 +113,11 @@ TEST_F(WireFaultTest, EveryDamagedReplyIsCaughtAndNothingFalseIsWrittenOrClaimed
          true},
         {"late block, upload", Operation::Upload, blockData, ReplyFault::Late, 2, 1, justPastBlockRead, {}, true},
         {"late block, verify", Operation::Verify, blockData, ReplyFault::Late, 2, 1, justPastBlockRead, {}, true},
+        // The download starts again and the late acknowledgement answers nothing.
         {"late acknowledgement, download", Operation::Download, blockAck, ReplyFault::Late, 2, 1, justPastBlockAck,
+         {}, true},
+        {"lost acknowledgement, download", Operation::Download, blockAck, ReplyFault::Lose, 2, 1, {}, {}, true},
+        {"acknowledgement lost in every attempt, download", Operation::Download, blockAck, ReplyFault::Lose, 2, 3, {},
          {NoResponse + Incomplete}, false},
         {"foreign block, upload", Operation::Upload, blockData, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
         {"foreign block, verify", Operation::Verify, blockData, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
