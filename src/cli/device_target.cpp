@@ -34,9 +34,9 @@ bool IsDeviceAddress(const std::string& text) {
     return address != platform::kInvalidAddress && address != 0 && std::count(text.begin(), text.end(), '.') == 3;
 }
 
-std::vector<DeviceInfo> ScanNetwork() {
+std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters) {
     std::vector<DeviceInfo> devices;
-    DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); });
+    DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, unscannedAdapters);
     return devices;
 }
 

@@ -15,7 +15,8 @@ struct DeviceTarget {
 };
 
 // Every controller a scan finds, in the order they answered.
-std::vector<DeviceInfo> ScanNetwork();
+// The adapters the scan left out go into unscannedAdapters when asked.
+std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters = nullptr);
 
 // Resolves an IPv4 address (adapter: the given one, else the adapter whose
 // subnet holds it, else any) or a serial number (by a scan). Nothing, with
