@@ -113,8 +113,9 @@ TEST_F(SeveralAdaptersTest, AdaptersBeyondTheTableAreNamedInANotice) {
     EXPECT_EQ(UnscannedAdaptersNotice(unscanned),
               "NOTE: The scan covers the first 10 network adapters only; not scanned: " + unscanned[0] + ", " +
                   unscanned[1]);
-    if (std::count(scanned.begin(), scanned.end(), "127.0.0.1") == 1)
+    if (std::count(scanned.begin(), scanned.end(), "127.0.0.1") == 1) {
         EXPECT_EQ(std::count(rows.begin(), rows.end(), Row{"127.0.0.2", "0102", "E5", "0102", "127.0.0.1"}), 1);
+    }
     EXPECT_TRUE(window.messages.empty());
 }
 
