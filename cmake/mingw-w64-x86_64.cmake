@@ -22,3 +22,6 @@ set(wxWidgets_CONFIG_EXECUTABLE ${ZARVO_WINDOWS_PREFIX}/bin/wx-config)
 # One executable needs no DLL beside it: the C and C++ runtimes go in too.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# The static wxWidgets links zlib's static library; the program's own zlib
+# calls must come from the same one, or both copies of inflate meet at link.
+set(ZLIB_USE_STATIC_LIBS ON)
