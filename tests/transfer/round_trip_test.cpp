@@ -9,6 +9,7 @@
 #include "platform/ipv4_text.h"
 #include "sim_server.h"
 #include "support/scoped_character_locale.h"
+#include "support/system_traits.h"
 #include "transfer/macro_image.h"
 #include "platform/path_text.h"
 #include "transfer_fixture.h"
@@ -88,7 +89,10 @@ TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
     };
     const Bytes source = TextBytes("#include \"zarvo_macro.h\"\r\n\r\nvoid Macro(void)\r\n{\r\n    Print(\"ramp\");\r\n}\r\n");
     StartSimulator();
-    const std::unique_ptr<SimServer> elsewhere = StartSimulatorOn("127.0.0.2", "flash-elsewhere.bin");
+    // Wine binds 127.0.0.2 to 0.0.0.0, beside the first controller's port:
+    // there the second controller is left out.
+    const std::unique_ptr<SimServer> elsewhere =
+        RunningUnderWine() ? nullptr : StartSimulatorOn("127.0.0.2", "flash-elsewhere.bin");
     for (const RoundTripCase& trip : cases) {
         SCOPED_TRACE(trip.name);
         Bytes compiled(trip.compiledSize);
@@ -119,6 +123,7 @@ TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
 
         ASSERT_TRUE(currentController->LoadMacroFile(uploaded));
         EXPECT_TRUE(currentController->VerifyMacro());
+        if (!elsewhere) continue;
         ConnectTo("127.0.0.2");
         currentController->DownloadMacro(uploaded);
         EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
