@@ -43,9 +43,9 @@ const std::vector<CommandSpec>& Commands() {
          "built first). Several devices are served in parallel.\n",
          OperandKind::File, {{"--all", nullptr, "every controller that answers a scan"}}},
         {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
-         "Reads the stored macro back into FILE, as the window's Upload does; when\n"
-         "the macro carries its C source, the source goes to the .c file beside FILE\n"
-         "and FILE is left empty. Never replaces an existing file without --force.\n",
+         "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
+         "receives the image as it was downloaded, and a C source the macro carries\n"
+         "goes to the .c file beside it. Never replaces an existing file without --force.\n",
          OperandKind::File, {{"--force", nullptr, "replace existing files"}}},
         {"monitor", "zarvo monitor DEVICE [--values [--csv]] [--time] [--for SECONDS] [--json]",
          "the macro's text messages and values",

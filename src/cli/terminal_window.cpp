@@ -50,7 +50,6 @@ void TerminalWindow::SetGaugeValue(int value) {
 }
 
 void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
-    attempt_ = attempt;
     attemptLabel_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
     // The next range is the download's again, not the pass after it.
     if (stage_ > 0) --stage_;

@@ -35,8 +35,6 @@ public:
     // Builds and reports as the window does; a failed build fails the command.
     int CompileMacro(const wxFileName& source) override;
 
-    // The download's attempt running or last run: 1 until it starts again.
-    int DownloadAttempt() const { return attempt_; }
     // The first failure the core reported, if any.
     const std::optional<Failure>& FirstFailure() const { return failure_; }
     void RecordFailure(const Failure& failure);
@@ -64,7 +62,6 @@ private:
     int gaugeRange_ = 100;
     std::size_t stage_ = 0;  // 1 + the index of the pass running; 0 before the first
     int shownValue_ = 0;
-    int attempt_ = 1;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
     std::optional<Failure> failure_;
     std::string buildLog_;
