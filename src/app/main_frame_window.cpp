@@ -10,11 +10,11 @@
 #include "app/build_progress_dialog.h"
 #include "app/main_frame.h"
 
-int MainFrameWindow::ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) {
-    return wxMessageBox(text, caption, style, parented ? &frame_ : nullptr);
+int MainFrameWindow::ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) {
+    return wxMessageBox(outcome.text, caption, style, parented ? &frame_ : nullptr);
 }
 
-void MainFrameWindow::SetGaugeRange(int range) { frame_.Gauge1->SetRange(range); }
+void MainFrameWindow::SetGaugeRange(int range, ProgressPass) { frame_.Gauge1->SetRange(range); }
 
 int MainFrameWindow::GaugeRange() const { return frame_.Gauge1->GetRange(); }
 

@@ -12,8 +12,8 @@ class MainFrameWindow final : public WindowSeam {
 public:
     explicit MainFrameWindow(MainFrame& frame) : frame_(frame) {}
 
-    int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) override;
-    void SetGaugeRange(int range) override;
+    int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
+    void SetGaugeRange(int range, ProgressPass pass) override;
     int GaugeRange() const override;
     void SetGaugeValue(int value) override;
     void AppendOutput(const wxString& text) override;

@@ -27,14 +27,19 @@ ExitCode ChildCode(int exitCode) {
 // One controller served by one child zarvo. Its reader thread fills the
 // fields under the fleet's lock; the main thread draws them.
 struct Fleet::Member {
+    explicit Member(const DeviceTarget& target, OutputMode mode) : target(target), reporter(mode) {
+        reporter.SetDevice(target.address);
+    }
+
     DeviceTarget target;
+    Reporter reporter;  // prints as zarvo does for one controller
     platform::PipedChild child;
     std::thread reader;
     std::string stage;
     int value = 0;
     int range = 0;
-    ProgressBar plainLines{{}, false};  // labelled once the target is known
-    std::vector<std::pair<std::string, std::string>> messages;  // level, text: not printed yet
+    ProgressBar plainLines{target.address, false};
+    std::vector<std::pair<MessageLevel, std::string>> messages;  // not printed yet
     std::string firstError;
     std::string result;  // the child's result object
     bool finished = false;
@@ -54,8 +59,8 @@ struct Fleet::Member {
             const std::size_t split = rest.find(' ');
             const std::string level = rest.substr(0, split);
             const std::string text = split == std::string::npos ? std::string() : rest.substr(split + 1);
-            if (level == "error" && firstError.empty()) firstError = text;
-            messages.emplace_back(level, text);
+            if (LevelNamed(level) == MessageLevel::Error && firstError.empty()) firstError = text;
+            messages.emplace_back(LevelNamed(level), text);
         } else if (kind == "result") {
             result = rest;
         }
@@ -79,10 +84,8 @@ void Fleet::Add(const DeviceTarget& target) {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& member : members_)
         if (member->target.address == target.address) return;
-    members_.push_back(std::make_unique<Member>());
+    members_.push_back(std::make_unique<Member>(target, context_.reporter.Mode()));
     Member& member = *members_.back();
-    member.target = target;
-    member.plainLines = ProgressBar(target.address, false);
     std::vector<std::string> arguments = {platform::ExecutablePath(), command_, file_,
                                           target.address, "--adapter", target.adapter, "--report"};
     arguments.insert(arguments.end(), options_.begin(), options_.end());
@@ -156,15 +159,7 @@ void Fleet::DrawPlain(Member& member) {
 }
 
 void Fleet::FlushMessages(Member& member) {
-    for (const auto& [level, text] : member.messages) {
-        if (context_.reporter.Mode() == OutputMode::Json)
-            std::fprintf(
-                stderr, "%s\n",
-                JsonObject().Add("device", member.target.address).Add("level", level).Add("message", text).Text().c_str());
-        else
-            std::fprintf(stderr, "zarvo: %s: %s: %s\n", member.target.address.c_str(), level.c_str(), text.c_str());
-    }
-    std::fflush(stderr);
+    for (const auto& [level, text] : member.messages) member.reporter.Message(level, text);
     member.messages.clear();
 }
 
@@ -186,9 +181,7 @@ ExitCode Fleet::Summarise() {
             std::printf("%s\n", member->result.c_str());
         } else {
             const std::string error = member->firstError.empty() ? "zarvo ended without a result" : member->firstError;
-            JsonObject object =
-                JsonObject().Add("device", member->target.address).Add("error", error).Add("code", ToInt(code));
-            std::printf("%s\n", WithEveryFailureField(object).Text().c_str());
+            member->reporter.Fail({code, error});
         }
     }
     const int failed = static_cast<int>(members_.size()) - verified;

@@ -48,6 +48,12 @@ std::string MessageLine(const std::string& device, MessageLevel level, const std
            OneLine(WithoutLevelPrefix(text));
 }
 
+MessageLevel LevelNamed(const std::string& name) {
+    for (const MessageLevel level : {MessageLevel::Error, MessageLevel::Warning})
+        if (name == LevelName(level)) return level;
+    return MessageLevel::Info;
+}
+
 std::string OneLine(const std::string& text) {
     std::string line;
     for (const char c : text) {

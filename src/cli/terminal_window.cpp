@@ -19,40 +19,38 @@ void TerminalWindow::RecordFailure(const Failure& failure) {
     if (!failure_) failure_ = failure;
 }
 
-int TerminalWindow::ShowMessage(const wxString& text, const wxString&, long style, bool) {
-    const std::string message = Utf8(text);
+int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long style, bool) {
+    const std::string message = Utf8(outcome.text);
     if ((style & wxYES_NO) != 0) {
         if (answerYes_) {
             reporter_.Message(MessageLevel::Info, message + " (answered Yes: --force)");
             return wxYES;
         }
         reporter_.Message(MessageLevel::Error, message + " (answered No: run again with --force to answer Yes)");
-        RecordFailure({ExitCode::FileError, message, std::nullopt, true});
+        RecordFailure({ExitCodeOf(outcome.kind), message, std::nullopt, true});
         return wxNO;
     }
-    const MessageOutcome outcome = ClassifyMessage(message, style);
-    reporter_.Message(outcome.level, message);
-    if (outcome.level == MessageLevel::Error) RecordFailure({outcome.code, message, outcome.resultCode, true});
+    const MessageLevel level = LevelOf(outcome.kind);
+    reporter_.Message(level, message);
+    if (level == MessageLevel::Error) RecordFailure({ExitCodeOf(outcome.kind), message, outcome.resultCode, true});
     return wxOK;
 }
 
-void TerminalWindow::SetGaugeRange(int range) {
+void TerminalWindow::SetGaugeRange(int range, ProgressPass pass) {
     gaugeRange_ = range;
-    if (stage_ < stages.size()) ++stage_;
+    pass_ = PassName(pass);
     shownValue_ = -1;
 }
 
 void TerminalWindow::SetGaugeValue(int value) {
     // A pass only moves on: the reset before the next pass's range is not shown.
-    if (stage_ == 0 || value <= shownValue_) return;
+    if (!showProgress || pass_ == nullptr || value <= shownValue_) return;
     shownValue_ = value;
-    reporter_.Progress(stages[stage_ - 1] + attemptLabel_, value, gaugeRange_);
+    reporter_.Progress(pass_ + attemptLabel_, value, gaugeRange_);
 }
 
 void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
     attemptLabel_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
-    // The next range is the download's again, not the pass after it.
-    if (stage_ > 0) --stage_;
 }
 
 void TerminalWindow::AppendOutput(const wxString& text) {

@@ -17,8 +17,8 @@ public:
     // is answered No and fails the command.
     TerminalWindow(Reporter& reporter, bool answerYes);
 
-    int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) override;
-    void SetGaugeRange(int range) override;
+    int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
+    void SetGaugeRange(int range, ProgressPass pass) override;
     int GaugeRange() const override { return gaugeRange_; }
     void SetGaugeValue(int value) override;
     void AppendOutput(const wxString& text) override;
@@ -46,9 +46,8 @@ public:
     std::function<void(const std::string&)> onBuildText;
     // Where the controller's text messages go (nowhere when not set).
     std::function<void(const std::string&)> onDeviceText;
-    // The names of the passes that the gauge shows in turn: each new range
-    // starts the next ("download", then "verify"). No names, no progress.
-    std::vector<std::string> stages;
+    // Whether the gauge's passes are reported as progress.
+    bool showProgress = false;
     // The C source's image is in the build folder already, built for this
     // controller by the zarvo that started this one: a build only takes it.
     bool builtAlready = false;
@@ -60,7 +59,7 @@ private:
     Reporter& reporter_;
     bool answerYes_;
     int gaugeRange_ = 100;
-    std::size_t stage_ = 0;  // 1 + the index of the pass running; 0 before the first
+    const char* pass_ = nullptr;  // the name of the pass running; null before the first
     int shownValue_ = 0;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
     std::optional<Failure> failure_;

@@ -61,7 +61,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
 
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
-    window.stages = download ? std::vector<std::string>{"download", "verify"} : std::vector<std::string>{"verify"};
+    window.showProgress = true;
     window.builtAlready = context.options.built;
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;

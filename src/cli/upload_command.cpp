@@ -54,7 +54,7 @@ ExitCode RunUpload(CommandContext& context) {
     const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
     if (!target) return context.Fail(failure);
 
-    context.window.stages = {"upload"};
+    context.window.showProgress = true;
     wxLogNull quiet;  // file errors are reported once, by us
     const StagingFolder staging(file);
     if (!staging.Made())

@@ -10,7 +10,7 @@
 BuildPreparation BuildFilesFor(const wxFileName& source) {
     return [source](std::string& buildLog) {
         if (!currentController) {
-            Window().ShowMessage("No Controller Selected", "Message", wxOK | wxCENTRE, false);
+            Window().ShowMessage({OutcomeKind::NoResponse, "No Controller Selected"}, "Message", wxOK | wxCENTRE, false);
             return false;
         }
         if (currentController->BuildMacro(source)) return true;

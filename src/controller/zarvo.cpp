@@ -27,11 +27,11 @@ bool Zarvo::UploadMacro(wxFileName file) {
 bool Zarvo::VerifyMacro() {
     const TransferGuard running;
     if (macroImageLength == 0) {
-        ShowTransferMessage("No File Loaded yet!!");
+        ShowTransferMessage({OutcomeKind::FileError, "No File Loaded yet!!"});
         return false;
     }
     if (!currentController) {
-        ShowTransferMessage(NoControllerText);
+        ShowTransferMessage({OutcomeKind::NoResponse, NoControllerText});
         return false;
     }
     return VerifyImage(*this);
@@ -40,7 +40,7 @@ bool Zarvo::VerifyMacro() {
 void Zarvo::DownloadMacro(std::string path) {
     const TransferGuard running;
     if (!currentController) {
-        ShowTransferMessage(NoControllerText);
+        ShowTransferMessage({OutcomeKind::NoResponse, NoControllerText});
         return;
     }
     if (!LoadMacroFile(path) || macroImageLength == 0) return;

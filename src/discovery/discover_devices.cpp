@@ -91,7 +91,7 @@ int DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unsca
             unscannedAdapters->push_back(platform::FormatIpv4(address));
     }
     if (count <= 0) {
-        Window().ShowMessage("ERROR: Network Adapter could not be found", wxEmptyString, wxOK | wxICON_ERROR, true);
+        Window().ShowMessage({OutcomeKind::NoResponse, "ERROR: Network Adapter could not be found"}, wxEmptyString, wxOK | wxICON_ERROR, true);
         return 0;
     }
     std::vector<std::unique_ptr<AdapterProbe>> probes;

@@ -32,7 +32,7 @@ bool ReplyVerdict(std::uint32_t type, std::uint32_t msgType, int& verdict) {
 
 }  // namespace
 
-void ShowTransportMessage(const wxString& text) { Window().ShowMessage(text, "Message", wxOK | wxCENTRE, false); }
+void ShowTransportMessage(const Outcome& outcome) { Window().ShowMessage(outcome, "Message", wxOK | wxCENTRE, false); }
 
 bool DeviceSocket::Open(const std::string& adapter) {
     handle.Close();
@@ -112,7 +112,7 @@ int DeviceSocket::AwaitAck(std::uint32_t msgType, const Deadline& deadline, std:
 int DeviceSocket::WaitForAck(std::uint32_t msgType, int pollCount, std::uint32_t* resultCode) const {
     const unsigned attempts = pollCount < 0 ? 1u : static_cast<unsigned>(pollCount) + 1;
     const int reply = AwaitAck(msgType, Deadline::After(AttemptsWaitMilliseconds(attempts)), resultCode);
-    if (reply == NoReply) ShowTransportMessage("No Response from Device. Please try again");
+    if (reply == NoReply) ShowTransportMessage({OutcomeKind::NoResponse, "No Response from Device. Please try again"});
     return reply;
 }
 
@@ -127,9 +127,10 @@ int DeviceSocket::GetResponse(std::uint32_t msgType, std::uint32_t* resultCode, 
         if (received == 0) return NoReply;
         const std::uint32_t type = GetU32(&buffer[4]);
         if (static_cast<std::size_t>(received) > recordSize)
-            ShowTransportMessage(wxString::Format(
-                "WARNING: GetResponse message size exceeds allocated buffer\n\tmsgType(0x)=%X, result=%d, size=%d\n",
-                type, static_cast<int>(received), static_cast<int>(recordSize)));
+            ShowTransportMessage({OutcomeKind::Notice,
+                                  wxString::Format("WARNING: GetResponse message size exceeds allocated buffer\n\tmsgType(0x)=%X, "
+                                                   "result=%d, size=%d\n",
+                                                   type, static_cast<int>(received), static_cast<int>(recordSize))});
         int verdict = NoReply;
         if (ReplyVerdict(type, msgType, verdict)) {
             std::memcpy(record, buffer.data(), recordSize);

@@ -11,6 +11,7 @@
 
 #include "link/wait.h"
 #include "platform/udp_socket.h"
+#include "seam/outcome.h"
 
 // Results of the waits.
 constexpr int PositiveReply = 0;
@@ -71,4 +72,4 @@ private:
 };
 
 // The transport's own message box: caption "Message", no parent.
-void ShowTransportMessage(const wxString& text);
+void ShowTransportMessage(const Outcome& outcome);

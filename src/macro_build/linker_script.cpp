@@ -79,7 +79,7 @@ bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& progra
     // The build folder is not made here; a first build finds it missing.
     const wxString path = BuildFolder() + wxFILE_SEP_PATH + "pic32procdefs.ld";
     if (!WriteBuildFile(path, LinkerScriptText(programOrigin, programLength, dataOrigin, dataLength))) {
-        Window().ShowMessage("Error opening file to write", "", wxOK | wxICON_ERROR, true);
+        Window().ShowMessage(Outcome::FileErrorAt(path, "Error opening file to write"), "", wxOK | wxICON_ERROR, true);
         return false;
     }
     return true;

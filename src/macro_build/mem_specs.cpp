@@ -34,11 +34,13 @@ MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& con
         result = socket->GetResponse(MemSpecs, &resultCode, record.data(), record.size());
     }
     if (result < 0)
-        Window().ShowMessage("Error Downloading Controller Mem Specs. Please update Firmware to a newer version.", "",
-                             wxOK | wxICON_ERROR, true);
+        Window().ShowMessage(
+            {OutcomeKind::Notice, "Error Downloading Controller Mem Specs. Please update Firmware to a newer version."}, "",
+            wxOK | wxICON_ERROR, true);
     const MemSpecsReply reply = ParseMemSpecsReply(record.data());
     if (reply.specVersion != MemSpecsLayoutVersion)
-        Window().ShowMessage("Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version.",
+        Window().ShowMessage({OutcomeKind::Notice,
+                              "Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version."},
                              "", wxOK | wxICON_ERROR, true);
     return reply;
 }

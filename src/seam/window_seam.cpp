@@ -8,8 +8,8 @@ namespace {
 // main window exists (benchmarks, tools).
 class SilentWindow final : public WindowSeam {
 public:
-    int ShowMessage(const wxString&, const wxString&, long, bool) override { return wxOK; }
-    void SetGaugeRange(int range) override { range_ = range; }
+    int ShowMessage(const Outcome&, const wxString&, long, bool) override { return wxOK; }
+    void SetGaugeRange(int range, ProgressPass) override { range_ = range; }
     int GaugeRange() const override { return range_; }
     void SetGaugeValue(int) override {}
     void AppendOutput(const wxString&) override {}
@@ -31,6 +31,18 @@ SilentWindow silentWindow;
 WindowSeam* currentWindow = &silentWindow;
 
 }  // namespace
+
+const char* PassName(ProgressPass pass) {
+    switch (pass) {
+        case ProgressPass::Download:
+            return "download";
+        case ProgressPass::Verify:
+            return "verify";
+        case ProgressPass::Upload:
+            return "upload";
+    }
+    return "";
+}
 
 WindowSeam& Window() { return *currentWindow; }
 

@@ -6,6 +6,14 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include "seam/outcome.h"
+
+// The passes of long work the gauge shows, each with its own range.
+enum class ProgressPass { Download, Verify, Upload };
+
+// "download", "verify", "upload".
+const char* PassName(ProgressPass pass);
+
 struct Rgb {
     unsigned char red, green, blue;
 };
@@ -14,12 +22,13 @@ class WindowSeam {
 public:
     virtual ~WindowSeam() = default;
 
-    // A modal message box; parented puts it over the main window. Returns the
-    // answer (wxOK, wxYES, wxNO, ...).
-    virtual int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) = 0;
+    // A modal message box with the outcome's text; parented puts it over the
+    // main window. Returns the answer (wxOK, wxYES, wxNO, ...). A question
+    // (wxYES_NO) carries the outcome a No leads to.
+    virtual int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) = 0;
 
-    // The progress gauge.
-    virtual void SetGaugeRange(int range) = 0;
+    // The progress gauge; a new range starts the pass.
+    virtual void SetGaugeRange(int range, ProgressPass pass) = 0;
     virtual int GaugeRange() const = 0;
     virtual void SetGaugeValue(int value) = 0;
 

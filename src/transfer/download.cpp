@@ -33,7 +33,7 @@ std::uint32_t FileTimeField(const wxDateTime& time) {
 
 std::uint32_t MacroKind() {
     if (FindText(macroImage.data(), macroImageLength, CMacroSignature)) return MacroKindC;
-    ShowTransferMessage("Visual Basic not supported. Please write a C Macro");
+    ShowTransferMessage({OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro"});
     return MacroKindBasic;
 }
 
@@ -50,8 +50,9 @@ int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int 
 // written that the controller's macro may now be incomplete.
 void TellStop(int reply, std::uint32_t code, bool blocksWritten) {
     const wxString note = blocksWritten ? wxString(IncompleteMacroNote) : wxString();
-    if (reply == NegativeReply) ShowTransferMessage(wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note);
-    else ShowTransportMessage(NoResponseText + note);
+    if (reply == NegativeReply)
+        ShowTransferMessage(Outcome::RefusedWith(code, wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note));
+    else ShowTransportMessage({OutcomeKind::NoResponse, NoResponseText + note});
 }
 
 // How one pass from DownloadStart to DownloadEnd ended.
@@ -76,7 +77,7 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<s
     end.started = true;
 
     const std::size_t words = macroImageLength / 2;
-    Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2));
+    Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2), ProgressPass::Download);
     Window().SetGaugeValue(1);
     std::uint32_t blockNumber = 1;
     for (std::size_t first = 0; first < words; first += BlockWords, ++blockNumber) {

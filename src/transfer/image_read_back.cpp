@@ -39,7 +39,7 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
     std::vector<std::uint8_t>& received = result.bytes;
     received.assign(MacroImageSize, 0);
     Window().SetGaugeValue(0);
-    Window().SetGaugeRange(static_cast<int>(UploadGaugeRange));
+    Window().SetGaugeRange(static_cast<int>(UploadGaugeRange), ProgressPass::Upload);
     // The image's length in bytes when the controller says it and it fits.
     std::optional<std::size_t> imageLength;
     std::optional<std::size_t> endMarker;

@@ -31,8 +31,8 @@ bool BuildCSource(const wxFileName& source, const CSourceBuild& build, wxFile& f
     const wxFileOffset sourceSize = file.Length();
     // An upload inflates at most this much, so a larger source could never come back whole.
     if (sourceSize > static_cast<wxFileOffset>(MacroImageSize)) {
-        ShowTransferMessage(wxString::Format("Source file too large.\nA C macro can carry at most %d bytes of source.",
-                                       static_cast<int>(MacroImageSize)));
+        ShowTransferMessage(Outcome::FileErrorAt(source.GetFullPath(), wxString::Format("Source file too large.\nA C macro can carry at most %d bytes of source.",
+                                       static_cast<int>(MacroImageSize))));
         return false;
     }
     const wxString imagePath = build(source);
@@ -49,7 +49,7 @@ bool BuildCSource(const wxFileName& source, const CSourceBuild& build, wxFile& f
 
 // Refuses the load after the image was given up: no image, nothing for the watch.
 bool RefuseImage(const wxString& text) {
-    ShowTransferMessage(text);
+    ShowTransferMessage({OutcomeKind::FileError, text});
     downloadedFilePath.clear();
     return false;
 }
@@ -81,7 +81,7 @@ bool LoadImageFile(const std::string& path, const CSourceBuild& build) {
     wxFile file;
     if (!OpenQuietly(file, widePath)) {
         Window().SetProgramText("No File Loaded");
-        ShowTransferMessage("Error opening file");
+        ShowTransferMessage(Outcome::FileErrorAt(widePath, "Error opening file"));
         return false;
     }
     ScopedBusyCursor busy;

@@ -51,7 +51,7 @@ void TakeDatagram(ControllerStatus& status, const std::uint8_t* datagram, std::s
             TakeStatusReply(status, datagram, length);
             break;
         case StartMacro | NackFlag:
-            Window().ShowMessage("Error Starting Program.", wxEmptyString, wxOK | wxICON_ERROR, true);
+            Window().ShowMessage({OutcomeKind::Refused, "Error Starting Program."}, wxEmptyString, wxOK | wxICON_ERROR, true);
             break;
         default:
             break;

@@ -15,6 +15,6 @@ inline const char* const NoResponseText = "No Response from Device. Please try a
 inline const char* const IncompleteMacroNote =
     "\n\nThe controller's macro may be incomplete. Please download the macro again.";
 
-inline int ShowTransferMessage(const wxString& text, long style = wxOK | wxICON_ERROR) {
-    return Window().ShowMessage(text, "", style, true);
+inline int ShowTransferMessage(const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
+    return Window().ShowMessage(outcome, "", style, true);
 }

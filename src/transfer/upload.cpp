@@ -30,8 +30,8 @@ bool WriteAndCommit(wxTempFile& file, const std::vector<std::uint8_t>& bytes) {
     return file.Commit();
 }
 
-bool Fail(const wxString& text, long icon = wxICON_ERROR) {
-    ShowTransferMessage(text, wxOK | icon);
+bool Fail(const Outcome& outcome, long icon = wxICON_ERROR) {
+    ShowTransferMessage(outcome, wxOK | icon);
     return false;
 }
 
@@ -52,16 +52,19 @@ const char* const WriteErrorText = "Error writing file";
 bool FailReadBack(ImageReadBack::Outcome outcome) {
     switch (outcome) {
         case ImageReadBack::Outcome::Refused:
-            return Fail(ReceiveErrorText);
+            return Fail({OutcomeKind::Refused, ReceiveErrorText});
         case ImageReadBack::Outcome::NoReply:
-            return Fail(NoResponseText, wxICON_WARNING);
+            return Fail({OutcomeKind::NoResponse, NoResponseText}, wxICON_WARNING);
         case ImageReadBack::Outcome::NoEndMarker:
-            return Fail("No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written.");
+            return Fail({OutcomeKind::FileError,
+                         "No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written."});
         case ImageReadBack::Outcome::Uncertain:
-            return Fail("The macro read back came back different each time.\nNothing was written; please try again.");
+            return Fail({OutcomeKind::Refused,
+                         "The macro read back came back different each time.\nNothing was written; please try again."});
         case ImageReadBack::Outcome::CutShort:
-            return Fail("The macro read back does not end where the controller's macro size says.\n"
-                        "It is damaged or cut short; nothing was written.");
+            return Fail({OutcomeKind::Refused,
+                         "The macro read back does not end where the controller's macro size says.\n"
+                         "It is damaged or cut short; nothing was written."});
         case ImageReadBack::Outcome::Complete:
             break;
     }
@@ -77,7 +80,8 @@ bool MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen, co
     const wxString question = wxString::Format(
         "\"%s\" already exists and differs from the source stored with the macro.\nDo you want to replace it?",
         sourceFile.GetFullName());
-    return ShowTransferMessage(question, wxYES_NO | wxICON_QUESTION) == wxYES;
+    return ShowTransferMessage(Outcome::FileErrorAt(sourceFile.GetFullPath(), question), wxYES_NO | wxICON_QUESTION) ==
+           wxYES;
 }
 
 }  // namespace
@@ -86,7 +90,7 @@ bool UploadImage(const ControllerConnection& connection, const ControllerStatus&
     // Written beside the file and renamed over it at the end, so a failed
     // upload leaves an existing file as it was.
     wxTempFile output;
-    if (!OpenQuietly(output, file.GetFullPath())) return Fail(OpenErrorText);
+    if (!OpenQuietly(output, file.GetFullPath())) return Fail(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
 
     std::optional<std::uint32_t> statusWords;
     if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
@@ -101,11 +105,12 @@ bool UploadImage(const ControllerConnection& connection, const ControllerStatus&
     const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);
     switch (content.kind) {
         case StoredImageContent::Kind::Empty:
-            return WriteAndCommit(output, {}) || Fail(WriteErrorText);
+            return WriteAndCommit(output, {}) || Fail(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
         case StoredImageContent::Kind::Compiled:
-            return WriteAndCommit(output, content.file) || Fail(WriteErrorText);
+            return WriteAndCommit(output, content.file) ||
+                   Fail(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
         case StoredImageContent::Kind::DamagedSource:
-            return Fail("The source stored with the macro is damaged.\nNothing was written.");
+            return Fail({OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
         case StoredImageContent::Kind::Source:
             break;
     }
@@ -114,10 +119,13 @@ bool UploadImage(const ControllerConnection& connection, const ControllerStatus&
     // Keeping a newer local source means writing nothing at all.
     if (!MayReplaceSource(sourceFile, file, content.source)) return false;
     wxTempFile source;
-    if (!OpenQuietly(source, sourceFile.GetFullPath())) return Fail(OpenErrorText);
+    if (!OpenQuietly(source, sourceFile.GetFullPath()))
+        return Fail(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
     // The chosen file receives the compiled image, unless it is the .c file
     // itself: then the source is what stays.
     const std::vector<std::uint8_t>& chosenBytes = sourceFile.SameAs(file) ? content.source : content.file;
-    if (!WriteAndCommit(output, chosenBytes) || !WriteAndCommit(source, content.source)) return Fail(WriteErrorText);
+    if (!WriteAndCommit(output, chosenBytes)) return Fail(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
+    if (!WriteAndCommit(source, content.source))
+        return Fail(Outcome::FileErrorAt(sourceFile.GetFullPath(), WriteErrorText));
     return true;
 }

@@ -9,18 +9,12 @@ namespace {
 
 constexpr int VerifyGaugeRange = 21000;
 
-struct Mismatch {
-    std::size_t word = 0;
-    std::uint16_t got = 0;
-    std::uint16_t expected = 0;
-};
-
 enum class PassResult { Match, Mismatch, Refused, NoReply };
 
 // One comparison of the controller's copy with the loaded image, block by block.
 PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatch) {
     Window().SetGaugeValue(0);
-    Window().SetGaugeRange(VerifyGaugeRange);
+    Window().SetGaugeRange(VerifyGaugeRange, ProgressPass::Verify);
     reader.StartReading();
     std::size_t next = 0;
     for (;;) {
@@ -64,17 +58,17 @@ bool VerifyImage(const ControllerConnection& connection) {
         case PassResult::Match:
             return true;
         case PassResult::Refused:
-            ShowTransferMessage(ReceiveErrorText);
+            ShowTransferMessage({OutcomeKind::Refused, ReceiveErrorText});
             return false;
         case PassResult::NoReply:
-            ShowTransferMessage(NoResponseText);
+            ShowTransferMessage({OutcomeKind::NoResponse, NoResponseText});
             return false;
         case PassResult::Mismatch:
             break;
     }
-    ShowTransferMessage(wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)",
-                                         static_cast<unsigned>(mismatch.word), static_cast<unsigned>(mismatch.got),
-                                         static_cast<unsigned>(mismatch.expected)),
-                        wxOK | wxICON_WARNING);
+    const wxString text =
+        wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)", static_cast<unsigned>(mismatch.word),
+                         static_cast<unsigned>(mismatch.got), static_cast<unsigned>(mismatch.expected));
+    ShowTransferMessage(Outcome::MismatchAt(mismatch, text), wxOK | wxICON_WARNING);
     return false;
 }

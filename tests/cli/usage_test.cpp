@@ -1,12 +1,8 @@
-// The command line itself: usage errors, --help, --version, and how the
-// core's message boxes turn into exit codes.
+// The command line itself: usage errors, --help, --version, and its JSON.
 #include "cli_fixture.h"
-
-#include <wx/defs.h>
 
 #include "cli/command_help.h"
 #include "cli/json_object.h"
-#include "cli/message_outcome.h"
 #include "cli/reporter.h"
 #include "support/case_names.h"
 #include "support/manual_page.h"
@@ -80,46 +76,6 @@ TEST_F(CliTest, TellsItsVersion) {
     const ZarvoRun version = Zarvo({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("zarvo 2.51 (wxWidgets 3.", 0), 0u) << version;
-}
-
-struct MessageCase {
-    std::string text;
-    long style;
-    MessageLevel level;
-    ExitCode code;
-    std::optional<std::uint32_t> resultCode;
-};
-
-TEST(MessageOutcome, EveryBoxOfTheCoreMeansWhatItSays) {
-    const MessageCase cases[] = {
-        {"No Response from Device. Please try again", wxOK | wxCENTRE, MessageLevel::Error, ExitCode::NoResponse, {}},
-        {"Programming Checksum Error.\nPlease try again.", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, 116},
-        {"The Zarvo Device Does not work with this Boot Loader Software.\nPlease consult factory to get the latest version",
-         wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, 110},
-        {"Device returned error code not recognized. (Code 0xFFFFFFFF)", wxOK | wxICON_ERROR, MessageLevel::Error,
-         ExitCode::Refused, 0xFFFFFFFFu},
-        {"Device returned error code not recognized. (Code 0x0)", wxOK | wxICON_ERROR, MessageLevel::Error,
-         ExitCode::Refused, 0u},
-        {"Error Starting Program.", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, {}},
-        {"Error Receiving Data. Please try again", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::Refused, {}},
-        {"ERROR: Verification Failed at 0x3. (Got 1, Expected 2)", wxOK | wxICON_WARNING, MessageLevel::Error,
-         ExitCode::Mismatch, {}},
-        {"Error opening file to write", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::FileError, {}},
-        {"File Size too large", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::FileError, {}},
-        {"ERROR: Network Adapter could not be found", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::NoResponse, {}},
-        {"Visual Basic not supported. Please write a C Macro", wxOK | wxICON_ERROR, MessageLevel::Warning,
-         ExitCode::Done, {}},
-        {"Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version.",
-         wxOK | wxICON_ERROR, MessageLevel::Warning, ExitCode::Done, {}},
-        {"Upload Complete", wxOK | wxICON_INFORMATION, MessageLevel::Info, ExitCode::Done, {}},
-        {"Something new went wrong with the file", wxOK | wxICON_ERROR, MessageLevel::Error, ExitCode::FileError, {}},
-    };
-    for (const MessageCase& message : cases) {
-        const MessageOutcome outcome = ClassifyMessage(message.text, message.style);
-        EXPECT_EQ(outcome.level, message.level) << message.text;
-        EXPECT_EQ(outcome.code, message.code) << message.text;
-        EXPECT_EQ(outcome.resultCode, message.resultCode) << message.text;
-    }
 }
 
 TEST(MessageLine, SaysTheLevelOnceAndColoursItOnlyWhenAsked) {

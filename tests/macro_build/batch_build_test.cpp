@@ -150,9 +150,9 @@ namespace {
 // Keeps what the pane held when each message box came up.
 class PaneAtMessageWindow : public RecordingWindow {
 public:
-    int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) override {
+    int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override {
         paneAtMessage.push_back(buildPane);
-        return RecordingWindow::ShowMessage(text, caption, style, parented);
+        return RecordingWindow::ShowMessage(outcome, caption, style, parented);
     }
     std::vector<wxString> paneAtMessage;
 };

@@ -8,15 +8,18 @@ std::vector<wxString> RecordingWindow::MessageTexts() const {
     return texts;
 }
 
-int RecordingWindow::ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) {
-    messages.push_back({text, caption, style, parented});
+int RecordingWindow::ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) {
+    messages.push_back({outcome.text, caption, style, parented, outcome.kind, outcome.resultCode});
     if (answers.empty()) return wxOK;
     const int answer = answers.front();
     answers.erase(answers.begin());
     return answer;
 }
 
-void RecordingWindow::SetGaugeRange(int range) { gaugeRanges.push_back(range); }
+void RecordingWindow::SetGaugeRange(int range, ProgressPass pass) {
+    gaugeRanges.push_back(range);
+    passes.push_back(pass);
+}
 
 void RecordingWindow::SetGaugeValue(int value) { gaugeValues.push_back(value); }
 

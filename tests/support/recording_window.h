@@ -3,7 +3,9 @@
 // message box from a queue (wxOK when the queue is empty), and can stand in
 // for the build with a given result.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct RecordedMessage {
     wxString caption;
     long style;
     bool parented;
+    OutcomeKind kind;
+    std::optional<std::uint32_t> resultCode;
 };
 
 class RecordingWindow : public WindowSeam {
@@ -25,6 +29,7 @@ public:
     std::vector<int> answers;          // answered in order, then wxOK
     std::vector<int> gaugeValues;      // every value set, in order
     std::vector<int> gaugeRanges;      // every range set, in order
+    std::vector<ProgressPass> passes;  // the pass of each range
     wxString output;                   // the Output pane's text
     wxString programText;              // the program box's text
     wxString buildPane;                // plain text of the Build pane
@@ -40,8 +45,8 @@ public:
 
     std::vector<wxString> MessageTexts() const;
 
-    int ShowMessage(const wxString& text, const wxString& caption, long style, bool parented) override;
-    void SetGaugeRange(int range) override;
+    int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
+    void SetGaugeRange(int range, ProgressPass pass) override;
     int GaugeRange() const override { return gaugeRanges.empty() ? 100 : gaugeRanges.back(); }
     void SetGaugeValue(int value) override;
     void AppendOutput(const wxString& text) override { output += text; }

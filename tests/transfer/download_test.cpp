@@ -112,6 +112,7 @@ TEST_F(DownloadTest, SendsImageInNumberedBlocksAndVerifiesIt) {
 
     // The load, the download's four blocks and its end, then the verification.
     EXPECT_EQ(window.gaugeRanges, (std::vector<int>{4, 21000}));
+    EXPECT_EQ(window.passes, (std::vector<ProgressPass>{ProgressPass::Download, ProgressPass::Verify}));
     EXPECT_EQ(window.gaugeValues, (std::vector<int>{0, 1, 2, 3, 4, 4, 0, 8960, 17920, 21000}));
 
     const std::vector<Bytes> requests = controller->Requests();

@@ -128,6 +128,7 @@ TEST_F(UploadTest, WritesImageUpToEndMarkerSplitAcrossBlocks) {
     EXPECT_FALSE(FileExists(beside));
     EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256}));
     EXPECT_EQ(window.gaugeRanges, std::vector<int>{21000});
+    EXPECT_EQ(window.passes, std::vector<ProgressPass>{ProgressPass::Upload});
     EXPECT_EQ(window.gaugeValues, (std::vector<int>{0, 256 * 21000 / 258, 256 * 21000 / 258}));
     EXPECT_TRUE(window.messages.empty());
 }

@@ -1,0 +1,55 @@
+#pragma once
+// What a core operation came to, for every front-end: its kind, the facts a
+// front-end may act on, and the message text the window shows as it always
+// has. Front-ends decide by the kind; the text is only shown.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <wx/string.h>
+
+enum class OutcomeKind {
+    Done,            // it did what was asked
+    Notice,          // a box the operation goes on after
+    NoResponse,      // no controller answered, or none is connected
+    Refused,         // the controller refused a step
+    Mismatch,        // verification found a difference
+    BuildFailed,     // the build of a C source failed
+    BuildCancelled,  // the user cancelled the build
+    FileError,       // a file could not be read or written, or holds no usable macro
+};
+
+struct Mismatch {
+    std::size_t word = 0;  // index of the 16-bit word that differs
+    std::uint16_t got = 0;
+    std::uint16_t expected = 0;
+};
+
+struct Outcome {
+    OutcomeKind kind = OutcomeKind::Done;
+    wxString text;
+    std::optional<std::uint32_t> resultCode;  // Refused: the controller's result code, when it gave one
+    std::optional<Mismatch> mismatch;         // Mismatch
+    std::optional<int> buildExitCode;         // BuildFailed
+    wxString path;                            // FileError: the file, when one is known
+
+    Outcome() = default;
+    Outcome(OutcomeKind kind, const wxString& text) : kind(kind), text(text) {}
+
+    static Outcome RefusedWith(std::uint32_t code, const wxString& text) {
+        Outcome refused(OutcomeKind::Refused, text);
+        refused.resultCode = code;
+        return refused;
+    }
+    static Outcome MismatchAt(const Mismatch& where, const wxString& text) {
+        Outcome mismatch(OutcomeKind::Mismatch, text);
+        mismatch.mismatch = where;
+        return mismatch;
+    }
+    static Outcome FileErrorAt(const wxString& file, const wxString& text) {
+        Outcome error(OutcomeKind::FileError, text);
+        error.path = file;
+        return error;
+    }
+};

@@ -1,0 +1,168 @@
+// From a core operation to what each front-end makes of it: the operation
+// gives an outcome kind with its text, the window shows the text in its box,
+// and zarvo turns the kind (never the text) into its exit code and JSON code.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <wx/defs.h>
+
+#include "cli/message_outcome.h"
+#include "cli/reporter.h"
+#include "cli/terminal_window.h"
+#include "controller/connect_controller.h"
+#include "controller/zarvo.h"
+#include "link/protocol.h"
+#include "sim_server.h"
+#include "support/recording_window.h"
+#include "support/temporary_folder.h"
+#include "transfer/macro_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct OutcomeCase {
+    const char* name;
+    std::function<void(const TemporaryFolder&)> operation;
+    OutcomeKind kind;
+    wxString text;
+    long style;
+    ExitCode code;
+    std::optional<std::uint32_t> resultCode;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A controller on loopback that refuses every download block with the code.
+std::unique_ptr<SimServer> RefusingController(std::uint32_t code) {
+    SimOptions options;
+    options.bindAddress = "127.0.0.1";
+    options.refusal = {DownloadBlock, code};
+    auto server = std::make_unique<SimServer>(options);
+    std::string error;
+    EXPECT_TRUE(server->Start(error)) << error;
+    return server;
+}
+
+const char* const NoController = "IP Address not available.\nPlease Click on 'Connect' to find IP address";
+const char* const Incomplete = "\n\nThe controller's macro may be incomplete. Please download the macro again.";
+
+class OutcomeTableTest : public testing::Test {
+protected:
+    void TearDown() override {
+        currentController.reset();
+        macroImageLength = 0;
+    }
+    TemporaryFolder folder{"zarvo-outcomes"};
+};
+
+// zarvo's exit code, and the JSON code it prints, for one message box of the core.
+std::pair<ExitCode, nlohmann::json> ZarvoVerdict(const RecordedMessage& message, const wxString& text) {
+    Reporter reporter(OutputMode::Json);
+    TerminalWindow terminal(reporter, false);
+    Outcome outcome(message.kind, text);
+    outcome.resultCode = message.resultCode;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    terminal.ShowMessage(outcome, message.caption, message.style, message.parented);
+    const ExitCode code = terminal.FirstFailure() ? reporter.Fail(*terminal.FirstFailure()) : ExitCode::Done;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return {code, printed.empty() ? nlohmann::json() : nlohmann::json::parse(printed)};
+}
+
+TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) {
+    const OutcomeCase cases[] = {
+        {"VerifyWithoutImage", [](const TemporaryFolder&) { Zarvo().VerifyMacro(); }, OutcomeKind::FileError,
+         "No File Loaded yet!!", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
+        {"DownloadWithoutController",
+         [](const TemporaryFolder& folder) { Zarvo().DownloadMacro(folder.File("macro.hnc")); },
+         OutcomeKind::NoResponse, NoController, wxOK | wxICON_ERROR, ExitCode::NoResponse, {}},
+        {"MissingFile", [](const TemporaryFolder& folder) { Zarvo().LoadMacroFile(folder.File("missing.hnc")); },
+         OutcomeKind::FileError, "Error opening file", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
+        {"EmptyFile",
+         [](const TemporaryFolder& folder) {
+             WriteBytes(folder.File("empty.hnc"), "");
+             Zarvo().LoadMacroFile(folder.File("empty.hnc"));
+         },
+         OutcomeKind::FileError, "No Data Found", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
+        {"BasicMacroNotice",
+         [](const TemporaryFolder& folder) {
+             WriteBytes(folder.File("macro.bas"), "PRINT 1\n");
+             const auto controller = RefusingController(116);
+             ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             currentController->DownloadMacro(folder.File("macro.bas"));
+         },
+         OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro", wxOK | wxICON_ERROR,
+         ExitCode::Done, {}},
+        {"RefusedBlock",
+         [](const TemporaryFolder& folder) {
+             WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO" + std::string(600, 'x'));
+             const auto controller = RefusingController(116);
+             ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             currentController->DownloadMacro(folder.File("macro.hnc"));
+         },
+         OutcomeKind::Refused, wxString("Programming Checksum Error.\nPlease try again.") + Incomplete,
+         wxOK | wxICON_ERROR, ExitCode::Refused, 116},
+        {"SilentController",
+         [](const TemporaryFolder& folder) {
+             WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO");
+             ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             currentController->DownloadMacro(folder.File("macro.hnc"));
+         },
+         OutcomeKind::NoResponse, "No Response from Device. Please try again", wxOK | wxCENTRE, ExitCode::NoResponse,
+         {}},
+    };
+    for (const OutcomeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingWindow window;
+        row.operation(folder);
+        currentController.reset();
+        const auto shown = std::find_if(window.messages.begin(), window.messages.end(),
+                                        [&](const RecordedMessage& message) { return message.text == row.text; });
+        ASSERT_NE(shown, window.messages.end()) << "the box was not shown";
+        const RecordedMessage& box = *shown;
+        EXPECT_EQ(box.kind, row.kind);
+        EXPECT_EQ(box.style, row.style);
+        EXPECT_EQ(box.resultCode, row.resultCode);
+
+        for (const wxString& text : {row.text, wxString("a reworded message")}) {
+            SCOPED_TRACE(text);
+            const auto [code, printed] = ZarvoVerdict(box, text);
+            EXPECT_EQ(code, row.code);
+            EXPECT_EQ(code, ExitCodeOf(row.kind));
+            if (row.code == ExitCode::Done) continue;
+            EXPECT_EQ(printed["code"], ToInt(row.code));
+            if (row.resultCode) {
+                EXPECT_EQ(printed["result_code"], *row.resultCode);
+            }
+        }
+    }
+}
+
+// Every kind has its exit code; no two failure kinds but the build's share one.
+TEST(OutcomeKinds, MapToTheDocumentedExitCodes) {
+    const std::pair<OutcomeKind, ExitCode> table[] = {
+        {OutcomeKind::Done, ExitCode::Done},
+        {OutcomeKind::Notice, ExitCode::Done},
+        {OutcomeKind::NoResponse, ExitCode::NoResponse},
+        {OutcomeKind::Refused, ExitCode::Refused},
+        {OutcomeKind::Mismatch, ExitCode::Mismatch},
+        {OutcomeKind::BuildFailed, ExitCode::BuildFailed},
+        {OutcomeKind::BuildCancelled, ExitCode::BuildFailed},
+        {OutcomeKind::FileError, ExitCode::FileError},
+    };
+    for (const auto& [kind, code] : table) {
+        EXPECT_EQ(ExitCodeOf(kind), code) << static_cast<int>(kind);
+        EXPECT_EQ(LevelOf(kind) == MessageLevel::Error, code != ExitCode::Done) << static_cast<int>(kind);
+    }
+}
+
+}  // namespace
