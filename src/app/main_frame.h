@@ -24,7 +24,6 @@
 #include <wx/timer.h>
 
 class BuildPage;
-class BuildProgressDialog;
 class LongCommand;
 class MainFrameWindow;
 class PlotPage;
@@ -36,7 +35,8 @@ public:
                        const wxSize& size = wxDefaultSize);
     ~MainFrame() override;
 
-    // Runs a build of the C source and writes its report into page "Build".
+    // Runs a build of the C source for the connected controller; the core
+    // writes its report into page "Build".
     int CompileMacro(wxFileName source);
 
     // Command handlers.
@@ -153,7 +153,6 @@ private:
     std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
     int longCommands_ = 0;                       // long commands running now
     bool closeRequested_ = false;                // a close waits for them
-    BuildProgressDialog* buildProgress_ = nullptr;  // while a build runs
     // The bits of the value each value box shows; every box starts at "0".
     std::uint32_t shownRegisterBits_[8] = {};
     std::uint32_t shownFloatBits_[8] = {};

@@ -10,6 +10,10 @@
 #include "app/build_progress_dialog.h"
 #include "app/main_frame.h"
 
+MainFrameWindow::MainFrameWindow(MainFrame& frame) : frame_(frame) {}
+
+MainFrameWindow::~MainFrameWindow() = default;
+
 int MainFrameWindow::ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) {
     return wxMessageBox(outcome.text, caption, style, parented ? &frame_ : nullptr);
 }
@@ -58,7 +62,11 @@ void MainFrameWindow::BeginBusyCursor() { wxBeginBusyCursor(); }
 
 void MainFrameWindow::EndBusyCursor() { wxEndBusyCursor(); }
 
-int MainFrameWindow::CompileMacro(const wxFileName& source) { return frame_.CompileMacro(source); }
+void MainFrameWindow::BuildStarted(const wxFileName& source) {
+    buildProgress_ = std::make_unique<BuildProgressDialog>(&frame_, source.GetFullName());
+}
+
+void MainFrameWindow::BuildEnded(int) { buildProgress_.reset(); }
 
 void MainFrameWindow::KeepAlive() {
     if (sinceCatchUp_.Time() >= KeepAliveIntervalMs) CatchUp();
@@ -85,5 +93,5 @@ void MainFrameWindow::CatchUp() {
 }
 
 bool MainFrameWindow::CancelBuildRequested() {
-    return frame_.closeRequested_ || (frame_.buildProgress_ != nullptr && frame_.buildProgress_->Cancelled());
+    return frame_.closeRequested_ || (buildProgress_ && buildProgress_->Cancelled());
 }

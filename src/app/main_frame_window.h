@@ -1,16 +1,20 @@
 #pragma once
 // The main window as the core sees it: message boxes, the gauge, the panes
-// and the build, on the real controls.
+// and the build's Cancel, on the real controls.
+
+#include <memory>
 
 #include <wx/stopwatch.h>
 
 #include "seam/window_seam.h"
 
+class BuildProgressDialog;
 class MainFrame;
 
 class MainFrameWindow final : public WindowSeam {
 public:
-    explicit MainFrameWindow(MainFrame& frame) : frame_(frame) {}
+    explicit MainFrameWindow(MainFrame& frame);
+    ~MainFrameWindow() override;
 
     int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
     void SetGaugeRange(int range, ProgressPass pass) override;
@@ -25,7 +29,9 @@ public:
     void WriteBuildVerdict(const wxString& text, Rgb colour) override;
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
-    int CompileMacro(const wxFileName& source) override;
+    // The build's Cancel stands beside the main window while it runs.
+    void BuildStarted(const wxFileName& source) override;
+    void BuildEnded(int result) override;
     // Repaints and runs timers at most every KeepAliveIntervalMs; user input
     // only while a command has the window disabled, where it goes nowhere.
     void KeepAlive() override;
@@ -40,6 +46,7 @@ public:
 
 private:
     MainFrame& frame_;
+    std::unique_ptr<BuildProgressDialog> buildProgress_;  // while a build runs
     wxStopWatch sinceCatchUp_;
     bool keepingAlive_ = false;
 };

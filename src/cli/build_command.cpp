@@ -4,16 +4,9 @@
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
+#include "controller/controller_build.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/build_folder_lock.h"
-
-namespace {
-
-wxString BuiltImage(const wxFileName& source) {
-    return BuildFolder() + wxFILE_SEP_PATH + "obj" + wxFILE_SEP_PATH + source.GetName() + ".hnc";
-}
-
-}  // namespace
 
 ExitCode RunBuild(CommandContext& context) {
     const std::vector<std::string>& operands = context.options.operands;
@@ -30,7 +23,7 @@ ExitCode RunBuild(CommandContext& context) {
     context.window.onBuildText = [&](const std::string& text) { reporter.Text(text); };
     // The build folder stays taken until the image is copied out of it.
     const BuildFolderScope buildFolder;
-    const int result = context.window.CompileMacro(source);
+    const int result = CompileMacro(source);
     reporter.Text("\n");
     JsonObject details = JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", result);
     if (result != 0) return context.Fail({}, details.Add("log", context.window.BuildLog()));
@@ -38,7 +31,7 @@ ExitCode RunBuild(CommandContext& context) {
     wxFileName image(source);
     image.SetExt("hnc");
     wxLogNull quiet;  // the failure is reported once, below
-    if (!wxCopyFile(BuiltImage(source), image.GetFullPath(), true))
+    if (!wxCopyFile(BuiltImagePath(source), image.GetFullPath(), true))
         return context.Fail({ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath())}, details);
     const wxULongLong bytes = image.GetSize();
     reporter.Result(JsonObject()

@@ -5,7 +5,6 @@
 #include <wx/log.h>
 #include <wx/textfile.h>
 
-#include "controller/controller_build.h"
 #include "macro_build/build_folder.h"
 
 std::string Utf8(const wxString& text) {
@@ -73,16 +72,14 @@ void TerminalWindow::ShowBuildCommands() {
         if (!script[i].Trim().empty()) reporter_.Message(MessageLevel::Info, "build.bat: " + Utf8(script[i]));
 }
 
-int TerminalWindow::CompileMacro(const wxFileName& source) {
-    if (builtAlready) return 0;
-    const std::optional<Failure> before = failure_;
-    const int result = ::CompileMacro(source);
+void TerminalWindow::BuildStarted(const wxFileName&) { failureBeforeBuild_ = failure_; }
+
+void TerminalWindow::BuildEnded(int result) {
     if (reporter_.Level() == Verbosity::Verbose) ShowBuildCommands();
     // The build goes on after its boxes (a linker script it cannot write, as
     // in a build folder's first build): its own verdict is what counts.
-    failure_ = before;
+    failure_ = failureBeforeBuild_;
     if (result != 0)
         RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
                        false});
-    return result;
 }

@@ -32,8 +32,9 @@ public:
     void WriteBuildVerdict(const wxString& text, Rgb colour) override;
     void BeginBusyCursor() override {}
     void EndBusyCursor() override {}
-    // Builds and reports as the window does; a failed build fails the command.
-    int CompileMacro(const wxFileName& source) override;
+    // A failed build fails the command; the boxes it goes on after do not.
+    void BuildStarted(const wxFileName& source) override;
+    void BuildEnded(int result) override;
 
     // The first failure the core reported, if any.
     const std::optional<Failure>& FirstFailure() const { return failure_; }
@@ -48,9 +49,6 @@ public:
     std::function<void(const std::string&)> onDeviceText;
     // Whether the gauge's passes are reported as progress.
     bool showProgress = false;
-    // The C source's image is in the build folder already, built for this
-    // controller by the zarvo that started this one: a build only takes it.
-    bool builtAlready = false;
 
 private:
     // The commands of the build script just run, for --verbose.
@@ -63,6 +61,7 @@ private:
     int shownValue_ = 0;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
     std::optional<Failure> failure_;
+    std::optional<Failure> failureBeforeBuild_;
     std::string buildLog_;
 };
 

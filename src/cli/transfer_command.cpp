@@ -4,7 +4,9 @@
 #include "cli/commands.h"
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
+#include "controller/controller_build.h"
 #include "discovery/discover_devices.h"
+#include "macro_build/build_folder.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
 
@@ -62,7 +64,8 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
     window.showProgress = true;
-    window.builtAlready = context.options.built;
+    // The zarvo that started this one built the C source's image for this controller already.
+    if (context.options.built) prebuiltImagePath = BuiltImagePath(file);
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
     bool verified = false;

@@ -5,6 +5,7 @@
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
 #include "cli/saved_file.h"
+#include "controller/controller_build.h"
 #include "discovery/discover_devices.h"
 #include "macro_build/build_folder_lock.h"
 #include "platform/path_text.h"
@@ -52,7 +53,7 @@ bool BuildOnce(CommandContext& context, const wxFileName& source, const DeviceTa
     int result = 0;
     {
         const BuildFolderScope buildFolder;
-        result = window.CompileMacro(source);
+        result = CompileMacro(source);
     }
     currentController.reset();
     if (result == 0) return true;

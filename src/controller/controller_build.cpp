@@ -21,14 +21,16 @@ BuildPreparation BuildFilesFor(const wxFileName& source) {
 
 int CompileMacro(wxFileName source) { return BuildAndReport(source, BuildFilesFor(source)); }
 
+wxString prebuiltImagePath;
+
 wxString BuildImageOf(const wxFileName& source) {
-    const int exitCode = Window().CompileMacro(source);
+    if (!prebuiltImagePath.empty()) return prebuiltImagePath;
+    const int exitCode = CompileMacro(source);
     if (exitCode != 0) {
         // A cancelled build has said so in its verdict and has no exit code.
         if (exitCode != BuildCancelled)
             Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
         return {};
     }
-    const wxString separator = wxFILE_SEP_PATH;
-    return userDataDir + separator + "Zarvo" + separator + "obj" + separator + source.GetName() + ".hnc";
+    return BuiltImagePath(source);
 }

@@ -16,6 +16,10 @@ BuildPreparation BuildFilesFor(const wxFileName& source);
 // cancelled it, anything else a failure.
 int CompileMacro(wxFileName source);
 
-// Builds the C source through the window and gives the compiled image's
-// path; empty when the build failed, after saying so in the Build page.
+// The image already built from the C source about to be loaded (a fleet
+// builds once for many controllers); empty: the load builds it.
+extern wxString prebuiltImagePath;
+
+// Builds the C source, unless it was built already, and gives the compiled
+// image's path; empty when the build failed, after saying so in the Build page.
 wxString BuildImageOf(const wxFileName& source);

@@ -42,6 +42,7 @@ void WriteVerdict(int result) {
 }  // namespace
 
 int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare) {
+    Window().BuildStarted(source);
     Window().SelectBuildPage();
     Window().WriteBuildText(
         wxString::Format("--------Compiling [%s] (%s)--------\n\n", source.GetFullName(), wxNow()));
@@ -59,5 +60,6 @@ int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare) {
     const int result = TakeBuildFolder() ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
     pane.ShowRest(buildLog);
     WriteVerdict(result);
+    Window().BuildEnded(result);
     return result;
 }

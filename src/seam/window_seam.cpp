@@ -21,7 +21,6 @@ public:
     void WriteBuildVerdict(const wxString&, Rgb) override {}
     void BeginBusyCursor() override {}
     void EndBusyCursor() override {}
-    int CompileMacro(const wxFileName&) override { return -1; }
 
 private:
     int range_ = 100;

@@ -1,6 +1,6 @@
 #pragma once
-// The one way the core reaches the main window: what the window shows and
-// the build it runs. The main window implements it with its controls; tests
+// The one way the core reaches the main window: what the window shows,
+// including the builds the core runs. The main window implements it with its controls; tests
 // implement it by recording every call.
 
 #include <wx/filename.h>
@@ -55,8 +55,11 @@ public:
     virtual void BeginBusyCursor() = 0;
     virtual void EndBusyCursor() = 0;
 
-    // Runs a build of the C source and reports it in the Build page; the build's result.
-    virtual int CompileMacro(const wxFileName& source) = 0;
+    // A build of the C source starts, and ends with its result (0, the
+    // build's exit code, or BuildCancelled): a window may offer its Cancel
+    // meanwhile. The log and the verdict go to the Build page as above.
+    virtual void BuildStarted(const wxFileName& /*source*/) {}
+    virtual void BuildEnded(int /*result*/) {}
 
     // Called often while long work waits for a reply or pauses to pace the
     // controller, and must return quickly: the front-end handles what keeps it

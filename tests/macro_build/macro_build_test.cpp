@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "controller/controller_build.h"
+#include "controller/zarvo.h"
+#include "transfer/macro_image.h"
 #include "build_fixture.h"
 #include "support/child_process.h"
 #include "support/case_names.h"
@@ -80,4 +82,13 @@ TEST_F(BrokenMacroBuild, FailsWithTheCompilersMessageInThePane) {
     EXPECT_NE(wxNOT_FOUND, pane.Find("error:")) << pane;
     EXPECT_TRUE(pane.EndsWith("\nBUILD FAILED"));
     EXPECT_FALSE(fs::exists(BuildFolder() / "obj" / "broken.hnc"));
+}
+
+TEST_F(BrokenMacroBuild, ALoadOfItSaysTheBuildsExitCodeAndLoadsNothing) {
+    StartController();
+    const fs::path source = root / "macros" / "broken.c";
+    Write(source, "int main(void) { return missing_value }\n");
+    EXPECT_FALSE(currentController->LoadMacroFile(source.string()));
+    EXPECT_TRUE(window.buildPane.Matches("*\nBUILD FAILED\nExited with error code *")) << window.buildPane;
+    EXPECT_NE(downloadedFilePath, source.string());
 }

@@ -33,11 +33,6 @@ void RecordingWindow::BeginBusyCursor() {
     ++busyCursorsShown;
 }
 
-int RecordingWindow::CompileMacro(const wxFileName& source) {
-    compiled.push_back(source);
-    return compile ? compile(source) : -1;
-}
-
 void RecordingWindow::KeepAlive() {
     ++keepAliveCalls;
     if (keepAlive) keepAlive();

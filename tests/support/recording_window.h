@@ -37,8 +37,8 @@ public:
     int buildPageSelections = 0;
     int busyDepth = 0;                 // the busy cursor's nesting now
     int busyCursorsShown = 0;
-    std::function<int(const wxFileName&)> compile;  // the build; -1 when unset
-    std::vector<wxFileName> compiled;
+    std::vector<wxFileName> buildsStarted;
+    std::vector<int> buildsEnded;  // each build's result
     std::function<void()> keepAlive;  // what the window does with the time long work hands it
     int keepAliveCalls = 0;
     bool cancelBuild = false;         // the user's answer to CancelBuildRequested
@@ -58,7 +58,8 @@ public:
     void WriteBuildVerdict(const wxString& text, Rgb colour) override;
     void BeginBusyCursor() override;
     void EndBusyCursor() override { --busyDepth; }
-    int CompileMacro(const wxFileName& source) override;
+    void BuildStarted(const wxFileName& source) override { buildsStarted.push_back(source); }
+    void BuildEnded(int result) override { buildsEnded.push_back(result); }
     void KeepAlive() override;
     bool CancelBuildRequested() override { return cancelBuild; }
 };

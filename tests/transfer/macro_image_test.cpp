@@ -5,7 +5,6 @@
 
 #include "macro_build/build_folder.h"
 #include "link/byte_order.h"
-#include "controller/zarvo.h"
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
 #include "transfer_fixture.h"
@@ -36,15 +35,23 @@ class MacroImageTest : public TransferTest {
 protected:
     // Plays a successful build: writes the compiled image where the build leaves it.
     void BuildsInto(const Bytes& compiled) {
-        window.compile = [this, compiled](const wxFileName& source) {
-            const std::string obj = folder.File("Zarvo/obj");
-            wxFileName::Mkdir(obj, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            WriteFile(obj + "/" + source.GetName().ToStdString() + ".hnc", compiled);
-            return 0;
+        build = [this, compiled](const wxFileName& source) {
+            wxFileName::Mkdir(folder.File("Zarvo/obj"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            WriteFile(BuiltImagePath(source).ToStdString(), compiled);
+            return true;
         };
     }
 
-    bool Load(const std::string& path) { return Zarvo().LoadMacroFile(path); }
+    // Loads with the build stand-in: a failed build gives no image path.
+    bool Load(const std::string& path) {
+        return LoadImageFile(path, [this](const wxFileName& source) {
+            built.push_back(source);
+            return build && build(source) ? BuiltImagePath(source) : wxString();
+        });
+    }
+
+    std::function<bool(const wxFileName&)> build;  // false: the build failed
+    std::vector<wxFileName> built;                 // the sources the loads built
 
     // Loads a first image, so a test can see what a failed load leaves.
     void LoadEarlierImage() {
@@ -77,7 +84,7 @@ TEST_F(MacroImageTest, LaysOutFilesWithoutSourceBlock) {
         EXPECT_EQ(LoadedImage(), layout.image);
         EXPECT_EQ(downloadedFilePath, path);
         EXPECT_TRUE(window.messages.empty());
-        EXPECT_TRUE(window.compiled.empty()) << "only a C source is built";
+        EXPECT_TRUE(built.empty()) << "only a C source is built";
     }
 }
 
@@ -102,8 +109,8 @@ TEST_F(MacroImageTest, BuildsCSourceAndCarriesItCompressed) {
         WriteFile(path, source);
         BuildsInto(compiled);
         ASSERT_TRUE(Load(path));
-        ASSERT_FALSE(window.compiled.empty());
-        EXPECT_EQ(window.compiled.back().GetFullPath().ToStdString(), path);
+        ASSERT_FALSE(built.empty());
+        EXPECT_EQ(built.back().GetFullPath().ToStdString(), path);
 
         const Bytes image = LoadedImage();
         ASSERT_GT(image.size(), 40u);
@@ -137,9 +144,8 @@ TEST_F(MacroImageTest, FailedBuildLeavesEarlierImage) {
     LoadEarlierImage();
     const Bytes earlier = LoadedImage();
     WriteFile(folder.File("broken.c"), TextBytes("int main( {"));
-    window.compile = [](const wxFileName&) { return 2; };
+    build = [](const wxFileName&) { return false; };
     EXPECT_FALSE(Load(folder.File("broken.c")));
-    EXPECT_TRUE(window.buildPane.EndsWith("\nExited with error code 2"));
     EXPECT_EQ(LoadedImage(), earlier);
     EXPECT_EQ(downloadedFilePath, folder.File("earlier.hnc"));
     EXPECT_TRUE(window.messages.empty());
@@ -208,7 +214,7 @@ TEST_F(MacroImageTest, RefusesSourceLargerThanAnUploadGivesBack) {
     EXPECT_FALSE(Load(folder.File("huge.c")));
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_TRUE(window.messages[0].text.StartsWith("Source file too large."));
-    EXPECT_TRUE(window.compiled.empty());
+    EXPECT_TRUE(built.empty());
     EXPECT_EQ(macroImageLength, 14u);
     EXPECT_EQ(downloadedFilePath, folder.File("earlier.hnc"));
 }

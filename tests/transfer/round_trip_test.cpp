@@ -5,6 +5,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 
+#include "controller/controller_build.h"
 #include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "sim_server.h"
@@ -56,6 +57,7 @@ protected:
         StartSimulator(dropPercent);
     }
     void TearDown() override {
+        prebuiltImagePath.clear();
         simulator.reset();
         TransferTest::TearDown();
     }
@@ -101,12 +103,9 @@ TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
         if (trip.startMarkerInside) Place(compiled, 300, "Z1pSt@Rt");
         compiled.back() = trip.lastByte;
         if (trip.compiledSize % 2 == 0) compiled[compiled.size() - 2] = trip.lastByte;
-        // The build's stand-in: every source builds into these compiled bytes.
-        window.compile = [&](const wxFileName& built) {
-            wxFileName::Mkdir(folder.File("Zarvo/obj"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            WriteFile(folder.File("Zarvo/obj/" + built.GetName().ToStdString() + ".hnc"), compiled);
-            return 0;
-        };
+        // Every source is taken as built into these compiled bytes.
+        WriteFile(folder.File("built.hnc"), compiled);
+        prebuiltImagePath = folder.File("built.hnc");
         const std::string downloaded = folder.File(trip.fromSource ? "macro.c" : "macro.hnc");
         WriteFile(downloaded, trip.fromSource ? source : compiled);
         for (const char* stale : {"back.hnc", "back.c"}) std::remove(folder.File(stale).c_str());
