@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/fleet.h"
 #include "cli/macro_file.h"
+#include "cli/message_outcome.h"
 #include "controller/controller_build.h"
 #include "discovery/discover_devices.h"
 #include "macro_build/build_folder.h"
@@ -68,18 +69,12 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     if (context.options.built) prebuiltImagePath = BuiltImagePath(file);
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
-    bool verified = false;
-    if (download) {
-        controller.DownloadMacro(path);
-        verified = !window.FirstFailure() && macroImageLength != 0;
-    } else {
-        verified = controller.LoadMacroFile(path) && controller.VerifyMacro();
-    }
+    Outcome outcome = download ? controller.Download(path) : controller.Load(path);
+    if (!download && outcome.Done()) outcome = controller.Verify();
     JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
-    if (!verified) {
-        const std::optional<Failure>& reported = window.FirstFailure();
-        if (reported && reported->code == ExitCode::BuildFailed) details.Add("log", window.BuildLog());
-        return context.Fail({ExitCode::FileError, "the macro could not be loaded"}, details);
+    if (!outcome.Done()) {
+        if (outcome.kind == OutcomeKind::BuildFailed) details.Add("log", window.BuildLog());
+        return context.Fail({ExitCodeOf(outcome.kind), Utf8(outcome.text), outcome.resultCode, false}, details);
     }
     if (download && context.options.run && !StartMacro(context.window, failure)) return context.Fail(failure, details);
     if (download && context.options.run) details.Add("running", true);

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
+#include "cli/message_outcome.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ ExitCode RunUpload(CommandContext& context) {
     const StagingFolder staging(file);
     if (!staging.Made())
         return context.Fail({ExitCode::FileError, "cannot write into the folder of " + Utf8(file.GetFullPath())});
-    if (!currentController->UploadMacro(staging.Place(file)))
-        return context.Fail({ExitCode::FileError, "the upload failed"});
+    const Outcome uploaded = currentController->Upload(staging.Place(file));
+    if (!uploaded.Done())
+        return context.Fail({ExitCodeOf(uploaded.kind), Utf8(uploaded.text), uploaded.resultCode, false});
 
     const wxFileName stagedSource = staging.Place(source);
     const bool withSource = stagedSource.FileExists();

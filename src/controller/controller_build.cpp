@@ -23,14 +23,14 @@ int CompileMacro(wxFileName source) { return BuildAndReport(source, BuildFilesFo
 
 wxString prebuiltImagePath;
 
-wxString BuildImageOf(const wxFileName& source) {
-    if (!prebuiltImagePath.empty()) return prebuiltImagePath;
+BuiltImage BuildImageOf(const wxFileName& source) {
+    if (!prebuiltImagePath.empty()) return {prebuiltImagePath, {}};
     const int exitCode = CompileMacro(source);
+    // A cancelled build has said so in its verdict and has no exit code.
+    if (exitCode == BuildCancelled) return {{}, {OutcomeKind::BuildCancelled, "BUILD CANCELLED"}};
     if (exitCode != 0) {
-        // A cancelled build has said so in its verdict and has no exit code.
-        if (exitCode != BuildCancelled)
-            Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
-        return {};
+        Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
+        return {{}, Outcome::BuildFailedWith(exitCode, "BUILD FAILED")};
     }
-    return BuiltImagePath(source);
+    return {BuiltImagePath(source), {}};
 }

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "macro_build/batch_build.h"
+#include "transfer/macro_image.h"
 
 // Has the connected controller write the build files for the source; says
 // so when there is no controller or no script.
@@ -21,5 +22,6 @@ int CompileMacro(wxFileName source);
 extern wxString prebuiltImagePath;
 
 // Builds the C source, unless it was built already, and gives the compiled
-// image's path; empty when the build failed, after saying so in the Build page.
-wxString BuildImageOf(const wxFileName& source);
+// image's path; an empty path and the build's outcome when it failed, after
+// saying so in the Build page.
+BuiltImage BuildImageOf(const wxFileName& source);

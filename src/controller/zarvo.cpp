@@ -19,40 +19,41 @@ std::unique_ptr<Zarvo> currentController;
 
 Zarvo::Zarvo() : fileWildcard("Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||") {}
 
-bool Zarvo::UploadMacro(wxFileName file) {
+bool Zarvo::UploadMacro(wxFileName file) { return Upload(file).Done(); }
+
+bool Zarvo::VerifyMacro() { return Verify().Done(); }
+
+void Zarvo::DownloadMacro(std::string path) { Download(path); }
+
+bool Zarvo::LoadMacroFile(std::string path) { return Load(path).Done(); }
+
+Outcome Zarvo::Upload(const wxFileName& file) {
     const TransferGuard running;
     return UploadImage(*this, *this, file);
 }
 
-bool Zarvo::VerifyMacro() {
+Outcome Zarvo::Verify() {
     const TransferGuard running;
-    if (macroImageLength == 0) {
-        ShowTransferMessage({OutcomeKind::FileError, "No File Loaded yet!!"});
-        return false;
-    }
-    if (!currentController) {
-        ShowTransferMessage({OutcomeKind::NoResponse, NoControllerText});
-        return false;
-    }
+    if (macroImageLength == 0) return EndWith({OutcomeKind::FileError, "No File Loaded yet!!"});
+    if (!currentController) return EndWith({OutcomeKind::NoResponse, NoControllerText});
     return VerifyImage(*this);
 }
 
-void Zarvo::DownloadMacro(std::string path) {
+Outcome Zarvo::Download(const std::string& path) {
     const TransferGuard running;
-    if (!currentController) {
-        ShowTransferMessage({OutcomeKind::NoResponse, NoControllerText});
-        return;
-    }
-    if (!LoadMacroFile(path) || macroImageLength == 0) return;
+    if (!currentController) return EndWith({OutcomeKind::NoResponse, NoControllerText});
+    const Outcome loaded = Load(path);
+    if (!loaded.Done()) return loaded;
     if (macroRunning) {
         ToggleRun();
         Pause(200);
     }
+    const Outcome sent = SendImage(*this);
     // Verification reports its own failures; success stays silent.
-    if (SendImage(*this)) VerifyMacro();
+    return sent.Done() ? Verify() : sent;
 }
 
-bool Zarvo::LoadMacroFile(std::string path) {
+Outcome Zarvo::Load(const std::string& path) {
     const TransferGuard running;
     // A C source's build and the read of its image hold the build folder.
     const BuildFolderScope buildFolder;

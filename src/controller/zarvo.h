@@ -27,6 +27,12 @@ public:
     bool WriteLinkerScript(wxString programOrigin, wxString programLength, wxString dataOrigin,
                            wxString dataLength) override;
 
+    // The operations above, each giving back its outcome for a front-end to act on.
+    Outcome Upload(const wxFileName& file);
+    Outcome Verify();
+    Outcome Download(const std::string& path);
+    Outcome Load(const std::string& path);
+
     std::string hardware;
     std::string serialNumber;
     wxString fileWildcard;

@@ -37,6 +37,8 @@ struct Outcome {
     Outcome() = default;
     Outcome(OutcomeKind kind, const wxString& text) : kind(kind), text(text) {}
 
+    bool Done() const { return kind == OutcomeKind::Done; }
+
     static Outcome RefusedWith(std::uint32_t code, const wxString& text) {
         Outcome refused(OutcomeKind::Refused, text);
         refused.resultCode = code;
@@ -46,6 +48,11 @@ struct Outcome {
         Outcome mismatch(OutcomeKind::Mismatch, text);
         mismatch.mismatch = where;
         return mismatch;
+    }
+    static Outcome BuildFailedWith(int exitCode, const wxString& text) {
+        Outcome failed(OutcomeKind::BuildFailed, text);
+        failed.buildExitCode = exitCode;
+        return failed;
     }
     static Outcome FileErrorAt(const wxString& file, const wxString& text) {
         Outcome error(OutcomeKind::FileError, text);

@@ -48,11 +48,13 @@ int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int 
 
 // Tells the user why the download stopped, and once blocks have been
 // written that the controller's macro may now be incomplete.
-void TellStop(int reply, std::uint32_t code, bool blocksWritten) {
+Outcome TellStop(int reply, std::uint32_t code, bool blocksWritten) {
     const wxString note = blocksWritten ? wxString(IncompleteMacroNote) : wxString();
     if (reply == NegativeReply)
-        ShowTransferMessage(Outcome::RefusedWith(code, wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note));
-    else ShowTransportMessage({OutcomeKind::NoResponse, NoResponseText + note});
+        return EndWith(Outcome::RefusedWith(code, wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note));
+    const Outcome silent(OutcomeKind::NoResponse, NoResponseText + note);
+    ShowTransportMessage(silent);
+    return silent;
 }
 
 // How one pass from DownloadStart to DownloadEnd ended.
@@ -101,7 +103,7 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<s
 
 }  // namespace
 
-bool SendImage(const ControllerConnection& connection) {
+Outcome SendImage(const ControllerConnection& connection) {
     const auto stop = MakeRequest<ShortMessageSize>(StopMacro);
     connection.SendToController(stop.data(), stop.size());
     Pause(5);
@@ -119,9 +121,8 @@ bool SendImage(const ControllerConnection& connection) {
         blocksWritten = blocksWritten || end.started;
         if (end.reply == PositiveReply) break;
         if (end.WorthAnotherPass() && attempt < attempts) continue;
-        TellStop(end.reply, end.code, blocksWritten);
-        return false;
+        return TellStop(end.reply, end.code, blocksWritten);
     }
     Pause(250);
-    return true;
+    return {};
 }

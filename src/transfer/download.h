@@ -11,6 +11,6 @@ extern int downloadAttempts;
 
 // Stops the controller's macro and sends the image block by block, each
 // acknowledged before the next; a silence after an acknowledged start sends
-// it all again, up to downloadAttempts in all. True once the controller took
+// it all again, up to downloadAttempts in all. Done once the controller took
 // the end of the download; otherwise the user has been told why it stopped.
-bool SendImage(const ControllerConnection& connection);
+Outcome SendImage(const ControllerConnection& connection);

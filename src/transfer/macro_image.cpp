@@ -24,38 +24,39 @@ bool OpenQuietly(wxFile& file, const wxString& path) {
 }
 
 // Builds the C source open in file and replaces it with the compiled image,
-// keeping the compressed source for the image's source block. False when the
-// source cannot be carried or the build failed; nothing is loaded then.
-bool BuildCSource(const wxFileName& source, const CSourceBuild& build, wxFile& file,
+// keeping the compressed source for the image's source block. Anything but
+// Done when the source cannot be carried or the build failed; nothing is
+// loaded then.
+Outcome BuildCSource(const wxFileName& source, const CSourceBuild& build, wxFile& file,
                   std::vector<std::uint8_t>& compressedSource) {
     const wxFileOffset sourceSize = file.Length();
     // An upload inflates at most this much, so a larger source could never come back whole.
     if (sourceSize > static_cast<wxFileOffset>(MacroImageSize)) {
-        ShowTransferMessage(Outcome::FileErrorAt(source.GetFullPath(), wxString::Format("Source file too large.\nA C macro can carry at most %d bytes of source.",
-                                       static_cast<int>(MacroImageSize))));
-        return false;
+        return EndWith(Outcome::FileErrorAt(
+            source.GetFullPath(), wxString::Format("Source file too large.\nA C macro can carry at most %d bytes of source.",
+                                                   static_cast<int>(MacroImageSize))));
     }
-    const wxString imagePath = build(source);
-    if (imagePath.empty()) return false;
+    const BuiltImage image = build(source);
+    if (image.path.empty()) return image.outcome;
     std::vector<std::uint8_t> sourceBytes(sourceSize > 0 ? static_cast<std::size_t>(sourceSize) : 0);
     const ssize_t read = file.Read(sourceBytes.data(), sourceBytes.size());
     sourceBytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
     // Without its source the macro still runs; the image then has no source block.
     if (!sourceBytes.empty()) CompressSource(sourceBytes.data(), sourceBytes.size(), compressedSource);
     file.Close();
-    OpenQuietly(file, imagePath);
-    return true;
+    OpenQuietly(file, image.path);
+    return {};
 }
 
 // Refuses the load after the image was given up: no image, nothing for the watch.
-bool RefuseImage(const wxString& text) {
-    ShowTransferMessage({OutcomeKind::FileError, text});
+Outcome RefuseImage(const wxString& text) {
+    const Outcome refused = EndWith({OutcomeKind::FileError, text});
     downloadedFilePath.clear();
-    return false;
+    return refused;
 }
 
-// Reads the file into macroImage and lays the image out; false after telling the user.
-bool ReadIntoImage(wxFile& file, const std::vector<std::uint8_t>& compressedSource) {
+// Reads the file into macroImage and lays the image out; anything but Done after telling the user.
+Outcome ReadIntoImage(wxFile& file, const std::vector<std::uint8_t>& compressedSource) {
     macroImageLength = 0;
     const wxFileOffset size = file.IsOpened() ? file.Length() : wxInvalidOffset;
     if (size <= 0) return RefuseImage("No Data Found");
@@ -64,7 +65,7 @@ bool ReadIntoImage(wxFile& file, const std::vector<std::uint8_t>& compressedSour
     const ssize_t read = file.Read(macroImage.data(), static_cast<std::size_t>(size));
     if (read <= 0) return RefuseImage("No Data Found");
     macroImageLength = LayOutImage(macroImage.data(), static_cast<std::size_t>(read), compressedSource);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -75,22 +76,25 @@ wxDateTime ModificationTime(const wxString& path) {
     return wxFileName(path).GetModificationTime();
 }
 
-bool LoadImageFile(const std::string& path, const CSourceBuild& build) {
+Outcome LoadImageFile(const std::string& path, const CSourceBuild& build) {
     Window().SetGaugeValue(0);
     const wxString widePath = platform::WidePath(path);
     wxFile file;
     if (!OpenQuietly(file, widePath)) {
         Window().SetProgramText("No File Loaded");
-        ShowTransferMessage(Outcome::FileErrorAt(widePath, "Error opening file"));
-        return false;
+        return EndWith(Outcome::FileErrorAt(widePath, "Error opening file"));
     }
     ScopedBusyCursor busy;
     Window().ClearBuildPane();
 
     const wxFileName chosen(widePath);
     std::vector<std::uint8_t> compressedSource;
-    if (chosen.GetExt().Upper() == "C" && !BuildCSource(chosen, build, file, compressedSource)) return false;
-    if (!ReadIntoImage(file, compressedSource)) return false;
+    if (chosen.GetExt().Upper() == "C") {
+        const Outcome built = BuildCSource(chosen, build, file, compressedSource);
+        if (!built.Done()) return built;
+    }
+    const Outcome read = ReadIntoImage(file, compressedSource);
+    if (!read.Done()) return read;
 
     downloadedFilePath = path;
     downloadedFileTime = ModificationTime(widePath);
@@ -98,5 +102,5 @@ bool LoadImageFile(const std::string& path, const CSourceBuild& build) {
     Window().AppendProgramText(wxString::Format("\n\n%d Bytes\n", static_cast<int>(macroImageLength)));
     // The file may be gone already; an invalid time has no text.
     if (downloadedFileTime.IsValid()) Window().AppendProgramText(downloadedFileTime.Format("%c"));
-    return true;
+    return {};
 }

@@ -14,6 +14,8 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include "seam/outcome.h"
+
 // 128 KiB of macro plus room for the markers, the length and padding.
 constexpr std::size_t MacroImageSize = 131122;
 
@@ -25,14 +27,18 @@ extern std::size_t macroImageLength;  // valid bytes; 0 while no image is loaded
 extern std::string downloadedFilePath;
 extern wxDateTime downloadedFileTime;
 
-// Builds a C source into an image file: the image's path, or empty when the
-// build failed (the build has told the user why).
-using CSourceBuild = std::function<wxString(const wxFileName& source)>;
+// What a build of a C source gave: the image file's path, or an empty path
+// and the failed build's outcome (the build has told the user why).
+struct BuiltImage {
+    wxString path;
+    Outcome outcome;
+};
+using CSourceBuild = std::function<BuiltImage(const wxFileName& source)>;
 
 // Reads the macro file into macroImage and shows it in the program box; a C
-// source is built first and carried in the image's source block. False after
-// telling the user why nothing was loaded.
-bool LoadImageFile(const std::string& path, const CSourceBuild& build);
+// source is built first and carried in the image's source block. Anything but
+// Done comes after telling the user why nothing was loaded.
+Outcome LoadImageFile(const std::string& path, const CSourceBuild& build);
 
 // A file's modification time; the invalid time when it cannot be read.
 wxDateTime ModificationTime(const wxString& path);

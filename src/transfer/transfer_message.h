@@ -18,3 +18,9 @@ inline const char* const IncompleteMacroNote =
 inline int ShowTransferMessage(const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
     return Window().ShowMessage(outcome, "", style, true);
 }
+
+// Shows the outcome's box and gives the outcome back: an operation ends with it.
+inline Outcome EndWith(const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
+    ShowTransferMessage(outcome, style);
+    return outcome;
+}

@@ -30,11 +30,6 @@ bool WriteAndCommit(wxTempFile& file, const std::vector<std::uint8_t>& bytes) {
     return file.Commit();
 }
 
-bool Fail(const Outcome& outcome, long icon = wxICON_ERROR) {
-    ShowTransferMessage(outcome, wxOK | icon);
-    return false;
-}
-
 // Whether the file holds exactly the bytes; false when it cannot be read.
 bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
     wxLogNull quiet;
@@ -48,49 +43,56 @@ bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
 const char* const OpenErrorText = "Error opening file to write";
 const char* const WriteErrorText = "Error writing file";
 
+// Writes the bytes into the file's temporary copy and puts it in place.
+Outcome WrittenInto(wxTempFile& output, const std::vector<std::uint8_t>& bytes, const wxFileName& file) {
+    if (WriteAndCommit(output, bytes)) return {};
+    return EndWith(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
+}
+
 // Tells the user why a read-back gave no image; always false.
-bool FailReadBack(ImageReadBack::Outcome outcome) {
+Outcome FailReadBack(ImageReadBack::Outcome outcome) {
     switch (outcome) {
         case ImageReadBack::Outcome::Refused:
-            return Fail({OutcomeKind::Refused, ReceiveErrorText});
+            return EndWith({OutcomeKind::Refused, ReceiveErrorText});
         case ImageReadBack::Outcome::NoReply:
-            return Fail({OutcomeKind::NoResponse, NoResponseText}, wxICON_WARNING);
+            return EndWith({OutcomeKind::NoResponse, NoResponseText}, wxOK | wxICON_WARNING);
         case ImageReadBack::Outcome::NoEndMarker:
-            return Fail({OutcomeKind::FileError,
+            return EndWith({OutcomeKind::FileError,
                          "No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written."});
         case ImageReadBack::Outcome::Uncertain:
-            return Fail({OutcomeKind::Refused,
+            return EndWith({OutcomeKind::Refused,
                          "The macro read back came back different each time.\nNothing was written; please try again."});
         case ImageReadBack::Outcome::CutShort:
-            return Fail({OutcomeKind::Refused,
+            return EndWith({OutcomeKind::Refused,
                          "The macro read back does not end where the controller's macro size says.\n"
                          "It is damaged or cut short; nothing was written."});
         case ImageReadBack::Outcome::Complete:
             break;
     }
-    return false;
+    return {};
 }
 
 // True when the existing .c beside the chosen file may be replaced by the
 // source: it is missing, holds the same, or the user says so.
-bool MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen, const std::vector<std::uint8_t>& source) {
+Outcome MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen, const std::vector<std::uint8_t>& source) {
     // The save dialog has already asked about the chosen file itself.
     if (sourceFile.SameAs(chosen) || !sourceFile.FileExists() || FileHolds(sourceFile.GetFullPath(), source))
-        return true;
+        return {};
     const wxString question = wxString::Format(
         "\"%s\" already exists and differs from the source stored with the macro.\nDo you want to replace it?",
         sourceFile.GetFullName());
-    return ShowTransferMessage(Outcome::FileErrorAt(sourceFile.GetFullPath(), question), wxYES_NO | wxICON_QUESTION) ==
-           wxYES;
+    // A No keeps the local source and ends the upload with nothing written.
+    const Outcome kept = Outcome::FileErrorAt(sourceFile.GetFullPath(), question);
+    return ShowTransferMessage(kept, wxYES_NO | wxICON_QUESTION) == wxYES ? Outcome() : kept;
 }
 
 }  // namespace
 
-bool UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file) {
+Outcome UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file) {
     // Written beside the file and renamed over it at the end, so a failed
     // upload leaves an existing file as it was.
     wxTempFile output;
-    if (!OpenQuietly(output, file.GetFullPath())) return Fail(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
+    if (!OpenQuietly(output, file.GetFullPath())) return EndWith(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
 
     std::optional<std::uint32_t> statusWords;
     if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
@@ -105,27 +107,26 @@ bool UploadImage(const ControllerConnection& connection, const ControllerStatus&
     const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);
     switch (content.kind) {
         case StoredImageContent::Kind::Empty:
-            return WriteAndCommit(output, {}) || Fail(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
+            return WrittenInto(output, {}, file);
         case StoredImageContent::Kind::Compiled:
-            return WriteAndCommit(output, content.file) ||
-                   Fail(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
+            return WrittenInto(output, content.file, file);
         case StoredImageContent::Kind::DamagedSource:
-            return Fail({OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
+            return EndWith({OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
         case StoredImageContent::Kind::Source:
             break;
     }
     wxFileName sourceFile(file);
     sourceFile.SetExt("c");
     // Keeping a newer local source means writing nothing at all.
-    if (!MayReplaceSource(sourceFile, file, content.source)) return false;
+    const Outcome replace = MayReplaceSource(sourceFile, file, content.source);
+    if (!replace.Done()) return replace;
     wxTempFile source;
     if (!OpenQuietly(source, sourceFile.GetFullPath()))
-        return Fail(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
+        return EndWith(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
     // The chosen file receives the compiled image, unless it is the .c file
     // itself: then the source is what stays.
     const std::vector<std::uint8_t>& chosenBytes = sourceFile.SameAs(file) ? content.source : content.file;
-    if (!WriteAndCommit(output, chosenBytes)) return Fail(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
-    if (!WriteAndCommit(source, content.source))
-        return Fail(Outcome::FileErrorAt(sourceFile.GetFullPath(), WriteErrorText));
-    return true;
+    const Outcome chosenWritten = WrittenInto(output, chosenBytes, file);
+    if (!chosenWritten.Done()) return chosenWritten;
+    return WrittenInto(source, content.source, sourceFile);
 }

@@ -8,6 +8,6 @@
 
 // Reads the stored macro back and writes it into the file, or its C source
 // into the .c file beside it. The status tells the macro's size when a reply
-// has come. True when the file holds the macro; otherwise the user has been
+// has come. Done when the file holds the macro; otherwise the user has been
 // told why nothing was written.
-bool UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file);
+Outcome UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file);

@@ -44,7 +44,7 @@ PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatc
 
 }  // namespace
 
-bool VerifyImage(const ControllerConnection& connection) {
+Outcome VerifyImage(const ControllerConnection& connection) {
     const std::size_t words = macroImageLength / 2;
     SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
     BlockReader reader(line);
@@ -56,19 +56,16 @@ bool VerifyImage(const ControllerConnection& connection) {
     if (result == PassResult::Mismatch && !reader.Certain()) result = ComparePass(reader, words, mismatch);
     switch (result) {
         case PassResult::Match:
-            return true;
+            return {};
         case PassResult::Refused:
-            ShowTransferMessage({OutcomeKind::Refused, ReceiveErrorText});
-            return false;
+            return EndWith({OutcomeKind::Refused, ReceiveErrorText});
         case PassResult::NoReply:
-            ShowTransferMessage({OutcomeKind::NoResponse, NoResponseText});
-            return false;
+            return EndWith({OutcomeKind::NoResponse, NoResponseText});
         case PassResult::Mismatch:
             break;
     }
     const wxString text =
         wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)", static_cast<unsigned>(mismatch.word),
                          static_cast<unsigned>(mismatch.got), static_cast<unsigned>(mismatch.expected));
-    ShowTransferMessage(Outcome::MismatchAt(mismatch, text), wxOK | wxICON_WARNING);
-    return false;
+    return EndWith(Outcome::MismatchAt(mismatch, text), wxOK | wxICON_WARNING);
 }

@@ -30,7 +30,7 @@ namespace {
 
 struct OutcomeCase {
     const char* name;
-    std::function<void(const TemporaryFolder&)> operation;
+    std::function<Outcome(const TemporaryFolder&)> operation;  // gives back what it came to
     OutcomeKind kind;
     wxString text;
     long style;
@@ -80,25 +80,25 @@ std::pair<ExitCode, nlohmann::json> ZarvoVerdict(const RecordedMessage& message,
 
 TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) {
     const OutcomeCase cases[] = {
-        {"VerifyWithoutImage", [](const TemporaryFolder&) { Zarvo().VerifyMacro(); }, OutcomeKind::FileError,
+        {"VerifyWithoutImage", [](const TemporaryFolder&) { return Zarvo().Verify(); }, OutcomeKind::FileError,
          "No File Loaded yet!!", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
         {"DownloadWithoutController",
-         [](const TemporaryFolder& folder) { Zarvo().DownloadMacro(folder.File("macro.hnc")); },
+         [](const TemporaryFolder& folder) { return Zarvo().Download(folder.File("macro.hnc")); },
          OutcomeKind::NoResponse, NoController, wxOK | wxICON_ERROR, ExitCode::NoResponse, {}},
-        {"MissingFile", [](const TemporaryFolder& folder) { Zarvo().LoadMacroFile(folder.File("missing.hnc")); },
+        {"MissingFile", [](const TemporaryFolder& folder) { return Zarvo().Load(folder.File("missing.hnc")); },
          OutcomeKind::FileError, "Error opening file", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
         {"EmptyFile",
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("empty.hnc"), "");
-             Zarvo().LoadMacroFile(folder.File("empty.hnc"));
+             return Zarvo().Load(folder.File("empty.hnc"));
          },
          OutcomeKind::FileError, "No Data Found", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
         {"BasicMacroNotice",
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.bas"), "PRINT 1\n");
              const auto controller = RefusingController(116);
-             ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
-             currentController->DownloadMacro(folder.File("macro.bas"));
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             return currentController->Download(folder.File("macro.bas"));
          },
          OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro", wxOK | wxICON_ERROR,
          ExitCode::Done, {}},
@@ -106,16 +106,16 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO" + std::string(600, 'x'));
              const auto controller = RefusingController(116);
-             ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
-             currentController->DownloadMacro(folder.File("macro.hnc"));
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             return currentController->Download(folder.File("macro.hnc"));
          },
          OutcomeKind::Refused, wxString("Programming Checksum Error.\nPlease try again.") + Incomplete,
          wxOK | wxICON_ERROR, ExitCode::Refused, 116},
         {"SilentController",
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO");
-             ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
-             currentController->DownloadMacro(folder.File("macro.hnc"));
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             return currentController->Download(folder.File("macro.hnc"));
          },
          OutcomeKind::NoResponse, "No Response from Device. Please try again", wxOK | wxCENTRE, ExitCode::NoResponse,
          {}},
@@ -123,8 +123,14 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
     for (const OutcomeCase& row : cases) {
         SCOPED_TRACE(row.name);
         RecordingWindow window;
-        row.operation(folder);
+        const Outcome outcome = row.operation(folder);
         currentController.reset();
+        // The operation ends with the box it showed last; a notice is not an end.
+        if (row.kind != OutcomeKind::Notice) {
+            EXPECT_EQ(outcome.kind, row.kind);
+            EXPECT_EQ(outcome.text, row.text);
+            EXPECT_EQ(outcome.resultCode, row.resultCode);
+        }
         const auto shown = std::find_if(window.messages.begin(), window.messages.end(),
                                         [&](const RecordedMessage& message) { return message.text == row.text; });
         ASSERT_NE(shown, window.messages.end()) << "the box was not shown";
@@ -145,6 +151,27 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
             }
         }
     }
+}
+
+TEST_F(OutcomeTableTest, AMismatchCarriesTheWordAndBothValues) {
+    RecordingWindow window;
+    WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO" + std::string(600, 'x'));
+    SimOptions options;
+    options.bindAddress = "127.0.0.1";
+    SimServer controller(options);
+    std::string error;
+    ASSERT_TRUE(controller.Start(error)) << error;
+    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+    ASSERT_TRUE(currentController->Download(folder.File("macro.hnc")).Done());
+
+    macroImage[40] ^= 0x01;  // in word 20, where the controller holds "xx"
+    const Outcome outcome = currentController->Verify();
+    ASSERT_EQ(outcome.kind, OutcomeKind::Mismatch);
+    ASSERT_TRUE(outcome.mismatch.has_value());
+    EXPECT_EQ(outcome.mismatch->word, 20u);
+    EXPECT_EQ(outcome.mismatch->got, 0x7878);
+    EXPECT_NE(outcome.mismatch->expected, outcome.mismatch->got);
+    EXPECT_TRUE(outcome.text.StartsWith("ERROR: Verification Failed at 0x14.")) << outcome.text;
 }
 
 // Every kind has its exit code; no two failure kinds but the build's share one.

@@ -45,9 +45,11 @@ protected:
     // Loads with the build stand-in: a failed build gives no image path.
     bool Load(const std::string& path) {
         return LoadImageFile(path, [this](const wxFileName& source) {
-            built.push_back(source);
-            return build && build(source) ? BuiltImagePath(source) : wxString();
-        });
+                   built.push_back(source);
+                   if (build && build(source)) return BuiltImage{BuiltImagePath(source), {}};
+                   return BuiltImage{{}, Outcome::BuildFailedWith(2, "BUILD FAILED")};
+               })
+            .Done();
     }
 
     std::function<bool(const wxFileName&)> build;  // false: the build failed
