@@ -1,0 +1,2 @@
+int LowValue();
+int HighValue() { return LowValue() + 1; }

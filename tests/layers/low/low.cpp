@@ -1,0 +1,1 @@
+int LowValue() { return 1; }
