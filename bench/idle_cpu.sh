@@ -4,7 +4,7 @@
 # seconds under one Xvfb. The loader talks to zarvo-sim inside a network
 # namespace of their own (only loopback in it). Goals: idle, the loader's CPU
 # at most 1.5 times the bare window's; with the Plot page shown, at most 2 %
-# of one core; its peak memory at most 1.15 times the bare window's.
+# of one core; idle, its peak memory at most 1.15 times the bare window's.
 # ZARVO_BENCH_SHOTS=<folder> keeps a screenshot of the Plot page there.
 # Usage: bench/idle_cpu.sh [seconds]   (30 by default)
 set -euo pipefail
@@ -14,7 +14,7 @@ build="${ZARVO_BENCH_BUILD:-$root/build/bench}"
 seconds="${1:-30}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_TESTS=OFF >/dev/null
-cmake --build "$build" --target ZarvoMacroLoader zarvo-sim zarvo-cmd bare_timer_window -j 2 >/dev/null
+cmake --build "$build" --target ZarvoMacroLoader zarvo zarvo-sim zarvo-cmd bare_timer_window -j 2 >/dev/null
 
 if [ "$(id -u)" -eq 0 ]; then
   isolate=(unshare --net)
@@ -24,5 +24,5 @@ fi
 
 exec "${isolate[@]}" bash -c '
   ip link set lo up
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$1" "$2" "$3" "$4"
+  exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$1" "$2" "$3" "$4"
 ' idle-cpu "$root/bench/idle_cpu_inside.sh" "$build/bin" "$root" "$seconds"

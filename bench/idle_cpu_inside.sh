@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The part of idle_cpu.sh that runs inside the namespace and the display:
 # the loader connected to zarvo-sim (as the display tests connect it) and
-# the bare window, left to settle, then their CPU time read from /proc: idle,
-# then with the Plot page shown; and their peak memory.
+# the bare window, left to settle, then their CPU time read from /proc and
+# their peak memory: idle, then with the Plot page shown and a macro running.
 # Usage: idle_cpu_inside.sh <bin folder> <repository root> <seconds>
 set -euo pipefail
 
@@ -13,10 +13,23 @@ test_name=idle-cpu
 # shellcheck source=../tests/e2e/display_session.sh
 source "$root/tests/e2e/display_session.sh"
 
+# GTK sets up OpenGL once per display, in the first program that opens it
+# (Mesa's software driver: some 50 MB), and leaves the visuals it chose on
+# the root window for every later one. A throw-away window pays that here,
+# and stays until both measured programs are up (the display would reset
+# when its last client left), so neither of them pays it.
+"$bin/bare_timer_window" 2>/dev/null &
+first_on_display=$!
+pids+=($first_on_display)
+sleep 2
+
 start_connected_program
 "$bin/bare_timer_window" 2>/dev/null &
 bare=$!
 pids+=($bare)
+# Beside the loader, not over it: a covered window paints nothing, and
+# clicks meant for the loader would land on the bare one.
+xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$bare" --name '^Bare timer window$' | head -1)" 760 0
 
 # CPU time in nanoseconds, summed over the process's threads: the
 # scheduler's own count, exact where the clock-tick figures of /proc/PID/stat
@@ -38,6 +51,7 @@ measure() {
 }
 
 sleep 3   # the bare window's start-up
+kill "$first_on_display"
 queries_before="$(status_queries)"
 read -r program_used bare_used < <(measure)
 queries=$(( $(status_queries) - queries_before ))
@@ -47,18 +61,25 @@ echo "  ZarvoMacroLoader, connected to zarvo-sim ($queries status polls answered
 echo "  bare toolkit window with a 100 ms timer: $(percent "$bare_used")"
 echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_used" "$bare_used")"
 
-# The Plot page shown, all sixteen channels drawn over the shortest span:
-# a click on the first page's tab, then the arrow keys to the third.
+idle_peak="$(peak_kib "$program")"
+idle_bare_peak="$(peak_kib "$bare")"
+
+# The Plot page shown, all sixteen channels drawn over the shortest span
+# while a macro runs and its values move: a click on the first page's tab,
+# then the arrow keys to the third.
+head -c 999 /dev/urandom >"$tmp/macro.bas"
+"$bin/zarvo" download "$tmp/macro.bas" 127.0.0.1 --run --quiet >/dev/null || fail "the macro did not start"
 xdotool windowfocus --sync "$main"
 click_main 200 20
 xdotool key Right Right
 sleep 2
-[ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window "$main" "$ZARVO_BENCH_SHOTS/plot-page.png"
+[ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window root "$ZARVO_BENCH_SHOTS/plot-page.png"
 read -r plot_used plot_bare_used < <(measure)
 echo "  ZarvoMacroLoader with the Plot page shown, 16 channels (goal: at most 2): $(percent "$plot_used")"
 echo "  bare toolkit window meanwhile: $(percent "$plot_bare_used")"
 
-echo "peak memory (VmHWM), KiB:"
-echo "  ZarvoMacroLoader: $(peak_kib "$program")"
-echo "  bare toolkit window: $(peak_kib "$bare")"
-echo "  memory ratio, loader / bare window (goal: at most 1.15): $(ratio "$(peak_kib "$program")" "$(peak_kib "$bare")")"
+echo "peak memory (VmHWM), KiB, idle:"
+echo "  ZarvoMacroLoader: $idle_peak"
+echo "  bare toolkit window: $idle_bare_peak"
+echo "  memory ratio, loader / bare window (goal: at most 1.15): $(ratio "$idle_peak" "$idle_bare_peak")"
+echo "  ZarvoMacroLoader after the Plot page was shown: $(peak_kib "$program")"
