@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <wx/caret.h>
 #include <wx/filename.h>
 #include <wx/mimetype.h>
 #include <wx/utils.h>
@@ -38,6 +39,12 @@ BuildPage::BuildPage(wxRichTextCtrl& pane) : pane_(pane) {
     // The pane lays out its text in its idle time: it asks for idle events
     // when the program sends them only to those who ask.
     pane_.SetExtraStyle(pane_.GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+#ifdef __WXGTK__
+    // The pane is read-only: its caret marks the place without blinking.
+    // Each blink redrew the whole pane, most of what the idle window cost.
+    // (Only this pane draws its own caret here; Windows keeps the system's.)
+    wxCaret::SetBlinkTime(0);
+#endif
 }
 
 void BuildPage::Write(const wxString& text) {
