@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -25,9 +26,14 @@ wxString Number(double value) { return wxString::Format("%g", value); }
 
 StripChart::StripChart(wxWindow* parent, const ValueHistory& history)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_SUNKEN),
-      history_(history) {
+      history_(history),
+      labelFont_(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller()) {
     shown_.fill(true);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Made the chart's own: without them every paint asks the toolkit's theme
+    // for the defaults again, a tenth of what a shown chart cost.
+    SetFont(GetFont());
+    SetForegroundColour(GetForegroundColour());
     Bind(wxEVT_PAINT, &StripChart::OnPaint, this);
     Bind(wxEVT_MOTION, &StripChart::OnMouse, this);
     Bind(wxEVT_LEAVE_WINDOW, &StripChart::OnMouse, this);
@@ -128,7 +134,7 @@ void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size) const {
     low -= room;
     high += room;
 
-    gc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller(), wxColour(60, 60, 60));
+    gc.SetFont(labelFont_, wxColour(60, 60, 60));
     gc.SetPen(wxPen(wxColour(220, 220, 220)));
     for (int line = 0; line <= 4; ++line) {
         const double y = area.y + area.height * line / 4.0;
@@ -165,15 +171,20 @@ void StripChart::DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& a
                              double high) const {
     const double end = ViewEnd(), begin = end - span_;
     const auto yOf = [&](double value) { return area.GetBottom() - (value - low) / (high - low) * area.height; };
-    wxGraphicsPath line = gc.CreatePath();
-    bool started = false;
+    std::vector<wxPoint2DDouble> points;
+    const auto addPoint = [&points](double x, double y) {
+        const std::size_t n = points.size();
+        if (n > 0 && points[n - 1].m_y == y && (points[n - 1].m_x == x || (n > 1 && points[n - 2].m_y == y)))
+            points[n - 1].m_x = x;  // a level run is one segment, however many columns it spans
+        else
+            points.emplace_back(x, y);
+    };
     int column = std::numeric_limits<int>::min();
     double columnLow = 0, columnHigh = 0;
     const auto flush = [&] {
         if (column == std::numeric_limits<int>::min()) return;
-        if (!started) line.MoveToPoint(column, yOf(columnLow)), started = true;
-        line.AddLineToPoint(column, yOf(columnLow));
-        line.AddLineToPoint(column, yOf(columnHigh));
+        addPoint(column, yOf(columnLow));
+        addPoint(column, yOf(columnHigh));
     };
     for (const ValueSample& sample : history_.Samples()) {
         if (sample.seconds < begin - span_ / area.width || sample.seconds > end) continue;
@@ -190,6 +201,10 @@ void StripChart::DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& a
         }
     }
     flush();
+    if (points.empty()) return;
+    wxGraphicsPath line = gc.CreatePath();
+    line.MoveToPoint(points.front());
+    for (const wxPoint2DDouble& point : points) line.AddLineToPoint(point);
     gc.SetPen(wxPen(ChannelColour(channel), 2, channel < 8 ? wxPENSTYLE_SOLID : wxPENSTYLE_SHORT_DASH));
     gc.StrokePath(line);
 }

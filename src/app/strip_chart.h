@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/window.h>
 
@@ -45,6 +46,7 @@ private:
     double SecondsAt(int x, int width) const;
 
     const ValueHistory& history_;
+    const wxFont labelFont_;
     double span_ = 10;
     std::array<bool, ChannelCount> shown_;
     bool paused_ = false;
