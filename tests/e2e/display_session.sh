@@ -50,7 +50,9 @@ choose_file() {
 }
 
 # Starts zarvo-sim and the program, chooses the simulator in the device list
-# and waits for the indicators to go live. Leaves the program's pid in
+# (with a double click, or with "enter" as $1 by the Return key pressed on
+# the keyboard, the row the list chose by itself) and waits for the
+# indicators to go live. Leaves the program's pid in
 # `program`, its main window in `main`, its menu bar's height in `menu_bar`
 # and its client area's origin in `mx`, `my`.
 start_connected_program() {
@@ -71,7 +73,13 @@ start_connected_program() {
 
   step "choosing the simulator in the device list"
   sleep 0.5
-  double_click "$devices" 60 45
+  if [ "${1:-}" = enter ]; then
+    # No window manager gives the list the keyboard: the test does.
+    xdotool windowfocus --sync "$devices"
+    xdotool key Return
+  else
+    double_click "$devices" 60 45
+  fi
   wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
 
   main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The whole program as a user runs it, against zarvo-sim on loopback, driven
 # through the X display with xdotool: the device list finds the simulator,
-# the device is chosen, the indicators go live, an example C macro is built,
-# downloaded and verified, Run brings its messages and values, Stop, and
-# Upload gives the source back unchanged.
+# the Return key takes the device the list chose by itself, the indicators
+# go live, an example C macro is built, downloaded and verified, Run brings
+# its messages and values, Stop, and Upload gives the source back unchanged.
 # Usage: end_to_end.sh <bin folder> <repository root>. Needs DISPLAY and a
 # network namespace of its own (scripts/test provides both).
 set -euo pipefail
@@ -18,7 +18,7 @@ mkdir -p "$tmp/upload"
 "$root/tools/pic32-toolchain/install.sh" "$tmp/data/Zarvo" "$work/pic32" >/dev/null
 cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 
-start_connected_program
+start_connected_program enter
 
 step "downloading the example C macro"
 click_main 61 311
