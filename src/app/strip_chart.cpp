@@ -84,16 +84,23 @@ double StripChart::SecondsAt(int x, int width) const {
 wxBitmap StripChart::Render(const wxSize& size) const {
     wxBitmap image(size);
     wxMemoryDC dc(image);
-    const std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    if (gc) Draw(*gc, size);
+    Paint(dc, size);
     return image;
 }
 
 void StripChart::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
-    const std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    if (gc) Draw(*gc, GetClientSize());
+    Paint(dc, GetClientSize());
     drawnEnd_ = ViewEnd();
+}
+
+// The chart through the graphics context, its labels through the DC: Wine's
+// GDI+ draws no text at all, and a DC's text looks the same everywhere else.
+void StripChart::Paint(wxDC& dc, const wxSize& size) const {
+    const auto [low, high] = ShownRange();
+    if (const std::unique_ptr<wxGraphicsContext> gc{wxGraphicsContext::CreateFromUnknownDC(dc)})
+        Draw(*gc, size, low, high);
+    DrawLabels(dc, size, low, high);
 }
 
 void StripChart::OnMouse(wxMouseEvent& event) {
@@ -108,14 +115,8 @@ void StripChart::OnMouse(wxMouseEvent& event) {
     onReadout(text);
 }
 
-void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size) const {
-    gc.SetBrush(*wxWHITE_BRUSH);
-    gc.SetPen(*wxTRANSPARENT_PEN);
-    gc.DrawRectangle(0, 0, size.x, size.y);
-    const wxRect area = PlotArea(size);
+std::pair<double, double> StripChart::ShownRange() const {
     const double end = ViewEnd(), begin = end - span_;
-
-    // The value range of the shown channels over the span, with a little room.
     double low = std::numeric_limits<double>::infinity(), high = -low;
     for (const ValueSample& sample : history_.Samples()) {
         if (sample.seconds < begin || sample.seconds > end) continue;
@@ -131,24 +132,19 @@ void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size) const {
     if (low == high) low -= 1, high += 1;
     // Room above and below, so a line at either end stays in sight.
     const double room = (high - low) * 0.05;
-    low -= room;
-    high += room;
+    return {low - room, high + room};
+}
 
-    gc.SetFont(labelFont_, wxColour(60, 60, 60));
+void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size, double low, double high) const {
+    gc.SetBrush(*wxWHITE_BRUSH);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.DrawRectangle(0, 0, size.x, size.y);
+    const wxRect area = PlotArea(size);
+
     gc.SetPen(wxPen(wxColour(220, 220, 220)));
     for (int line = 0; line <= 4; ++line) {
         const double y = area.y + area.height * line / 4.0;
         gc.StrokeLine(area.x, y, area.GetRight(), y);
-        const wxString label = Number(high - (high - low) * line / 4);
-        double w, h;
-        gc.GetTextExtent(label, &w, &h);
-        gc.DrawText(label, area.x - 4 - w, std::clamp(y - h / 2, 0.0, size.y - h));
-    }
-    for (const double at : {begin, end}) {
-        const wxString label = wxString::Format("%.1f s", std::max(0.0, at));
-        double w, h;
-        gc.GetTextExtent(label, &w, &h);
-        gc.DrawText(label, at == begin ? area.x : area.GetRight() - w, area.GetBottom() + 3);
     }
     gc.SetPen(wxPen(wxColour(150, 150, 150)));
     gc.StrokeLine(area.x, area.GetBottom(), area.GetRight(), area.GetBottom());
@@ -162,6 +158,24 @@ void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size) const {
         gc.StrokeLine(mouseX_, area.y, mouseX_, area.GetBottom());
     }
     gc.ResetClip();
+}
+
+void StripChart::DrawLabels(wxDC& dc, const wxSize& size, double low, double high) const {
+    const wxRect area = PlotArea(size);
+    const double end = ViewEnd(), begin = end - span_;
+    dc.SetFont(labelFont_);
+    dc.SetTextForeground(wxColour(60, 60, 60));
+    for (int line = 0; line <= 4; ++line) {
+        const int y = area.y + area.height * line / 4;
+        const wxString label = Number(high - (high - low) * line / 4);
+        const wxSize text = dc.GetTextExtent(label);
+        dc.DrawText(label, area.x - 4 - text.x, std::max(0, std::min(y - text.y / 2, size.y - text.y)));
+    }
+    for (const double at : {begin, end}) {
+        const wxString label = wxString::Format("%.1f s", std::max(0.0, at));
+        const int width = dc.GetTextExtent(label).x;
+        dc.DrawText(label, at == begin ? area.x : area.GetRight() - width, area.GetBottom() + 3);
+    }
 }
 
 // One line per channel; where several samples share a pixel column, the

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/window.h>
@@ -39,7 +41,11 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
-    void Draw(wxGraphicsContext& gc, const wxSize& size) const;
+    void Paint(wxDC& dc, const wxSize& size) const;
+    // The value range of the shown channels over the span, with a little room.
+    std::pair<double, double> ShownRange() const;
+    void Draw(wxGraphicsContext& gc, const wxSize& size, double low, double high) const;
+    void DrawLabels(wxDC& dc, const wxSize& size, double low, double high) const;
     void DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low, double high) const;
     // The time at the right edge: the newest sample, or where the pause stopped it.
     double ViewEnd() const;

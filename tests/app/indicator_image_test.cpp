@@ -36,3 +36,24 @@ TEST(IndicatorImageTest, EachStateHasItsOwnMarkAndKeepsItsColour) {
     EXPECT_GT(std::count(clear.begin(), clear.end(), true), 8);
     EXPECT_NE(set, clear);
 }
+
+TEST(IndicatorImageTest, TheMarkStandsInTheMiddleOfTheSquare) {
+    constexpr int Side = 14;
+    for (const IndicatorState state : {IndicatorState::Set, IndicatorState::Clear}) {
+        const std::vector<bool> dark = DarkPixels(state);
+        int left = Side, right = -1, top = Side, bottom = -1;
+        for (int y = 0; y < Side; ++y)
+            for (int x = 0; x < Side; ++x)
+                if (dark[y * Side + x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "a mark";
+        EXPECT_GT(left, 0) << "clear of the left edge";
+        EXPECT_LT(right, Side - 1) << "clear of the right edge";
+        EXPECT_GT(top, 0) << "clear of the top edge";
+        EXPECT_LT(bottom, Side - 1) << "clear of the bottom edge";
+        EXPECT_NEAR((left + right) / 2.0, (Side - 1) / 2.0, 2);
+        EXPECT_NEAR((top + bottom) / 2.0, (Side - 1) / 2.0, 2);
+    }
+}
