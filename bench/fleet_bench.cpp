@@ -1,7 +1,11 @@
-// How well zarvo serves a fleet: the wall time of `zarvo download --all`
-// against eight simulated controllers on 127.0.0.2 to 127.0.0.9, as a ratio
-// to the wall time of one `zarvo download` to one of them, both measured in
-// the same run. Goal: at most 1.3.
+// How fast zarvo connects and serves fleets, every ratio measured in the same
+// run against simulated controllers on 127.0.0.2 to 127.0.0.17:
+//  - `zarvo status IP` against `zarvo --version` (start-up alone): at most
+//    15 ms more;
+//  - `zarvo download FILE.hnc --all` to sixteen controllers against one
+//    `zarvo download`: at most 1.3;
+//  - `zarvo download FILE.c` to eight controllers against one: at most 1.5
+//    (with the stand-in toolchain, which needs gcc-mipsel-linux-gnu).
 //
 // Usage: zarvo_fleet_bench [repetitions] [image bytes], inside a network
 // namespace of its own (unshare --net; ip link set lo up), as the scan of
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +27,8 @@
 namespace {
 
 constexpr int FirstHost = 2;
-constexpr int LastHost = 9;
+constexpr int LastHost = 17;
+constexpr int CFleetSize = 8;
 
 // Runs zarvo to its end; its wall time in seconds, or a negative value when it failed.
 double TimedZarvo(const std::vector<std::string>& arguments) {
@@ -48,6 +54,36 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Times two command lines in turns, so that both see the same machine; the
+// medians, or nothing when one of them failed.
+bool TimePair(int repetitions, const std::vector<std::string>& first, const std::vector<std::string>& second,
+              double& firstMedian, double& secondMedian) {
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int round = 0; round < repetitions; ++round) {
+        firstTimes.push_back(TimedZarvo(first));
+        secondTimes.push_back(TimedZarvo(second));
+        if (firstTimes.back() < 0 || secondTimes.back() < 0) {
+            std::fprintf(stderr, "zarvo %s failed\n", (firstTimes.back() < 0 ? first : second)[0].c_str());
+            return false;
+        }
+    }
+    firstMedian = Median(firstTimes);
+    secondMedian = Median(secondTimes);
+    return true;
+}
+
+std::string Host(int host) { return "127.0.0." + std::to_string(host); }
+
+// The stand-in toolchain in the data folder and its headers beside it; false when it cannot be installed.
+bool InstallToolchain(const TemporaryFolder& folder) {
+    const std::string kit = std::string(ZARVO_SOURCE_DIR) + "/tools/pic32-toolchain";
+    const std::string command = "/bin/sh '" + kit + "/install.sh' '" + folder.File("data/Zarvo") + "' '" +
+                                folder.File("pic32") + "' >/dev/null 2>&1 && cp '" + kit + "/examples/counter.c' '" +
+                                folder.File("counter.c") + "'";
+    return std::system(command.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +93,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<SimServer>> simulators;
     for (int host = FirstHost; host <= LastHost; ++host) {
         SimOptions options;
-        options.bindAddress = "127.0.0." + std::to_string(host);
+        options.bindAddress = Host(host);
         options.serialNumber = 0x1000u + static_cast<unsigned>(host);
         simulators.push_back(std::make_unique<SimServer>(options));
         std::string error;
@@ -75,23 +111,38 @@ int main(int argc, char** argv) {
         file << "ZARVO+_+_+MACRO";
         for (std::size_t i = 15; i < imageBytes; ++i) file.put(static_cast<char>(i * 7 + i / 251));
     }
+    std::printf("image %zu bytes, %d rounds (medians)\n", imageBytes, repetitions);
 
-    std::vector<double> single;
-    std::vector<double> fleet;
-    // Taken in turns, so that both see the same machine.
-    for (int round = 0; round < repetitions; ++round) {
-        single.push_back(TimedZarvo({"download", image, "127.0.0.2", "--json"}));
-        fleet.push_back(TimedZarvo({"download", image, "--all", "--json"}));
-        if (single.back() < 0 || fleet.back() < 0) {
-            std::fprintf(stderr, "a download failed\n");
-            return 1;
-        }
+    double status = 0, version = 0;
+    if (!TimePair(repetitions * 3, {"status", Host(FirstHost), "--json"}, {"--version"}, status, version)) return 1;
+    std::printf("zarvo --version            %.3f s\n", version);
+    std::printf("zarvo status IP            %.3f s\n", status);
+    std::printf("status - version           %.1f ms (goal <= 15)\n", (status - version) * 1e3);
+
+    double fleet = 0, single = 0;
+    if (!TimePair(repetitions, {"download", image, "--all", "--json"}, {"download", image, Host(FirstHost), "--json"},
+                  fleet, single))
+        return 1;
+    std::printf("one .hnc download          %.3f s\n", single);
+    std::printf("fleet of %d .hnc (--all)   %.3f s\n", LastHost - FirstHost + 1, fleet);
+    std::printf("fleet / one                %.2f (goal <= 1.3)\n", fleet / single);
+
+    if (!InstallToolchain(folder)) {
+        std::printf("C fleet: skipped, the stand-in toolchain cannot be installed (gcc-mipsel-linux-gnu?)\n");
+        return 0;
     }
-    const double ratio = Median(fleet) / Median(single);
-    std::printf("image %zu bytes, %d rounds\n", imageBytes, repetitions);
-    std::printf("one download            median %.3f s\n", Median(single));
-    std::printf("fleet of %d (--all)      median %.3f s\n", LastHost - FirstHost + 1, Median(fleet));
-    std::printf("fleet / one             %.2f (goal <= 1.3)\n", ratio);
+    const std::vector<std::string> cOptions = {"--json", "--data-dir", folder.File("data"), "--include",
+                                               folder.File("pic32")};
+    std::vector<std::string> cFleet = {"download", folder.File("counter.c")};
+    for (int host = FirstHost; host < FirstHost + CFleetSize; ++host) cFleet.push_back(Host(host));
+    cFleet.insert(cFleet.end(), cOptions.begin(), cOptions.end());
+    std::vector<std::string> cSingle = {"download", folder.File("counter.c"), Host(FirstHost)};
+    cSingle.insert(cSingle.end(), cOptions.begin(), cOptions.end());
+    double cFleetTime = 0, cSingleTime = 0;
+    if (!TimePair(repetitions, cFleet, cSingle, cFleetTime, cSingleTime)) return 1;
+    std::printf("one .c download            %.3f s\n", cSingleTime);
+    std::printf("fleet of %d .c             %.3f s\n", CFleetSize, cFleetTime);
+    std::printf("fleet / one                %.2f (goal <= 1.5)\n", cFleetTime / cSingleTime);
     for (auto& simulator : simulators) simulator->Stop();
     return 0;
 }

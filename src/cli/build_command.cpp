@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -7,17 +9,45 @@
 #include "controller/controller_build.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/build_folder_lock.h"
+#include "macro_build/kept_mem_specs.h"
+
+namespace {
+
+// Without a DEVICE: a controller of no address whose build takes the kept
+// Mem Specs (of --like SERIAL, else of the controller met last).
+bool PrepareOfflineBuild(const CliOptions& options, Failure& failure) {
+    offlineMemSpecs = options.like.empty() ? LastKeptMemSpecs() : KeptMemSpecs(options.like);
+    if (!offlineMemSpecs) {
+        const std::string whose = options.like.empty() ? "of any controller" : "of the controller " + options.like;
+        failure = {ExitCode::Usage, "no Mem Specs are kept " + whose +
+                                        ": build once with the controller at hand (zarvo build FILE.c DEVICE), "
+                                        "which keeps them in the data folder"};
+        return false;
+    }
+    currentController = std::make_unique<Zarvo>();
+    return true;
+}
+
+}  // namespace
 
 ExitCode RunBuild(CommandContext& context) {
     const std::vector<std::string>& operands = context.options.operands;
-    if (operands.size() != 2) return context.reporter.Fail({ExitCode::Usage, "build needs FILE.c and one DEVICE"});
+    if (operands.empty() || operands.size() > 2)
+        return context.reporter.Fail({ExitCode::Usage, "build needs FILE.c and at most one DEVICE"});
+    if (operands.size() == 2 && !context.options.like.empty())
+        return context.reporter.Fail({ExitCode::Usage, "build takes a DEVICE or --like, not both"});
     const wxFileName source = AbsoluteFile(operands[0]);
     if (source.GetExt().Upper() != "C")
         return context.reporter.Fail({ExitCode::Usage, "build takes a C source (.c): " + operands[0]});
     if (!source.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + operands[0]});
     Failure failure;
-    const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
-    if (!target) return context.Fail(failure);
+    std::optional<DeviceTarget> target;
+    if (operands.size() == 2) {
+        target = ConnectAnswering(context, operands[1], failure);
+        if (!target) return context.Fail(failure);
+    } else if (!PrepareOfflineBuild(context.options, failure)) {
+        return context.Fail(failure);
+    }
 
     Reporter& reporter = context.reporter;
     context.window.onBuildText = [&](const std::string& text) { reporter.Text(text); };
@@ -34,9 +64,9 @@ ExitCode RunBuild(CommandContext& context) {
     if (!wxCopyFile(BuiltImagePath(source), image.GetFullPath(), true))
         return context.Fail({ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath())}, details);
     const wxULongLong bytes = image.GetSize();
-    reporter.Result(JsonObject()
-                        .Add("device", target->address)
-                        .Merge(details)
+    JsonObject built;
+    if (target) built.Add("device", target->address);
+    reporter.Result(built.Merge(details)
                         .Add("image", Utf8(image.GetFullPath()))
                         .Add("bytes", static_cast<long long>(bytes.GetValue()))
                         .Add("log", context.window.BuildLog()),

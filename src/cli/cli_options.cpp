@@ -14,10 +14,40 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0;
 }
 
+bool ParseAttempts(const std::string& text, int& attempts) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    attempts = static_cast<int>(value);
+    return !text.empty() && *end == '\0' && value >= 1 && value <= MaxDownloadAttempts;
+}
+
+// A fleet's child is handed the image its parent built; no user types it.
+constexpr const char* BuiltImageOption = "--built";
+
+bool TakesValue(const std::string& name) {
+    const OptionSpec* option = FindOption(name);
+    return (option && option->value) || name == BuiltImageOption;
+}
+
 // Options that take a value, given as "--name value" or "--name=value".
 bool TakeValueOption(const std::string& name, const std::string& value, CliOptions& options, std::string& error) {
-    if (name == "--adapter" || name == "--data-dir") {
-        (name == "--adapter" ? options.adapter : options.dataDir) = value;
+    const std::pair<const char*, std::string CliOptions::*> texts[] = {
+        {"--adapter", &CliOptions::adapter},   {"--data-dir", &CliOptions::dataDir},
+        {"--include", &CliOptions::includeDir}, {"--like", &CliOptions::like},
+        {BuiltImageOption, &CliOptions::builtImage},
+    };
+    for (const auto& [option, member] : texts)
+        if (name == option) {
+            options.*member = value;
+            return true;
+        }
+    if (name == "--attempts") {
+        int attempts = 0;
+        if (!ParseAttempts(value, attempts)) {
+            error = "--attempts: not a number from 1 to " + std::to_string(MaxDownloadAttempts) + ": " + value;
+            return false;
+        }
+        options.attempts = attempts;
         return true;
     }
     double seconds = 0;
@@ -35,7 +65,7 @@ bool TakeFlag(const std::string& name, CliOptions& options) {
         {"--values", &CliOptions::values}, {"--all", &CliOptions::all},       {"--help", &CliOptions::help},
         {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--report", &CliOptions::report},
         {"--quiet", &CliOptions::quiet}, {"--verbose", &CliOptions::verbose}, {"--time", &CliOptions::time},
-        {"--csv", &CliOptions::csv},     {"--run", &CliOptions::run},         {"--built", &CliOptions::built},
+        {"--csv", &CliOptions::csv},     {"--run", &CliOptions::run},
     };
     for (const auto& [flag, member] : flags)
         if (name == flag) {
@@ -76,8 +106,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* option = FindOption(name);
-        if (option && option->value) {
+        if (TakesValue(name)) {
             if (equals != std::string::npos) {
                 if (!TakeValueOption(name, argument.substr(equals + 1), options, error)) return false;
             } else if (i + 1 < arguments.size()) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The most --attempts allows: each attempt may wait seconds for a silent controller.
+constexpr int MaxDownloadAttempts = 10;
+
 struct CliOptions {
     std::string command;                // empty when none was given
     std::vector<std::string> operands;  // files, devices, on|off
@@ -21,10 +24,13 @@ struct CliOptions {
     bool time = false;               // monitor: the time in front of every line
     bool csv = false;                // monitor --values: CSV
     bool run = false;                // download, watch: start the macro after the download
-    bool built = false;              // a child of zarvo watch: the C source's image is built already
     std::optional<double> seconds;   // --for: how long status --watch or monitor runs
     std::string adapter;             // --adapter: the local address to talk through
     std::string dataDir;             // --data-dir: the data folder instead of the user's
+    std::optional<int> attempts;     // --attempts: how often a download may start (1: never again)
+    std::string includeDir;          // --include: the folder of the macro's headers
+    std::string like;                // --like: build for the controller with this serial number
+    std::string builtImage;          // --built: a fleet child's image, built from FILE.c by its parent
 };
 
 // Reads the arguments after the program's name; false with the reason when

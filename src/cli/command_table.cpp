@@ -1,5 +1,12 @@
 #include "cli/command_table.h"
 
+namespace {
+
+const OptionSpec AttemptsOption = {"--attempts", "N", "how often a download may start (default 3; 1: never again)"};
+const OptionSpec IncludeOption = {"--include", "DIR", "the folder of the macro's headers (default: pic32 in the current folder)"};
+
+}  // namespace
+
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
         {"list", "zarvo list [--json]", "every controller a scan finds",
@@ -26,22 +33,32 @@ const std::vector<CommandSpec>& Commands() {
          "Switches the macro's autorun setting when it differs; done when the\n"
          "controller reports the asked setting.\n",
          OperandKind::Setting, {}},
-        {"build", "zarvo build FILE.c DEVICE [--json]", "build a C macro for a controller",
+        {"build", "zarvo build FILE.c [DEVICE | --like SERIAL] [--include DIR] [--json]",
+         "build a C macro for a controller",
          "Asks the controller for its memory layout, builds the C macro as the\n"
          "window does, prints the build log and leaves the image FILE.hnc beside\n"
-         "the source.\n",
-         OperandKind::File, {}},
-        {"download", "zarvo download FILE (DEVICE... | --all) [--run] [--json]", "download and verify a macro",
-         "Downloads the macro (a .c is built first) and verifies it. Several\n"
-         "devices, or --all (every controller the scan finds), are served in\n"
-         "parallel, with a summary at the end.\n",
+         "the source. Every controller's layout is kept in the data folder: without\n"
+         "a DEVICE the build takes the layout of the controller met last, or of\n"
+         "--like SERIAL, and needs no controller at all.\n",
+         OperandKind::File,
+         {{"--like", "SERIAL", "the kept layout of the controller with that serial number"}, IncludeOption}},
+        {"download", "zarvo download FILE (DEVICE... | --all) [--run] [--attempts N] [--include DIR] [--json]",
+         "download and verify a macro",
+         "Downloads the macro (a .c is built first, once for every controller\n"
+         "that reports the same memory layout) and verifies it. Several devices,\n"
+         "or --all (every controller the scan finds), are served in parallel, with\n"
+         "a summary at the end. When an acknowledgement does not come, the\n"
+         "download starts again from its beginning.\n",
          OperandKind::File,
          {{"--all", nullptr, "every controller that answers a scan"},
-          {"--run", nullptr, "start the macro once it is verified"}}},
-        {"verify", "zarvo verify FILE (DEVICE... | --all) [--json]", "compare a controller's macro with a file",
+          {"--run", nullptr, "start the macro once it is verified"},
+          AttemptsOption,
+          IncludeOption}},
+        {"verify", "zarvo verify FILE (DEVICE... | --all) [--include DIR] [--json]",
+         "compare a controller's macro with a file",
          "Compares the controller's stored macro with the image of FILE (a .c is\n"
          "built first). Several devices are served in parallel.\n",
-         OperandKind::File, {{"--all", nullptr, "every controller that answers a scan"}}},
+         OperandKind::File, {{"--all", nullptr, "every controller that answers a scan"}, IncludeOption}},
         {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
          "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
          "receives the image as it was downloaded, and a C source the macro carries\n"
@@ -56,8 +73,10 @@ const std::vector<CommandSpec>& Commands() {
           {"--csv", nullptr, "with --values: the values as CSV with a time column, as the window's Plot page saves them"},
           {"--time", nullptr, "start every line with the time, also when the output is no terminal"},
           {"--for", "SECONDS", "stop after that long"}}},
-        {"watch", "zarvo watch FILE (DEVICE... | --all) [--run] [--for SECONDS] [--json]", "download a macro on every save",
-         "Waits for FILE to be saved; then builds it once (a .c), downloads it with\n"
+        {"watch", "zarvo watch FILE (DEVICE... | --all) [--run] [--for SECONDS] [--attempts N] [--include DIR] [--json]",
+         "download a macro on every save",
+         "Waits for FILE to be saved; then builds it (a .c, once for every memory\n"
+         "layout the controllers report), downloads it with\n"
          "verification to every device in parallel, with --run starts it, and shows\n"
          "the controllers' messages until the next save. A failed build shows its log\n"
          "and sends nothing. Ends on Ctrl-C.\n",
@@ -65,7 +84,9 @@ const std::vector<CommandSpec>& Commands() {
          {{"--all", nullptr, "every controller that answers a scan"},
           {"--run", nullptr, "start the macro after each download"},
           {"--time", nullptr, "start every monitor line with the time, also when the output is no terminal"},
-          {"--for", "SECONDS", "stop after that long"}}},
+          {"--for", "SECONDS", "stop after that long"},
+          AttemptsOption,
+          IncludeOption}},
         {"completion", "zarvo completion bash|zsh|fish", "the shell completion script",
          "Prints the completion script for the shell, made from this help.\n", OperandKind::Shell, {}},
     };

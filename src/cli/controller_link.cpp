@@ -6,7 +6,11 @@
 #include "transfer/transfer_message.h"
 
 bool ConnectTarget(const DeviceTarget& target, Failure& failure) {
-    if (ConnectController(target.address, target.adapter)) return true;
+    if (ConnectController(target.address, target.adapter)) {
+        // Its Mem Specs are kept under its serial number, when a scan told it.
+        currentController->serialNumber = target.serial;
+        return true;
+    }
     failure = {ExitCode::NoResponse, "cannot open a socket on the local address " + target.adapter};
     return false;
 }

@@ -43,7 +43,7 @@ std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters)
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
     if (IsDeviceAddress(operand)) {
         const std::uint32_t address = platform::ParseIpv4(operand);
-        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter};
+        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter, {}};
     }
     const std::optional<std::uint32_t> serial = ParseSerial(operand);
     if (!serial) {
@@ -52,7 +52,8 @@ std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std:
     }
     for (const DeviceInfo& device : ScanNetwork()) {
         if (ParseSerial(device.texts[SerialNumberText]) != serial) continue;
-        return DeviceTarget{device.texts[IpAddressText], adapter.empty() ? device.texts[AdapterIpText] : adapter};
+        return DeviceTarget{device.texts[IpAddressText], adapter.empty() ? device.texts[AdapterIpText] : adapter,
+                            device.texts[SerialNumberText]};
     }
     failure = {ExitCode::NoResponse, "no controller with the serial number " + operand + " answered the scan"};
     return std::nullopt;

@@ -12,6 +12,7 @@
 struct DeviceTarget {
     std::string address;  // dotted IPv4 address of the controller
     std::string adapter;  // dotted address of the local adapter to talk through
+    std::string serial;   // the serial number when a scan told it; empty otherwise
 };
 
 // Every controller a scan finds, in the order they answered.

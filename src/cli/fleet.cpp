@@ -67,11 +67,10 @@ struct Fleet::Member {
     }
 };
 
-Fleet::Fleet(CommandContext& context, std::string command, std::string file, std::vector<std::string> options)
+Fleet::Fleet(CommandContext& context, std::string command, std::string file)
     : context_(context),
       command_(std::move(command)),
       file_(std::move(file)),
-      options_(std::move(options)),
       onTerminal_(context.reporter.Mode() == OutputMode::Text && platform::StandardErrorIsTerminal() &&
                   platform::EnableTerminalEscapes()) {}
 
@@ -80,7 +79,7 @@ Fleet::~Fleet() {
         if (member->reader.joinable()) member->reader.join();
 }
 
-void Fleet::Add(const DeviceTarget& target) {
+void Fleet::Add(const DeviceTarget& target, const std::string& builtImage) {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& member : members_)
         if (member->target.address == target.address) return;
@@ -88,7 +87,13 @@ void Fleet::Add(const DeviceTarget& target) {
     Member& member = *members_.back();
     std::vector<std::string> arguments = {platform::ExecutablePath(), command_, file_,
                                           target.address, "--adapter", target.adapter, "--report"};
-    arguments.insert(arguments.end(), options_.begin(), options_.end());
+    // The children follow the options that change what is sent, and how.
+    if (context_.options.run) arguments.push_back("--run");
+    if (context_.options.attempts)
+        arguments.insert(arguments.end(), {"--attempts", std::to_string(*context_.options.attempts)});
+    if (!context_.options.includeDir.empty())
+        arguments.insert(arguments.end(), {"--include", context_.options.includeDir});
+    if (!builtImage.empty()) arguments.insert(arguments.end(), {"--built", builtImage});
     std::string error;
     if (!member.child.Start(arguments, error)) {
         member.firstError = "cannot start zarvo for this controller: " + error;
@@ -184,13 +189,17 @@ ExitCode Fleet::Summarise() {
             member->reporter.Fail({code, error});
         }
     }
-    const int failed = static_cast<int>(members_.size()) - verified;
+    // Every controller found is served or counts as failed: none is left out.
+    const int found = static_cast<int>(members_.size());
+    const int failed = found - verified;
     char summary[160];
-    std::snprintf(summary, sizeof(summary), "summary: %d verified, %d failed of %zu controllers in %.2f s", verified,
-                  failed, members_.size(), seconds);
+    std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,
+                  verified, failed, seconds);
     reporter.Result(JsonObject()
                         .Add("summary", true)
-                        .Add("controllers", static_cast<int>(members_.size()))
+                        .Add("found", found)
+                        .Add("served", verified)
+                        .Add("controllers", found)
                         .Add("verified", verified)
                         .Add("failed", failed)
                         .Add("seconds", seconds),

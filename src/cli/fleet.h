@@ -15,16 +15,19 @@
 
 class Fleet {
 public:
-    // Each child runs "zarvo COMMAND FILE DEVICE" with the options; file is
-    // handed to the children as it is (the narrow path).
-    Fleet(CommandContext& context, std::string command, std::string file, std::vector<std::string> options = {});
+    // Each child runs "zarvo COMMAND FILE DEVICE" with the options of this
+    // command that change what is sent; file is handed to the children as it
+    // is (the narrow path).
+    Fleet(CommandContext& context, std::string command, std::string file);
     ~Fleet();
     Fleet(const Fleet&) = delete;
     Fleet& operator=(const Fleet&) = delete;
 
     // Starts a child for the target at once, unless its address is served
-    // already (a controller heard on two adapters is served once).
-    void Add(const DeviceTarget& target);
+    // already (a controller heard on two adapters is served once). A C
+    // source's image built for the target may be given; the child builds
+    // it itself otherwise.
+    void Add(const DeviceTarget& target, const std::string& builtImage = {});
     bool Empty() const { return members_.empty(); }
     // Shows the progress until every child has ended, then the results and
     // the summary. Returns 0 when all succeeded, else the exit code of the
@@ -43,7 +46,6 @@ private:
     CommandContext& context_;
     std::string command_;
     std::string file_;
-    std::vector<std::string> options_;
     bool onTerminal_;
     wxStopWatch clock_;
     std::mutex mutex_;

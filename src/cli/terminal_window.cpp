@@ -49,6 +49,7 @@ void TerminalWindow::SetGaugeValue(int value) {
 }
 
 void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
+    attempt_ = attempt;
     attemptLabel_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
 }
 

@@ -36,6 +36,8 @@ public:
     void BuildStarted(const wxFileName& source) override;
     void BuildEnded(int result) override;
 
+    // The download's attempt running or last run: 1 until it starts again.
+    int DownloadAttempt() const { return attempt_; }
     // The first failure the core reported, if any.
     const std::optional<Failure>& FirstFailure() const { return failure_; }
     void RecordFailure(const Failure& failure);
@@ -59,6 +61,7 @@ private:
     int gaugeRange_ = 100;
     const char* pass_ = nullptr;  // the name of the pass running; null before the first
     int shownValue_ = 0;
+    int attempt_ = 1;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
     std::optional<Failure> failure_;
     std::optional<Failure> failureBeforeBuild_;

@@ -2,44 +2,13 @@
 
 #include "cli/colour.h"
 #include "cli/commands.h"
-#include "cli/fleet.h"
+#include "cli/fleet_build.h"
 #include "cli/macro_file.h"
 #include "cli/message_outcome.h"
-#include "controller/controller_build.h"
-#include "discovery/discover_devices.h"
-#include "macro_build/build_folder.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
 
 namespace {
-
-// Starts a child for every controller the operands name, or, with --all,
-// for every controller the scan finds, the moment it answers. False, after
-// reporting into code, when no child could be started.
-bool StartFleet(CommandContext& context, Fleet& fleet, ExitCode& code) {
-    if (context.options.all) {
-        DiscoverDevices([&](DeviceInfo& device) {
-            fleet.Add({device.texts[IpAddressText], device.texts[AdapterIpText]});
-        });
-        if (fleet.Empty() && !context.window.FirstFailure())
-            context.window.RecordFailure({ExitCode::NoResponse, "no controller answered the scan"});
-        if (!context.window.FirstFailure()) return true;
-        // The children of a scan that failed halfway still end in the summary.
-        if (!fleet.Empty()) return true;
-        code = context.Fail({});
-        return false;
-    }
-    // Every operand is resolved before the first controller is served.
-    const std::vector<std::string>& operands = context.options.operands;
-    Failure failure;
-    const auto targets = ResolveDevices(context, {operands.begin() + 1, operands.end()}, failure);
-    if (!targets) {
-        code = context.Fail(failure);
-        return false;
-    }
-    for (const DeviceTarget& target : *targets) fleet.Add(target);
-    return true;
-}
 
 // Starts the downloaded macro; done when the controller reports it running.
 bool StartMacro(TerminalWindow& window, Failure& failure) {
@@ -65,8 +34,6 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
     window.showProgress = true;
-    // The zarvo that started this one built the C source's image for this controller already.
-    if (context.options.built) prebuiltImagePath = BuiltImagePath(file);
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
     Outcome outcome = download ? controller.Download(path) : controller.Load(path);
@@ -84,6 +51,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
                         .Merge(details)
                         .Add("bytes", static_cast<long long>(macroImageLength))
                         .Add("verified", true)
+                        .Add("attempts", window.DownloadAttempt())
                         .Add("seconds", seconds),
                     target->address + ": " +
                         Paint(download ? "downloaded and verified" : "verified", Colour::Green,
@@ -105,8 +73,8 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 
-    Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;
-    if (!StartFleet(context, fleet, code)) return code;
-    return fleet.Finish();
+    const auto targets = FleetTargets(context, code);
+    if (!targets) return code;
+    return ServeFleet(context, options.command, file, *targets).value_or(ExitCode::BuildFailed);
 }

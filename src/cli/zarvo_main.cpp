@@ -12,12 +12,17 @@
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/did_you_mean.h"
+#include "cli/macro_file.h"
+#include "controller/controller_build.h"
 #include "link/round_trip_trace.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/build_script_values.h"
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
+#include "platform/path_text.h"
 #include "platform/socket_library.h"
+#include "transfer/download.h"
 
 namespace {
 
@@ -92,6 +97,9 @@ ExitCode Run(const std::vector<std::string>& arguments) {
     // Through the environment, so that the children of a fleet use the same folder.
     if (!options.dataDir.empty()) platform::SetEnvironmentValue(DataFolderVariable, options.dataDir);
     userDataDir = ChosenUserDataDir();
+    if (options.attempts) downloadAttempts = *options.attempts;
+    prebuiltImagePath = platform::WidePath(options.builtImage);
+    if (!options.includeDir.empty()) macroIncludeFolder = AbsoluteFile(options.includeDir).GetFullPath();
 
     Reporter reporter(ModeOf(options), VerbosityOf(options));
     if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };

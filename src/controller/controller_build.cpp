@@ -5,6 +5,7 @@
 #include "controller/zarvo.h"
 #include "macro_build/build_and_report.h"
 #include "macro_build/build_folder.h"
+#include "platform/path_text.h"
 #include "seam/window_seam.h"
 
 BuildPreparation BuildFilesFor(const wxFileName& source) {

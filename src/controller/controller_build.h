@@ -2,6 +2,8 @@
 // The build of a C macro for the connected controller: its build files are
 // written with the controller's memory windows.
 
+#include <string>
+
 #include <wx/filename.h>
 #include <wx/string.h>
 

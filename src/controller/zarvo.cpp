@@ -4,6 +4,7 @@
 #include "link/wait.h"
 #include "macro_build/build_folder_lock.h"
 #include "macro_build/build_script.h"
+#include "macro_build/kept_mem_specs.h"
 #include "macro_build/linker_script.h"
 #include "macro_build/mem_specs.h"
 #include "platform/ipv4_text.h"
@@ -71,7 +72,10 @@ bool Zarvo::BuildMacro(wxFileName source) {
     // asked of the controller and nothing is written.
     BuildScriptValues values;
     if (!ComposeBuildScript(source, values)) return false;
-    const MemSpecsReply reply = RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+    const MemSpecsReply reply =
+        offlineMemSpecs ? *offlineMemSpecs : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+    // Kept for builds without the controller; a build goes on even when the data folder is read-only.
+    if (!offlineMemSpecs && reply.accepted) KeepMemSpecs(serialNumber, reply);
     WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
                       HexText(reply.dataLength));
     return WriteBuildScript(values);

@@ -2,6 +2,8 @@
 
 #include "platform/script_text.h"
 
+wxString macroIncludeFolder;
+
 namespace {
 
 bool IsControlCharacter(wxUniChar c) {
@@ -35,7 +37,7 @@ bool ComposeBuildScriptValues(const wxFileName& source, const wxString& buildFol
                               BuildScriptValues& values, wxString& problem) {
     // The include folder is named the script's way, with a backslash that the
     // interpreter reads as the platform's separator.
-    const wxString includeFolder = workingDirectory + "\\pic32";
+    const wxString includeFolder = macroIncludeFolder.empty() ? workingDirectory + "\\pic32" : macroIncludeFolder;
     return ToScriptText(source.GetPath(wxPATH_GET_VOLUME), source.GetFullPath(), values.macroPath, problem) &&
            ToScriptText(source.GetName(), source.GetFullPath(), values.macroName, problem) &&
            ToScriptText(buildFolder, buildFolder, values.appDataPath, problem) &&

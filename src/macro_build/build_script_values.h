@@ -7,6 +7,10 @@
 
 #include "macro_build/build_script_text.h"
 
+// The folder of the macro's headers; empty: "pic32" in the working
+// directory, where the window finds them.
+extern wxString macroIncludeFolder;
+
 // False, with a line for the build pane in problem, when a value holds a
 // character no batch script can carry (a double quote, a line break or
 // another control character) or one that has no form in the narrow code page.

@@ -37,7 +37,8 @@ MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& con
         Window().ShowMessage(
             {OutcomeKind::Notice, "Error Downloading Controller Mem Specs. Please update Firmware to a newer version."}, "",
             wxOK | wxICON_ERROR, true);
-    const MemSpecsReply reply = ParseMemSpecsReply(record.data());
+    MemSpecsReply reply = ParseMemSpecsReply(record.data());
+    reply.accepted = result == PositiveReply && reply.specVersion == MemSpecsLayoutVersion;
     if (reply.specVersion != MemSpecsLayoutVersion)
         Window().ShowMessage({OutcomeKind::Notice,
                               "Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version."},

@@ -19,6 +19,7 @@ struct MemSpecsReply {
     std::uint32_t dataOrigin = 0;
     std::uint32_t dataLength = 0;
     std::uint32_t specVersion = 0;
+    bool accepted = false;  // a positive reply of the understood layout
 };
 
 // Reads the fields of an 80-byte record (head included).

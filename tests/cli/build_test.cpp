@@ -48,6 +48,65 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
     EXPECT_EQ(elsewhere.exitCode, 5) << elsewhere;
 }
 
+// Every Mem Specs reply is kept in the data folder: a build without a
+// controller takes the one met last, or the one named with --like, and
+// makes the very image the controller would have had built.
+TEST_F(BuildTest, BuildsWithoutAControllerFromTheKeptMemSpecs) {
+    const ZarvoRun none = Zarvo({"build", "counter.c", "--json"});
+    EXPECT_EQ(none.exitCode, 1) << none;
+    EXPECT_EQ(none.Object()["error"].get<std::string>().rfind("no Mem Specs are kept of any controller", 0), 0u)
+        << none;
+
+    // A controller with other memory windows, met by its serial number.
+    SimOptions other;
+    other.serialNumber = 0xBEEF;
+    other.memSpecs.programOrigin = 0x9D020000;
+    other.memSpecs.dataOrigin = 0xA0020000;
+    SimServer& otherController = Simulator("127.0.0.3", other);
+    ASSERT_EQ(Zarvo({"build", "counter.c", "beef"}).exitCode, 0);
+    const std::string builtForOther = ReadFile(work / "counter.hnc");
+    // The first controller last, by its address.
+    ASSERT_EQ(Zarvo({"build", "counter.c", "127.0.0.2"}).exitCode, 0);
+    const std::string builtForFirst = ReadFile(work / "counter.hnc");
+    ASSERT_NE(builtForOther, builtForFirst) << "the windows must show in the image";
+
+    otherController.Stop();
+    struct OfflineCase {
+        std::vector<std::string> options;
+        const std::string& image;
+    };
+    const OfflineCase cases[] = {{{}, builtForFirst}, {{"--like", "BEEF"}, builtForOther}, {{"--like", "0beef"}, builtForOther}};
+    for (const OfflineCase& offline : cases) {
+        fs::remove(work / "counter.hnc");
+        std::vector<std::string> arguments = {"build", "counter.c", "--json", "--adapter", "127.0.0.99"};
+        arguments.insert(arguments.end(), offline.options.begin(), offline.options.end());
+        const ZarvoRun build = Zarvo(arguments);
+        ASSERT_EQ(build.exitCode, 0) << build;
+        EXPECT_FALSE(build.Object().contains("device")) << build;
+        EXPECT_EQ(ReadFile(work / "counter.hnc"), offline.image) << build;
+    }
+    const ZarvoRun unknown = Zarvo({"build", "counter.c", "--like", "1234"});
+    EXPECT_EQ(unknown.exitCode, 1) << unknown;
+    EXPECT_NE(unknown.err.find("no Mem Specs are kept of the controller 1234"), std::string::npos) << unknown;
+    for (const std::string serial : {"../last", "GG"}) {
+        const ZarvoRun bad = Zarvo({"build", "counter.c", "--like", serial});
+        EXPECT_EQ(bad.exitCode, 1) << bad;
+    }
+    EXPECT_EQ(Zarvo({"build", "counter.c", "127.0.0.2", "--like", "BEEF"}).exitCode, 1);
+}
+
+TEST_F(BuildTest, TheHeadersComeFromTheIncludeFolder) {
+    WriteFile("needs_header.c", "#include \"macro_limits.h\"\nint main(void) { return MACRO_LIMIT; }\n");
+    // The kit's headers, with one more, live elsewhere than pic32 in the current folder.
+    fs::rename(work / "pic32", work / "headers");
+    WriteFile("headers/macro_limits.h", "#define MACRO_LIMIT 7\n");
+    EXPECT_EQ(Zarvo({"build", "needs_header.c", "127.0.0.2"}).exitCode, 5);
+    const ZarvoRun build = Zarvo({"build", "needs_header.c", "127.0.0.2", "--include", "headers"});
+    EXPECT_EQ(build.exitCode, 0) << build;
+    const ZarvoRun download = Zarvo({"download", "needs_header.c", "127.0.0.2", "--include", (work / "headers").string()});
+    EXPECT_EQ(download.exitCode, 0) << download;
+}
+
 TEST_F(BuildTest, FailedBuildIsExitCodeFiveWithTheLog) {
     WriteFile("broken.c", BrokenMacro);
     for (const std::string command : {"build", "download"}) {

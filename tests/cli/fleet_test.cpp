@@ -2,7 +2,13 @@
 // parallel by child processes, with a summary.
 #include "cli_fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+
 #include "link/protocol.h"
+#include "support/discover_answerer.h"
 #include "transfer/transfer_message.h"
 
 namespace {
@@ -31,7 +37,12 @@ TEST_F(FleetTest, DownloadsToEightControllersAndVerifiesAll) {
     }
     std::sort(verified.begin(), verified.end());
     EXPECT_EQ(verified, addresses);
-    EXPECT_EQ(objects[8], nlohmann::json({{"summary", true}, {"controllers", 8}, {"verified", 8}, {"failed", 0},
+    EXPECT_EQ(objects[8], nlohmann::json({{"summary", true},
+                                          {"found", 8},
+                                          {"served", 8},
+                                          {"controllers", 8},
+                                          {"verified", 8},
+                                          {"failed", 0},
                                           {"seconds", objects[8]["seconds"]}}));
     // Every controller holds the macro now.
     for (const std::string& address : addresses)
@@ -67,7 +78,78 @@ TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
     EXPECT_NE(text.err.find("127.0.0.2: verify 100%\n"), std::string::npos) << text;
     EXPECT_NE(text.out.find("127.0.0.4: FAILED (2): No Response from Device. Please try again\n"), std::string::npos)
         << text;
-    EXPECT_NE(text.out.find("summary: 1 verified, 1 failed of 2 controllers in "), std::string::npos) << text;
+    EXPECT_NE(text.out.find("summary: 2 found, 1 served and verified, 1 failed in "), std::string::npos) << text;
+}
+
+// Keeps every core of the machine busy while it lives, as other work on a
+// shared machine does; bounded, so a test that hangs does not spin forever.
+class BusyLoops {
+public:
+    explicit BusyLoops(int loops) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        for (int i = 0; i < loops; ++i)
+            threads_.emplace_back([this, end] {
+                volatile unsigned long spins = 0;
+                while (!stop_ && std::chrono::steady_clock::now() < end) spins = spins + 1;
+            });
+    }
+    ~BusyLoops() {
+        stop_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// On a busy machine the scan still takes every reply, and every controller
+// it found is served: none is skipped while the fleet reports success.
+TEST_F(FleetTest, AllServesEveryControllerFoundOnABusyMachine) {
+    std::vector<std::string> addresses;
+    for (int host = 2; host <= 17; ++host) {
+        addresses.push_back("127.0.0." + std::to_string(host));
+        SimOptions options;
+        options.serialNumber = 0x2000u + static_cast<unsigned>(host);
+        Simulator(addresses.back(), options);
+    }
+    std::sort(addresses.begin(), addresses.end());
+    WriteFile("fleet.hnc", MacroBytes(3000, 8));
+    const BusyLoops busy(2);
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "--all", "--json"});
+        ASSERT_EQ(fleet.exitCode, 0) << fleet;
+        const std::vector<nlohmann::json> objects = fleet.Objects();
+        ASSERT_EQ(objects.size(), 17u) << fleet;
+        std::vector<std::string> verified;
+        for (std::size_t i = 0; i < 16; ++i)
+            if (objects[i]["verified"] == true) verified.push_back(objects[i]["device"]);
+        std::sort(verified.begin(), verified.end());
+        EXPECT_EQ(verified, addresses);
+        EXPECT_EQ(objects[16]["found"], 16);
+        EXPECT_EQ(objects[16]["served"], 16);
+        EXPECT_EQ(objects[16]["failed"], 0);
+    }
+}
+
+TEST_F(FleetTest, AControllerThatFallsSilentAfterTheScanIsAFailureNotASkip) {
+    Simulator("127.0.0.2");
+    // It answers the scan for an address where nothing answers afterwards.
+    const DiscoverAnswerer silent({DiscoverReply("127.0.0.40", 0x0102ABCD, 0x40)});
+    WriteFile("fleet.hnc", MacroBytes(3000, 9));
+    const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "--all", "--json"});
+    EXPECT_EQ(fleet.exitCode, 2) << fleet;
+    const std::vector<nlohmann::json> objects = fleet.Objects();
+    ASSERT_EQ(objects.size(), 3u) << fleet;
+    std::map<std::string, nlohmann::json> byDevice;
+    for (std::size_t i = 0; i < 2; ++i) byDevice[objects[i]["device"]] = objects[i];
+    EXPECT_EQ(byDevice["127.0.0.2"]["verified"], true) << fleet;
+    EXPECT_EQ(byDevice["127.0.0.40"]["code"], 2) << fleet;
+    EXPECT_EQ(byDevice["127.0.0.40"]["error"], NoResponseText) << fleet;
+    EXPECT_EQ(objects[2]["found"], 2);
+    EXPECT_EQ(objects[2]["served"], 1);
+    EXPECT_EQ(objects[2]["failed"], 1);
 }
 
 TEST_F(FleetTest, AllWithNothingAnsweringIsExitCodeTwo) {
@@ -77,20 +159,39 @@ TEST_F(FleetTest, AllWithNothingAnsweringIsExitCodeTwo) {
     EXPECT_EQ(fleet.Object()["error"], "no controller answered the scan");
 }
 
-TEST_F(FleetTest, CMacroToSeveralControllersBuildsForEachInTurn) {
+// A C source is built once for each distinct set of memory windows: two
+// controllers that report the same share one image, a third with other
+// windows gets its own; each image carries the source and is the one a
+// download to that controller alone stores.
+TEST_F(FleetTest, CMacroToSeveralControllersIsBuiltOncePerMemoryLayout) {
     InstallToolchain();
     const std::string source =
         ReadFile(std::filesystem::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples" / "ramp.c");
     WriteFile("ramp.c", source);
-    Simulator("127.0.0.2");
-    Simulator("127.0.0.3");
-    const ZarvoRun fleet = Zarvo({"download", "ramp.c", "127.0.0.2", "127.0.0.3", "--json"});
+    const std::vector<std::string> addresses = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    std::vector<SimServer*> simulators;
+    simulators.push_back(&Simulator(addresses[0]));
+    simulators.push_back(&Simulator(addresses[1]));
+    SimOptions otherWindows;
+    otherWindows.memSpecs.programOrigin = 0x9D020000;
+    simulators.push_back(&Simulator(addresses[2], otherWindows));
+    const ZarvoRun fleet = Zarvo({"download", "ramp.c", addresses[0], addresses[1], addresses[2], "--json"});
     ASSERT_EQ(fleet.exitCode, 0) << fleet;
-    EXPECT_EQ(fleet.Objects().back()["verified"], 2) << fleet;
-    for (const std::string address : {"127.0.0.2", "127.0.0.3"}) {
-        const std::string back = "back-" + std::string(address) + ".hnc";
+    EXPECT_EQ(fleet.Objects().back()["verified"], 3) << fleet;
+    const auto stored = [&](std::size_t i) {
+        return simulators[i]->Locked([](ControllerSimulator& controller) { return controller.Stored().words; });
+    };
+    EXPECT_EQ(stored(0), stored(1));
+    EXPECT_NE(stored(0), stored(2));
+    for (std::size_t i : {0u, 2u}) {
+        const std::vector<std::uint16_t> fromFleet = stored(i);
+        ASSERT_EQ(Zarvo({"download", "ramp.c", addresses[i]}).exitCode, 0);
+        EXPECT_EQ(stored(i), fromFleet) << addresses[i];
+    }
+    for (const std::string& address : addresses) {
+        const std::string back = "back-" + address + ".hnc";
         ASSERT_EQ(Zarvo({"upload", back, address}).exitCode, 0);
-        EXPECT_EQ(ReadFile(work / ("back-" + std::string(address) + ".c")), source) << address;
+        EXPECT_EQ(ReadFile(work / ("back-" + address + ".c")), source) << address;
     }
 }
 

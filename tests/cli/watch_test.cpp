@@ -164,7 +164,7 @@ TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
 
     // The next save that builds goes out.
     Save(counter);
-    ASSERT_TRUE(WaitFor("watch.out", "summary: 2 verified, 0 failed")) << Output();
+    ASSERT_TRUE(WaitFor("watch.out", "summary: 2 found, 2 served and verified, 0 failed")) << Output();
     EXPECT_EQ(Interrupt(), 0) << Output();
     for (SimServer* simulator : simulators)
         EXPECT_FALSE(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.empty(); }));

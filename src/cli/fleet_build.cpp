@@ -1,0 +1,151 @@
+#include "cli/fleet_build.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+#include "cli/fleet.h"
+#include "controller/controller_build.h"
+#include "controller/zarvo.h"
+#include "discovery/discover_devices.h"
+#include "link/device_socket.h"
+#include "macro_build/build_folder.h"
+#include "macro_build/build_folder_lock.h"
+#include "macro_build/kept_mem_specs.h"
+#include "platform/path_text.h"
+
+namespace {
+
+using MemoryWindows = std::array<std::uint32_t, 4>;
+
+MemoryWindows WindowsOf(const MemSpecsReply& reply) {
+    return {reply.programOrigin, reply.programLength, reply.dataOrigin, reply.dataLength};
+}
+
+// The controller's Mem Specs, asked through a socket on its adapter; nothing
+// without an understood reply.
+std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target) {
+    DeviceSocket socket;
+    if (!socket.Open(target.adapter)) return std::nullopt;
+    const MemSpecsReply reply = RequestMemSpecs(&socket, target.address);
+    if (!reply.accepted) return std::nullopt;
+    KeepMemSpecs(target.serial, reply);
+    return reply;
+}
+
+// What goes wrong in asking is shown by the child that builds for itself, not twice.
+class QuietWindow {
+public:
+    explicit QuietWindow(TerminalWindow& window) : window_(window) { SetWindow(nullptr); }
+    ~QuietWindow() { SetWindow(&window_); }
+    QuietWindow(const QuietWindow&) = delete;
+    QuietWindow& operator=(const QuietWindow&) = delete;
+
+private:
+    TerminalWindow& window_;
+};
+
+// The images of one fleet, in a folder of their own, removed with the object.
+class FleetImages {
+public:
+    FleetImages() {
+        folder_ = wxFileName::CreateTempFileName("zarvo-fleet");
+        wxRemoveFile(folder_);
+        wxMkdir(folder_);
+    }
+    ~FleetImages() {
+        const wxLogNull quiet;
+        wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE);
+    }
+    FleetImages(const FleetImages&) = delete;
+    FleetImages& operator=(const FleetImages&) = delete;
+
+    // Asks every target for its Mem Specs (keeping them) and builds the
+    // source once per distinct set, into byAddress. A target without an
+    // understood reply gets no image: its child builds for itself and says
+    // why as it always did. False when a build failed.
+    bool Build(TerminalWindow& window, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
+        std::map<MemoryWindows, std::vector<std::string>> groups;
+        std::map<MemoryWindows, MemSpecsReply> replies;
+        {
+            const QuietWindow quiet(window);
+            for (const DeviceTarget& target : targets) {
+                const std::optional<MemSpecsReply> reply = AskMemSpecs(target);
+                if (!reply) continue;
+                groups[WindowsOf(*reply)].push_back(target.address);
+                replies[WindowsOf(*reply)] = *reply;
+            }
+        }
+        window.ClearBuildPane();
+        currentController = std::make_unique<Zarvo>();
+        bool built = true;
+        for (const auto& [windows, addresses] : groups) {
+            offlineMemSpecs = replies[windows];
+            const wxString image = folder_ + wxFILE_SEP_PATH + wxString::Format("image%zu.hnc", byAddress.size());
+            // The image is taken before another build can replace it.
+            const BuildFolderScope buildFolder;
+            built = CompileMacro(source) == 0 && CopyImage(window, source, image);
+            if (!built) break;
+            for (const std::string& address : addresses) byAddress[address] = platform::NarrowPath(image);
+        }
+        offlineMemSpecs.reset();
+        currentController.reset();
+        return built;
+    }
+
+    std::map<std::string, std::string> byAddress;
+
+private:
+    static bool CopyImage(TerminalWindow& window, const wxFileName& source, const wxString& image) {
+        const wxLogNull quiet;  // reported below
+        if (wxCopyFile(BuiltImagePath(source), image, true)) return true;
+        window.RecordFailure({ExitCode::FileError, "cannot copy the built image to " + Utf8(image)});
+        return false;
+    }
+
+    wxString folder_;
+};
+
+}  // namespace
+
+std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code) {
+    const std::vector<std::string>& operands = context.options.operands;
+    Failure failure;
+    if (!context.options.all) {
+        // Every operand is resolved before the first controller is served.
+        auto targets = ResolveDevices(context, {operands.begin() + 1, operands.end()}, failure);
+        if (!targets) code = context.Fail(failure);
+        return targets;
+    }
+    std::vector<std::string> unscanned;
+    std::vector<DeviceTarget> targets;
+    for (const DeviceInfo& device : ScanNetwork(&unscanned)) {
+        const DeviceTarget target{device.texts[IpAddressText], device.texts[AdapterIpText],
+                                  device.texts[SerialNumberText]};
+        // A controller heard on two adapters is served once.
+        bool known = false;
+        for (const DeviceTarget& each : targets) known = known || each.address == target.address;
+        if (!known) targets.push_back(target);
+    }
+    if (!unscanned.empty()) context.reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(unscanned));
+    if (!targets.empty()) return targets;
+    code = context.Fail({ExitCode::NoResponse, "no controller answered the scan"});
+    return std::nullopt;
+}
+
+std::optional<ExitCode> ServeFleet(CommandContext& context, const std::string& command, const wxFileName& file,
+                                   const std::vector<DeviceTarget>& targets) {
+    FleetImages images;
+    if (file.GetExt().Upper() == "C" && !images.Build(context.window, file, targets)) {
+        context.reporter.Log(context.window.BuildLog());
+        context.Fail({}, JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog()));
+        return std::nullopt;
+    }
+    Fleet fleet(context, command, platform::NarrowPath(file.GetFullPath()));
+    for (const DeviceTarget& target : targets) fleet.Add(target, images.byAddress[target.address]);
+    return fleet.Finish();
+}
