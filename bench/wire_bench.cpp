@@ -110,6 +110,14 @@ void SpeedRatios(const std::string& folder) {
     std::remove(path.c_str());
 }
 
+// Whether the stored words are the loaded image, word for word.
+bool HoldsTheImage(const std::vector<std::uint16_t>& words) {
+    if (words.size() != macroImageLength / 2) return false;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] != GetU16(&macroImage[2 * i])) return false;
+    return true;
+}
+
 struct LossRate {
     const char* label;
     double percent;
@@ -127,8 +135,10 @@ void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, Rec
         currentController.reset();
     }
     std::printf("\nloss table: image %zu bytes, %d seeds per rate (successes / runs)\n", macroImageLength, seeds);
+    // A download starts again up to twice; a success counts only when the
+    // controller holds every word of the image. Goals: 99 % at 0.1 % loss, 85 % at 0.5 %.
     std::printf("%-6s %12s %12s %12s\n", "loss", "download", "verify", "upload");
-    const LossRate rates[] = {{"0.1 %", 0.1}, {"1 %", 1.0}, {"5 %", 5.0}};
+    const LossRate rates[] = {{"0.1 %", 0.1}, {"0.5 %", 0.5}, {"1 %", 1.0}, {"5 %", 5.0}};
     for (const LossRate& rate : rates) {
         int successes[3] = {0, 0, 0};
         for (int seed = 1; seed <= seeds; ++seed) {
@@ -140,7 +150,9 @@ void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, Rec
                 bool succeeded = false;
                 if (operation == 0) {
                     currentController->DownloadMacro(path);
-                    succeeded = window.messages.empty();
+                    const std::vector<std::uint16_t> words =
+                        simulator->Locked([](ControllerSimulator& controller) { return controller.Stored().words; });
+                    succeeded = window.messages.empty() && HoldsTheImage(words);
                 } else if (operation == 1) {
                     succeeded = currentController->VerifyMacro();
                 } else {
