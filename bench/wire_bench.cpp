@@ -4,13 +4,17 @@
 //    the fixed pauses (its verification, timed on its own, is left out);
 //  - a verification and an upload against blocks x the measured round trip
 //    of one ReadBlock request and its 528-byte reply;
-//  - the share of downloads, verifications and uploads that succeed when
-//    the simulator loses 0.1, 1 and 5 % of the datagrams, over several seeds.
+//  - the share of downloads (each may start again twice), verifications and
+//    uploads that succeed when the simulator loses 0.1, 0.5, 1 and 5 % of
+//    the datagrams, over several seeds; a download or an upload counts only
+//    when the controller, or the file, holds the image byte for byte.
 // Run inside a network namespace of its own (unshare --net, ip link set lo up).
 // Arguments: [seeds per loss rate] [image size in bytes for the loss table].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +122,12 @@ bool HoldsTheImage(const std::vector<std::uint16_t>& words) {
     return true;
 }
 
+// The file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 struct LossRate {
     const char* label;
     double percent;
@@ -134,6 +144,7 @@ void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, Rec
         stored = simulator->Locked([](ControllerSimulator& controller) { return controller.Stored(); });
         currentController.reset();
     }
+    const std::string imageFile = FileBytes(path);
     std::printf("\nloss table: image %zu bytes, %d seeds per rate (successes / runs)\n", macroImageLength, seeds);
     // A download starts again up to twice; a success counts only when the
     // controller holds every word of the image. Goals: 99 % at 0.1 % loss, 85 % at 0.5 %.
@@ -156,7 +167,10 @@ void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, Rec
                 } else if (operation == 1) {
                     succeeded = currentController->VerifyMacro();
                 } else {
-                    succeeded = currentController->UploadMacro(wxFileName(wxString(folder + "/uploaded.bas")));
+                    const std::string uploaded = folder + "/uploaded.bas";
+                    std::remove(uploaded.c_str());
+                    succeeded = currentController->UploadMacro(wxFileName(wxString(uploaded))) &&
+                                FileBytes(uploaded) == imageFile;
                 }
                 successes[operation] += succeeded;
                 currentController.reset();

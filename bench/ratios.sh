@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The scan, connect, fleet and wire ratios in one go, each benchmark in a
+# network namespace of its own (only loopback in it, and the scan
+# benchmark's veth pairs), against a release build.
+# Usage: bench/ratios.sh [loss-table seeds per rate]   (20 by default)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ZARVO_BENCH_BUILD:-$root/build/release}"
+seeds="${1:-20}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j 2 --target zarvo zarvo-sim zarvo_scan_bench zarvo_fleet_bench zarvo_wire_bench >/dev/null
+
+if [ "$(id -u)" -eq 0 ]; then
+  isolate=(unshare --net)
+else
+  isolate=(unshare --user --map-root-user --net)
+fi
+
+run() {
+  echo "== $1"
+  "${isolate[@]}" bash -c 'ip link set lo up && exec "$@"' ratios "$build/bin/$1" "${@:2}"
+}
+run zarvo_scan_bench
+run zarvo_fleet_bench
+run zarvo_wire_bench "$seeds"
