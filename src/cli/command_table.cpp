@@ -76,10 +76,10 @@ const std::vector<CommandSpec>& Commands() {
         {"watch", "zarvo watch FILE (DEVICE... | --all) [--run] [--for SECONDS] [--attempts N] [--include DIR] [--json]",
          "download a macro on every save",
          "Waits for FILE to be saved; then builds it (a .c, once for every memory\n"
-         "layout the controllers report), downloads it with\n"
-         "verification to every device in parallel, with --run starts it, and shows\n"
-         "the controllers' messages until the next save. A failed build shows its log\n"
-         "and sends nothing. Ends on Ctrl-C.\n",
+         "layout the controllers report), downloads it with verification to every\n"
+         "device in parallel, with --run starts it, and shows the controllers'\n"
+         "messages until the next save. A failed build shows its log and sends\n"
+         "nothing. Ends on Ctrl-C.\n",
          OperandKind::File,
          {{"--all", nullptr, "every controller that answers a scan"},
           {"--run", nullptr, "start the macro after each download"},
