@@ -5,7 +5,8 @@
 //  - `zarvo download FILE.hnc --all` to sixteen controllers against one
 //    `zarvo download`: at most 1.3;
 //  - `zarvo download FILE.c` to eight controllers against one: at most 1.5
-//    (with the stand-in toolchain, which needs gcc-mipsel-linux-gnu).
+//    (with the stand-in toolchain, which needs gcc-mipsel-linux-gnu, and
+//    zarvo-cmd built beside zarvo).
 //
 // Usage: zarvo_fleet_bench [repetitions] [image bytes], inside a network
 // namespace of its own (unshare --net; ip link set lo up), as the scan of

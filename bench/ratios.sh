@@ -10,7 +10,7 @@ build="${ZARVO_BENCH_BUILD:-$root/build/release}"
 seeds="${1:-20}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 2 --target zarvo zarvo-sim zarvo_scan_bench zarvo_fleet_bench zarvo_wire_bench >/dev/null
+cmake --build "$build" -j 2 --target zarvo zarvo-sim zarvo-cmd zarvo_scan_bench zarvo_fleet_bench zarvo_wire_bench >/dev/null
 
 if [ "$(id -u)" -eq 0 ]; then
   isolate=(unshare --net)
