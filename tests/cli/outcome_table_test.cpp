@@ -10,7 +10,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <wx/defs.h>
 
 #include "cli/message_outcome.h"
@@ -63,8 +62,8 @@ protected:
     TemporaryFolder folder{"zarvo-outcomes"};
 };
 
-// zarvo's exit code, and the JSON code it prints, for one message box of the core.
-std::pair<ExitCode, nlohmann::json> ZarvoVerdict(const RecordedMessage& message, const wxString& text) {
+// zarvo's exit code, and the JSON error object it prints, for one message box of the core.
+std::pair<ExitCode, std::string> ZarvoVerdict(const RecordedMessage& message, const wxString& text) {
     Reporter reporter(OutputMode::Json);
     TerminalWindow terminal(reporter, false);
     Outcome outcome(message.kind, text);
@@ -75,7 +74,7 @@ std::pair<ExitCode, nlohmann::json> ZarvoVerdict(const RecordedMessage& message,
     const ExitCode code = terminal.FirstFailure() ? reporter.Fail(*terminal.FirstFailure()) : ExitCode::Done;
     const std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    return {code, printed.empty() ? nlohmann::json() : nlohmann::json::parse(printed)};
+    return {code, printed};
 }
 
 TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) {
@@ -145,9 +144,11 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
             EXPECT_EQ(code, row.code);
             EXPECT_EQ(code, ExitCodeOf(row.kind));
             if (row.code == ExitCode::Done) continue;
-            EXPECT_EQ(printed["code"], ToInt(row.code));
+            // The object's fields as JsonObject writes them; the Windows build has no JSON parser.
+            EXPECT_NE(printed.find("\"code\":" + std::to_string(ToInt(row.code)) + ","), std::string::npos) << printed;
             if (row.resultCode) {
-                EXPECT_EQ(printed["result_code"], *row.resultCode);
+                EXPECT_NE(printed.find("\"result_code\":" + std::to_string(*row.resultCode)), std::string::npos)
+                    << printed;
             }
         }
     }
