@@ -3,7 +3,8 @@
 //  - a download against its floor: blocks x the measured 10 ms pause plus
 //    the fixed pauses (its verification, timed on its own, is left out);
 //  - a verification and an upload against blocks x the measured round trip
-//    of one ReadBlock request and its 528-byte reply;
+//    of one ReadBlock request and its 528-byte reply (the upload's goal: at
+//    most 1.5 x that floor);
 //  - the share of downloads (each may start again twice), verifications and
 //    uploads that succeed when the simulator loses 0.1, 0.5, 1 and 5 % of
 //    the datagrams, over several seeds; a download or an upload counts only
@@ -40,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t FullImageBytes = 131000;
 constexpr int RoundTripSamples = 500;
 constexpr int PauseSamples = 50;
+constexpr double UploadGoal = 1.5;  // at most this many times its floor
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -106,10 +108,11 @@ void SpeedRatios(const std::string& folder) {
     const double readFloor = static_cast<double>(blocks) * roundTrip;
     std::printf("image %zu bytes, %zu blocks; round trip %.3f ms; 10 ms pause measured %.3f ms\n",
                 macroImageLength, blocks, roundTrip * 1e3, pause * 1e3);
-    std::printf("%-10s %10s %10s %7s\n", "operation", "seconds", "floor", "ratio");
+    std::printf("%-10s %10s %10s %7s %6s\n", "operation", "seconds", "floor", "ratio", "goal");
     std::printf("%-10s %10.3f %10.3f %7.3f\n", "download", download, downloadFloor, download / downloadFloor);
     std::printf("%-10s %10.3f %10.3f %7.3f\n", "verify", verify, readFloor, verify / readFloor);
-    std::printf("%-10s %10.3f %10.3f %7.3f\n", "upload", upload, readFloor, upload / readFloor);
+    std::printf("%-10s %10.3f %10.3f %7.3f %6.1f %s\n", "upload", upload, readFloor, upload / readFloor, UploadGoal,
+                upload / readFloor <= UploadGoal ? "met" : "MISSED");
     currentController.reset();
     std::remove(path.c_str());
 }

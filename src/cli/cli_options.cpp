@@ -5,6 +5,8 @@
 
 #include "cli/command_table.h"
 #include "cli/did_you_mean.h"
+#include "cli/device_target.h"
+#include "platform/ipv4_text.h"
 
 namespace {
 
@@ -31,8 +33,16 @@ bool TakesValue(const std::string& name) {
 
 // Options that take a value, given as "--name value" or "--name=value".
 bool TakeValueOption(const std::string& name, const std::string& value, CliOptions& options, std::string& error) {
+    if (name == "--adapter") {
+        if (!IsDottedAddress(value) || platform::ParseIpv4(value) == 0) {
+            error = "--adapter: not an IPv4 address: " + value;
+            return false;
+        }
+        options.adapter = value;
+        return true;
+    }
     const std::pair<const char*, std::string CliOptions::*> texts[] = {
-        {"--adapter", &CliOptions::adapter},   {"--data-dir", &CliOptions::dataDir},
+        {"--data-dir", &CliOptions::dataDir},
         {"--include", &CliOptions::includeDir}, {"--like", &CliOptions::like},
         {BuiltImageOption, &CliOptions::builtImage},
     };

@@ -1,5 +1,7 @@
 #include "cli/command_context.h"
 
+#include <cstdlib>
+
 #include "platform/terminal.h"
 
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure) {
@@ -31,6 +33,16 @@ std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCod
     std::optional<DeviceTarget> target = ConnectAnswering(context, context.options.operands[0], failure);
     if (!target) code = context.Fail(failure);
     return target;
+}
+
+void EndOnInterrupt(CommandContext& context, std::function<std::string()> note, std::function<void()> cleanUp) {
+    platform::CatchInterrupt();
+    context.window.onInterrupt = [&context, note = std::move(note), cleanUp = std::move(cleanUp)] {
+        if (cleanUp) cleanUp();
+        const ExitCode code = context.reporter.Fail({ExitCode::Interrupted, "interrupted" + note()});
+        // The core is inside a wait: the program ends here, its output flushed.
+        std::exit(ToInt(code));
+    };
 }
 
 WatchTime::WatchTime(std::optional<double> seconds)

@@ -2,7 +2,9 @@
 // What every command works with: its options, where its output goes, and
 // the core's window on the terminal.
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "link/wait.h"
@@ -35,6 +37,13 @@ std::optional<std::vector<DeviceTarget>> ResolveDevices(CommandContext& context,
 // The one DEVICE operand of a command, connected and answering; nothing
 // after reporting why not into code.
 std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code);
+
+// From now on Ctrl-C and SIGTERM end the command at the core's next wait:
+// the failure "interrupted" followed by what note says of what the command
+// leaves behind, then the exit with ExitCode::Interrupted. Before it ends,
+// cleanUp runs (when given).
+void EndOnInterrupt(CommandContext& context, std::function<std::string()> note,
+                    std::function<void()> cleanUp = {});
 
 // How long a watching command goes on: until Ctrl-C, or the --for time.
 class WatchTime {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "discovery/discover_devices.h"
+#include "discovery/discovery_reply.h"
 #include "link/adapter_table.h"
 #include "platform/ipv4_text.h"
 
@@ -29,9 +30,14 @@ std::optional<std::uint32_t> ParseSerial(const std::string& text) {
 
 }  // namespace
 
-bool IsDeviceAddress(const std::string& text) {
+bool IsDottedAddress(const std::string& text) {
     const std::uint32_t address = platform::ParseIpv4(text);
-    return address != platform::kInvalidAddress && address != 0 && std::count(text.begin(), text.end(), '.') == 3;
+    return address != platform::kInvalidAddress && std::count(text.begin(), text.end(), '.') == 3;
+}
+
+bool IsDeviceAddress(const std::string& text) {
+    // No subnet is known here: its broadcast address is left to the scan.
+    return IsDottedAddress(text) && IsControllerAddress(platform::ParseIpv4(text), 0xFFFFFFFFu);
 }
 
 std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters) {
@@ -44,6 +50,10 @@ std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std:
     if (IsDeviceAddress(operand)) {
         const std::uint32_t address = platform::ParseIpv4(operand);
         return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter, {}};
+    }
+    if (IsDottedAddress(operand)) {
+        failure = {ExitCode::Usage, "not an address a controller can have: " + operand};
+        return std::nullopt;
     }
     const std::optional<std::uint32_t> serial = ParseSerial(operand);
     if (!serial) {

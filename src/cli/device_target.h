@@ -24,5 +24,8 @@ std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters 
 // the failure, when the operand names no controller.
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure);
 
+// Whether the text is four dotted numbers, each of them a byte.
+bool IsDottedAddress(const std::string& text);
+
 // Whether the text is a dotted IPv4 address a controller can have.
 bool IsDeviceAddress(const std::string& text);

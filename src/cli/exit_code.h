@@ -9,6 +9,7 @@ enum class ExitCode : int {
     Mismatch = 4,      // verification found a difference
     BuildFailed = 5,
     FileError = 6,
+    Interrupted = 130,  // Ctrl-C or SIGTERM, as a shell reports a program it ended
 };
 
 inline int ToInt(ExitCode code) { return static_cast<int>(code); }

@@ -4,6 +4,8 @@
 #include "discovery/discover_devices.h"
 
 ExitCode RunList(CommandContext& context) {
+    if (!context.options.operands.empty())
+        return context.reporter.Fail({ExitCode::Usage, "list takes no operands: " + context.options.operands[0]});
     std::vector<std::string> unscanned;
     const std::vector<DeviceInfo> devices = ScanNetwork(&unscanned);
     if (context.window.FirstFailure()) return context.Fail({});

@@ -6,6 +6,7 @@
 #include <wx/textfile.h>
 
 #include "macro_build/build_folder.h"
+#include "platform/terminal.h"
 
 std::string Utf8(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -37,20 +38,24 @@ int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long st
 
 void TerminalWindow::SetGaugeRange(int range, ProgressPass pass) {
     gaugeRange_ = range;
-    pass_ = PassName(pass);
+    pass_ = pass;
     shownValue_ = -1;
 }
 
 void TerminalWindow::SetGaugeValue(int value) {
     // A pass only moves on: the reset before the next pass's range is not shown.
-    if (!showProgress || pass_ == nullptr || value <= shownValue_) return;
+    if (!showProgress || !pass_ || value <= shownValue_) return;
     shownValue_ = value;
-    reporter_.Progress(pass_ + attemptLabel_, value, gaugeRange_);
+    reporter_.Progress(PassName(*pass_) + attemptLabel_, value, gaugeRange_);
 }
 
 void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
     attempt_ = attempt;
     attemptLabel_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
+}
+
+void TerminalWindow::KeepAlive() {
+    if (onInterrupt && platform::InterruptRequested()) onInterrupt();
 }
 
 void TerminalWindow::AppendOutput(const wxString& text) {

@@ -35,6 +35,8 @@ public:
     // A failed build fails the command; the boxes it goes on after do not.
     void BuildStarted(const wxFileName& source) override;
     void BuildEnded(int result) override;
+    // Where an interruption (Ctrl-C, SIGTERM) is handled; it does not return.
+    void KeepAlive() override;
 
     // The download's attempt running or last run: 1 until it starts again.
     int DownloadAttempt() const { return attempt_; }
@@ -51,6 +53,11 @@ public:
     std::function<void(const std::string&)> onDeviceText;
     // Whether the gauge's passes are reported as progress.
     bool showProgress = false;
+    // The pass the gauge shows; none before the first.
+    std::optional<ProgressPass> Pass() const { return pass_; }
+    // Called, once interruptions are caught, when one came during a wait of
+    // the core; it reports and ends the program (it must not return).
+    std::function<void()> onInterrupt;
 
 private:
     // The commands of the build script just run, for --verbose.
@@ -59,7 +66,7 @@ private:
     Reporter& reporter_;
     bool answerYes_;
     int gaugeRange_ = 100;
-    const char* pass_ = nullptr;  // the name of the pass running; null before the first
+    std::optional<ProgressPass> pass_;  // the pass running; none before the first
     int shownValue_ = 0;
     int attempt_ = 1;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on

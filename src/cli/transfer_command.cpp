@@ -7,6 +7,7 @@
 #include "cli/message_outcome.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
+#include "transfer/transfer_message.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
     window.showProgress = true;
+    // Once the controller acknowledged the start, the download pass runs:
+    // its flash may then hold part of the new macro.
+    EndOnInterrupt(context, [&window] { return window.Pass() == ProgressPass::Download ? IncompleteMacroNote : ""; });
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
     Outcome outcome = download ? controller.Download(path) : controller.Load(path);
@@ -70,6 +74,8 @@ ExitCode RunTransfer(CommandContext& context) {
         return context.reporter.Fail(
             {ExitCode::Usage, options.command + " needs FILE, then one or more DEVICEs or --all"});
     const wxFileName file = AbsoluteFile(options.operands[0]);
+    if (wxFileName::DirExists(file.GetFullPath()))
+        return context.reporter.Fail({ExitCode::FileError, options.operands[0] + " is a folder, not a file"});
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 

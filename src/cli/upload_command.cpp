@@ -23,13 +23,15 @@ public:
         path_ = destination.GetPath() + wxFILE_SEP_PATH + wxString::Format(".zarvo-upload-%lu", wxGetProcessId());
         made_ = wxFileName::Mkdir(path_);
     }
-    ~StagingFolder() {
-        if (made_) wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
-    }
+    ~StagingFolder() { Remove(); }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
 
     bool Made() const { return made_; }
+    void Remove() {
+        if (made_) wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+        made_ = false;
+    }
     wxFileName Place(const wxFileName& file) const { return wxFileName(path_, file.GetFullName()); }
 
 private:
@@ -39,27 +41,40 @@ private:
 
 long long FileSize(const wxFileName& file) { return static_cast<long long>(file.GetSize().GetValue()); }
 
+// Whether anything is at the path: a file, a folder, or a link, even one to nothing.
+bool Taken(const wxFileName& file) {
+    return wxFileName::Exists(file.GetFullPath(), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
 }  // namespace
 
 ExitCode RunUpload(CommandContext& context) {
     const std::vector<std::string>& operands = context.options.operands;
     if (operands.size() != 2) return context.reporter.Fail({ExitCode::Usage, "upload needs FILE and one DEVICE"});
+    if (operands[0].empty()) return context.reporter.Fail({ExitCode::Usage, "upload needs a FILE name"});
     const wxFileName file = AbsoluteFile(operands[0]);
     const wxFileName source = SourceBeside(file);
-    if (!context.options.force)
-        for (const wxFileName& existing : {file, source})
-            if (existing.FileExists())
-                return context.reporter.Fail({ExitCode::FileError, Utf8(existing.GetFullPath()) +
-                                                                       " exists; run again with --force to replace it"});
+    // Everything that would make the writing fail is found before anything is sent.
+    if (!wxFileName::DirExists(file.GetPath()))
+        return context.reporter.Fail({ExitCode::FileError, "no such folder: " + Utf8(file.GetPath())});
+    for (const wxFileName& target : {file, source}) {
+        if (wxFileName::DirExists(target.GetFullPath()))
+            return context.reporter.Fail({ExitCode::FileError, Utf8(target.GetFullPath()) + " is a folder, not a file"});
+        if (!context.options.force && Taken(target))
+            return context.reporter.Fail(
+                {ExitCode::FileError, Utf8(target.GetFullPath()) + " exists; run again with --force to replace it"});
+    }
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
     if (!target) return context.Fail(failure);
 
     context.window.showProgress = true;
     wxLogNull quiet;  // file errors are reported once, by us
-    const StagingFolder staging(file);
+    StagingFolder staging(file);
     if (!staging.Made())
         return context.Fail({ExitCode::FileError, "cannot write into the folder of " + Utf8(file.GetFullPath())});
+    // An interrupted upload leaves the folder exactly as it was.
+    EndOnInterrupt(context, [] { return std::string("; nothing was written"); }, [&staging] { staging.Remove(); });
     const Outcome uploaded = currentController->Upload(staging.Place(file));
     if (!uploaded.Done())
         return context.Fail({ExitCodeOf(uploaded.kind), Utf8(uploaded.text), uploaded.resultCode, false});

@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/did_you_mean.h"
 #include "cli/macro_file.h"
+#include "cli/reporter_log.h"
 #include "controller/controller_build.h"
 #include "link/round_trip_trace.h"
 #include "macro_build/build_folder.h"
@@ -104,9 +105,12 @@ ExitCode Run(const std::vector<std::string>& arguments) {
     Reporter reporter(ModeOf(options), VerbosityOf(options));
     if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };
     TerminalWindow window(reporter, options.force);
+    const ReporterLog log(reporter, window);
     SetWindow(&window);
     CommandContext context{options, reporter, window};
-    const ExitCode code = command(context);
+    ExitCode code = command(context);
+    // An error the toolkit logged fails a command that did not fail otherwise.
+    if (code == ExitCode::Done && window.FirstFailure()) code = reporter.Fail(*window.FirstFailure());
     // The controller and its socket go before the window they report to.
     currentController.reset();
     roundTripTrace = nullptr;

@@ -44,6 +44,12 @@ StoredImageContent ReadStoredImage(const std::uint8_t* data, std::size_t endMark
             content.file = DownloadedFile(data, *start);
             return content;
         }
+        // Inflating stopped at the buffer's end: a whole source, too large to take.
+        if (content.source.size() == MacroImageSize) {
+            content.kind = StoredImageContent::Kind::OversizedSource;
+            content.source.clear();
+            return content;
+        }
         damaged = true;
     }
     content.source.clear();

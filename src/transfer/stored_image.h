@@ -12,6 +12,7 @@ struct StoredImageContent {
         Compiled,       // no source block: file holds the file that was downloaded
         Source,         // file holds the compiled image, source the inflated C source
         DamagedSource,  // a source block that does not inflate to the end marker
+        OversizedSource,  // a source block that inflates to more than MacroImageSize bytes
     };
     Kind kind = Kind::Empty;
     std::vector<std::uint8_t> file;

@@ -8,6 +8,7 @@
 #include "platform/ipv4_text.h"
 #include "transfer/block_read.h"
 #include "transfer/image_read_back.h"
+#include "transfer/macro_image.h"
 #include "transfer/stored_image.h"
 #include "transfer/transfer_message.h"
 #include "transfer/upload.h"
@@ -112,6 +113,11 @@ Outcome UploadImage(const ControllerConnection& connection, const ControllerStat
             return WrittenInto(output, content.file, file);
         case StoredImageContent::Kind::DamagedSource:
             return EndWith({OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
+        case StoredImageContent::Kind::OversizedSource:
+            return EndWith({OutcomeKind::FileError,
+                            wxString::Format("The source stored with the macro is too large: more than %d bytes.\n"
+                                             "Nothing was written.",
+                                             static_cast<int>(MacroImageSize))});
         case StoredImageContent::Kind::Source:
             break;
     }

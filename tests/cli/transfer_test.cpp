@@ -1,5 +1,7 @@
 // download, verify and upload of images against simulated controllers:
 // success, refusals, silence, a verification mismatch and file errors.
+#include <algorithm>
+
 #include "cli_fixture.h"
 
 #include <regex>
@@ -171,6 +173,100 @@ TEST_F(TransferTest, UploadIntoAnUnwritableFolderIsAFileError) {
     const ZarvoRun upload = Zarvo({"upload", "no/such/folder/back.bas", "127.0.0.2", "--json"});
     EXPECT_EQ(upload.exitCode, 6) << upload;
     EXPECT_EQ(upload.Object()["code"], 6);
+}
+
+struct FileRefusalCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string errorPart;
+};
+
+// Files that cannot be read or written are refused before anything is sent:
+// no controller answers at 127.0.0.9, so a command that tried to reach one
+// would end with exit code 2. The folder stays exactly as it was.
+TEST_F(TransferTest, FilesThatCannotServeAreRefusedBeforeAnythingIsSent) {
+    fs::create_directories(work / "folder.hnc");
+    fs::create_directory_symlink(work / "nowhere", work / "dangling.bas");
+    const FileRefusalCase cases[] = {
+        {"download of a folder", {"download", "folder.hnc", "127.0.0.9"}, "folder.hnc is a folder, not a file"},
+        {"verify of a folder", {"verify", "folder.hnc", "127.0.0.9"}, "folder.hnc is a folder, not a file"},
+        {"download of no file", {"download", "missing.hnc", "127.0.0.9"}, "no such file: missing.hnc"},
+        {"upload into a folder", {"upload", "folder.hnc", "127.0.0.9"}, "folder.hnc is a folder, not a file"},
+        {"upload over a dangling link", {"upload", "dangling.bas", "127.0.0.9"}, "dangling.bas exists; run again with --force"},
+        {"upload into no folder", {"upload", "no/such/back.bas", "127.0.0.9"}, "no such folder: "},
+    };
+    for (const FileRefusalCase& refusal : cases) {
+        SCOPED_TRACE(refusal.name);
+        std::vector<std::string> arguments = refusal.arguments;
+        arguments.push_back("--json");
+        const ZarvoRun run = Zarvo(arguments);
+        EXPECT_EQ(run.exitCode, 6) << run;
+        EXPECT_NE(run.Object()["error"].get<std::string>().find(refusal.errorPart), std::string::npos) << run;
+        EXPECT_TRUE(fs::is_directory(work / "folder.hnc") && fs::is_empty(work / "folder.hnc"));
+        EXPECT_TRUE(fs::is_symlink(work / "dangling.bas"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
+    }
+}
+
+// zarvo started from a shell that interrupts it by its PID once the line
+// `until` waits for holds, and reports how it ended.
+std::vector<std::string> InterruptedZarvo(const std::string& zarvo, const std::string& arguments,
+                                          const std::string& signal, const std::string& until) {
+    return {"/bin/sh", "-c",
+            "'" + zarvo + "' " + arguments + " 2>errors & pid=$!\n"
+            "i=0; until " + until + " || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+            "kill -" + signal + " $pid; wait $pid; code=$?; cat errors >&2; exit $code"};
+}
+
+TEST_F(TransferTest, AnInterruptedDownloadSaysTheMacroMayBeIncomplete) {
+    Simulator("127.0.0.2");
+    WriteFile("macro.hnc", MacroBytes(131000, 3));
+    // Text: the interruption comes once the download pass shows.
+    const ZarvoRun text = Run(InterruptedZarvo(ZarvoProgram(), "download macro.hnc 127.0.0.2", "INT",
+                                               "grep -q download errors"));
+    EXPECT_EQ(text.exitCode, 130) << text;
+    EXPECT_NE(text.err.find("interrupted"), std::string::npos) << text;
+    EXPECT_NE(text.err.find("The controller's macro may be incomplete."), std::string::npos) << text;
+    // JSON: a second into the download's three seconds of pacing.
+    const ZarvoRun json = Run(InterruptedZarvo(ZarvoProgram(), "download macro.hnc 127.0.0.2 --json", "TERM",
+                                               "sleep 1"));
+    EXPECT_EQ(json.exitCode, 130) << json;
+    const nlohmann::json error = json.Object();
+    EXPECT_EQ(error["code"], 130);
+    EXPECT_NE(error["error"].get<std::string>().find("may be incomplete"), std::string::npos) << json;
+}
+
+// A controller that loses a quarter of the datagrams makes the upload wait
+// and send again, so the interruption finds it at work.
+TEST_F(TransferTest, AnInterruptedUploadLeavesTheFolderAsItWas) {
+    SimOptions lossy;
+    lossy.dropPercent = 25;
+    Simulator("127.0.0.3", lossy).Locked([&](ControllerSimulator& controller) {
+        StoredMacro macro;
+        macro.words.assign(30000, 0x4242);  // no end marker: every block is read
+        controller.Store(macro);
+    });
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    // Until one attempt connects through the losses and starts writing.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const ZarvoRun upload = Run(InterruptedZarvo(ZarvoProgram(), "upload back.hnc 127.0.0.3", "TERM",
+                                                     "ls -a | grep -q zarvo-upload || ! kill -0 $pid"));
+        if (upload.exitCode == 2) continue;  // the connection itself was lost
+        EXPECT_EQ(upload.exitCode, 130) << upload;
+        EXPECT_NE(upload.err.find("interrupted; nothing was written"), std::string::npos) << upload;
+        std::vector<std::string> after;
+        for (const auto& entry : fs::directory_iterator(work))
+            if (entry.path().filename() != "errors") after.push_back(entry.path().filename().string());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+        return;
+    }
+    FAIL() << "no upload got through the connection";
 }
 
 TEST_F(TransferTest, UploadFromASilentControllerIsExitCodeTwo) {

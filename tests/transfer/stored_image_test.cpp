@@ -152,6 +152,14 @@ TEST(StoredImage, ImagesStartingWithTheEndMarkerAreEmpty) {
     EXPECT_EQ(ReadStoredImage(oneByteBefore.data(), 1).kind, StoredImageContent::Kind::Empty);
 }
 
+// A source of one byte more than an upload takes in, laid out by another loader.
+TEST(StoredImage, CallsASourceTooLargeToTakeInOversized) {
+    const Bytes stream = Compressed(Bytes(MacroImageSize + 1, 'x'));
+    const StoredImageContent content = ReadBack(StoredImage({1}, &stream, static_cast<std::uint32_t>(stream.size())));
+    EXPECT_EQ(content.kind, StoredImageContent::Kind::OversizedSource);
+    EXPECT_TRUE(content.source.empty());
+}
+
 TEST(StoredImage, CallsUnreadableSourceBlocksDamaged) {
     const Bytes stream = Compressed(TextBytes("int counter;\n"));
     const auto length = static_cast<std::uint32_t>(stream.size());

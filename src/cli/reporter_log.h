@@ -1,0 +1,26 @@
+#pragma once
+// The toolkit's log on a terminal: its messages go through the reporter,
+// so --json output stays JSON on both streams, and an error it logs fails
+// the command.
+
+#include <wx/log.h>
+
+#include "cli/reporter.h"
+#include "cli/terminal_window.h"
+
+class ReporterLog final : public wxLog {
+public:
+    // Takes over as the toolkit's log target for the life of the object.
+    ReporterLog(Reporter& reporter, TerminalWindow& window);
+    ~ReporterLog() override;
+    ReporterLog(const ReporterLog&) = delete;
+    ReporterLog& operator=(const ReporterLog&) = delete;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override;
+
+private:
+    Reporter& reporter_;
+    TerminalWindow& window_;
+    wxLog* previous_;
+};
