@@ -62,15 +62,16 @@ bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::strin
     return handle.SendTo(buffer, length, requestDestination_, DevicePort) > 0;
 }
 
-int DeviceSocket::DropWaiting(std::uint32_t replyType) const {
+int DeviceSocket::DropWaiting(std::uint32_t requestType) const {
     std::vector<std::uint8_t> discarded(ResponseBufferSize);
     int unanswered = 0;
     // Bounded, so a peer that never stops sending cannot hold the request back.
     for (int dropped = 0; dropped < MaxDroppedBeforeRequest && handle.IsValid() && handle.WaitReadable(0); ++dropped) {
         std::uint32_t sender = 0;
         const long length = handle.Receive(discarded.data(), discarded.size(), &sender);
+        const std::uint32_t type = length >= TypeEnd ? GetU32(&discarded[4]) : 0;
         if (length >= TypeEnd && sender == requestDestination_ && GetU32(&discarded[0]) == PacketMagic &&
-            GetU32(&discarded[4]) == replyType)
+            (type == (requestType | AckFlag) || type == (requestType | NackFlag)))
             ++unanswered;
     }
     return unanswered;

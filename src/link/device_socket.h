@@ -41,9 +41,10 @@ public:
     // The waits that follow take replies from that destination only.
     bool Send(const void* buffer, std::size_t length, const std::string& destination) const;
     // Drops every datagram already waiting: none of them can answer the
-    // request about to go out. Returns how many of them were replies of the
-    // type from the last request's destination: replies nobody waited for.
-    int DropWaiting(std::uint32_t replyType = 0) const;
+    // request about to go out. Returns how many of them were replies, positive
+    // or negative, to requests of the type from the last request's
+    // destination: replies nobody waited for.
+    int DropWaiting(std::uint32_t requestType = 0) const;
     // Waits about 1.1 ms per attempt of pollCount + 1 for the 12-byte reply to
     // a request of msgType; tells the user when none came.
     int WaitForAck(std::uint32_t msgType, int pollCount, std::uint32_t* resultCode) const;

@@ -33,7 +33,7 @@ BlockReply BlockReader::Read(std::uint32_t wordOffset, BlockReplyBuffer& reply) 
     const auto request = ReadBlockRequest(wordOffset);
     for (int send = 0; send <= BlockReadResends; ++send) {
         if (send > 0) resent_ = true;
-        if (line_.DropWaiting(ReadBlock | AckFlag) > 0) unaskedReply_ = true;
+        if (line_.DropWaiting(ReadBlock) > 0) unaskedReply_ = true;
         line_.Send(request.data(), request.size());
         const BlockReply answer = AwaitReply(wordOffset, reply);
         if (answer != BlockReply::None) return answer;
@@ -68,15 +68,17 @@ BlockReply BlockReader::AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& r
 void BlockReader::EndReading() {
     if (Doubtful())
         ListenForLateReplies();
-    else if (line_.DropWaiting(ReadBlock | AckFlag) > 0)
+    else if (line_.DropWaiting(ReadBlock) > 0)
         unaskedReply_ = true;
 }
 
 void BlockReader::ListenForLateReplies() {
     BlockReplyBuffer extra;
     const Deadline deadline = Deadline::After(ExtraReplyMilliseconds);
-    for (long length; (length = line_.Receive(extra.data(), extra.size(), deadline)) > 0;)
-        if (GetU32(&extra[4]) == (ReadBlock | AckFlag)) unaskedReply_ = true;
+    for (long length; (length = line_.Receive(extra.data(), extra.size(), deadline)) > 0;) {
+        const std::uint32_t type = GetU32(&extra[4]);
+        if (type == (ReadBlock | AckFlag) || type == (ReadBlock | NackFlag)) unaskedReply_ = true;
+    }
 }
 
 void BlockReader::AwaitQuietLine() {

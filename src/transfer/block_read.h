@@ -53,8 +53,9 @@ public:
     // were asked for.
     bool Doubtful() const { return resent_ || unaskedReply_; }
     // Whether every block of this reading is known to be the block asked for:
-    // nothing doubtful happened, or every reply carried its request's offset.
-    bool Certain() const { return !Doubtful() || (repliesCarryOffset_ && allOffsetsMatched_); }
+    // from a controller that names offsets, every reply named its request's;
+    // from one that does not, nothing doubtful happened.
+    bool Certain() const { return repliesCarryOffset_ ? allOffsetsMatched_ : !Doubtful(); }
 
 private:
     BlockReply AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply);

@@ -11,4 +11,4 @@ long SocketLine::Receive(std::uint8_t* buffer, std::size_t capacity, const Deadl
     return socket_ ? socket_->ReceiveReply(buffer, capacity, deadline) : 0;
 }
 
-int SocketLine::DropWaiting(std::uint32_t replyType) { return socket_ ? socket_->DropWaiting(replyType) : 0; }
+int SocketLine::DropWaiting(std::uint32_t requestType) { return socket_ ? socket_->DropWaiting(requestType) : 0; }

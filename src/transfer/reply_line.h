@@ -16,8 +16,9 @@ public:
     virtual void Send(const std::uint8_t* request, std::size_t length) = 0;
     // One datagram into the buffer; 0 when none came before the deadline.
     virtual long Receive(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) = 0;
-    // Drops the datagrams already waiting; how many were of the reply type.
-    virtual int DropWaiting(std::uint32_t replyType) = 0;
+    // Drops the datagrams already waiting; how many were replies, positive or
+    // negative, to requests of the type.
+    virtual int DropWaiting(std::uint32_t requestType) = 0;
 };
 
 // The controller's own socket; with none, nothing ever arrives.
@@ -26,7 +27,7 @@ public:
     SocketLine(const DeviceSocket* socket, std::string controllerAddress);
     void Send(const std::uint8_t* request, std::size_t length) override;
     long Receive(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) override;
-    int DropWaiting(std::uint32_t replyType) override;
+    int DropWaiting(std::uint32_t requestType) override;
 
 private:
     const DeviceSocket* socket_;

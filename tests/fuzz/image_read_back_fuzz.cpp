@@ -2,7 +2,9 @@
 // delays, duplicates and refuses replies as the input says, names the offset
 // in its replies or not, and reports any size. Property: an image the reading
 // accepts is exactly the controller's data up to a real end marker, where the
-// size rules put it; no fault of the line makes wrong data look certain.
+// size rules put it; no fault of the line makes wrong data look certain
+// (with a controller that names no offsets: unless a stale reply stood in for
+// a lost one, which looks the same as the right one).
 #include <deque>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -40,9 +42,11 @@ public:
                 waiting_.push_back(reply);
                 break;
             case Fate::Lose:
+                lostReply = true;
                 break;
             case Fate::Late:
                 held_.push_back(reply);
+                staleReply = true;
                 break;
             case Fate::Duplicate:
                 waiting_.push_back(reply);
@@ -51,6 +55,7 @@ public:
             case Fate::DuplicateLate:
                 waiting_.push_back(reply);
                 held_.push_back(reply);
+                staleReply = true;
                 break;
             case Fate::Refuse:
                 waiting_.push_back(Message(ReadBlock | NackFlag, 112, 12));
@@ -74,9 +79,16 @@ public:
         return static_cast<long>(length);
     }
 
-    int DropWaiting(std::uint32_t replyType) override {
+    // What the line did: lost a reply, or delivered one after its time.
+    bool lostReply = false;
+    bool staleReply = false;
+
+    int DropWaiting(std::uint32_t requestType) override {
         int dropped = 0;
-        for (const Bytes& datagram : waiting_) dropped += GetU32(&datagram[4]) == replyType;
+        for (const Bytes& datagram : waiting_) {
+            const std::uint32_t type = GetU32(&datagram[4]);
+            dropped += type == (requestType | AckFlag) || type == (requestType | NackFlag);
+        }
         waiting_.clear();
         return dropped;
     }
@@ -128,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BlockReader reader(controller);
     const ImageReadBack image = ReadCertainImage(reader, statusWords);
     if (image.outcome != ImageReadBack::Outcome::Complete) return 0;
+    // A stale reply standing in for one that was lost looks exactly like the
+    // right one when replies do not name their offset: no reading can tell.
+    if (!namesOffset && controller.lostReply && controller.staleReply) return 0;
 
     const std::size_t end = image.endMarker;
     FUZZ_CHECK(image.bytes.size() == end);
