@@ -99,6 +99,12 @@ TEST(BatchStatement, IfRefusesEveryOtherCondition) {
     EXPECT_NE("", Refusal("IF  NEQ 0 GOTO x"));  // an empty operand
 }
 
+// A colon alone names no label (found by the fuzz target of zarvo-cmd's scripts).
+TEST(BatchStatement, AGotoWithoutALabelIsRefused) {
+    EXPECT_EQ("No batch label specified to GOTO command.", Refusal("GOTO :"));
+    EXPECT_EQ("No batch label specified to GOTO command.", Refusal("IF 1 NEQ 0 GOTO :"));
+}
+
 TEST(BatchStatement, ExitWithParenthesesBlankOrBatchFlag) {
     EXPECT_EQ(StatementKind::Exit, Parse("EXIT(0)").kind);
     EXPECT_EQ(0, Parse("EXIT(0)").exitCode);

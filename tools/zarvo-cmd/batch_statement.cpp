@@ -74,6 +74,14 @@ bool ParseFolderCommand(const std::string& command, const std::string& rest, Sta
     return true;
 }
 
+// The label a GOTO names, with or without its colon; the interpreter refuses
+// a GOTO that names none.
+bool TakeLabel(const std::string& word, Statement& statement, std::string& error) {
+    statement.label = word.front() == ':' ? word.substr(1) : word;
+    if (statement.label.empty()) error = "No batch label specified to GOTO command.";
+    return !statement.label.empty();
+}
+
 bool ParseIf(const std::string& rest, Statement& statement, std::string& error) {
     const std::vector<std::string> words = SplitAtBlanks(rest);
     if (words.size() != 5 || !EqualsIgnoringCase(words[1], "NEQ") || !EqualsIgnoringCase(words[3], "GOTO")) {
@@ -83,8 +91,7 @@ bool ParseIf(const std::string& rest, Statement& statement, std::string& error) 
     statement.kind = StatementKind::IfNotEqualGoto;
     statement.left = words[0];
     statement.right = words[2];
-    statement.label = words[4].front() == ':' ? words[4].substr(1) : words[4];
-    return true;
+    return TakeLabel(words[4], statement, error);
 }
 
 bool ParseGoto(const std::string& rest, Statement& statement, std::string& error) {
@@ -94,8 +101,7 @@ bool ParseGoto(const std::string& rest, Statement& statement, std::string& error
         return false;
     }
     statement.kind = StatementKind::Goto;
-    statement.label = words[0].front() == ':' ? words[0].substr(1) : words[0];
-    return true;
+    return TakeLabel(words[0], statement, error);
 }
 
 bool ParseExit(const std::string& rest, Statement& statement, std::string& error) {
