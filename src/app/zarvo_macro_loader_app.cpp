@@ -4,10 +4,12 @@
 #include <wx/image.h>
 
 #include "app/main_frame.h"
+#include "platform/path_text.h"
 #include "platform/socket_library.h"
 
 bool ZarvoMacroLoader::OnInit() {
     platform::StartSocketLibrary();
+    platform::UseUtf8FileNames();
     wxInitAllImageHandlers();
     // Idle and update-UI events go only to the windows that ask for them (the
     // Build page lays itself out in its idle time); sent to every window after

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
         return ToInt(ExitCode::NoResponse);
     }
     wxLog::SetLogLevel(wxLOG_Info);
+    platform::UseUtf8FileNames();
     // The same per-user data folder, and so the same build folder, as the window's.
     wxAppConsole::GetInstance()->SetAppName("ZarvoMacroLoader");
     platform::StartSocketLibrary();

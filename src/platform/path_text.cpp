@@ -4,23 +4,17 @@
 
 namespace platform {
 
-namespace {
-
-const wxMBConv& PathConversion() {
-#ifdef _WIN32
-    return wxConvUTF8;
-#else
-    return *wxConvCurrent;
-#endif
-}
-
-}  // namespace
-
 std::string NarrowPath(const wxString& path) {
-    const wxScopedCharBuffer narrow = path.mb_str(PathConversion());
+    const wxScopedCharBuffer narrow = path.utf8_str();
     return std::string(narrow.data(), narrow.length());
 }
 
-wxString WidePath(const std::string& path) { return wxString(path.c_str(), PathConversion()); }
+wxString WidePath(const std::string& path) { return wxString::FromUTF8(path.data(), path.size()); }
+
+void UseUtf8FileNames() {
+#ifndef _WIN32
+    wxConvFileName = &wxConvUTF8;
+#endif
+}
 
 }  // namespace platform

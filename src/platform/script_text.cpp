@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cstdlib>
+#include <cstdint>
 #endif
 
 namespace platform {
@@ -28,13 +28,23 @@ bool ToBatchScriptText(const std::wstring& text, std::string& narrow) {
 
 #else
 
+// UTF-8 whatever the locale: zarvo-cmd hands the script's paths to the file
+// system as they are, and file names are UTF-8. False for a code point that
+// is none (a surrogate, or beyond U+10FFFF).
 bool ToBatchScriptText(const std::wstring& text, std::string& narrow) {
     narrow.clear();
-    const std::size_t length = std::wcstombs(nullptr, text.c_str(), 0);
-    if (length == static_cast<std::size_t>(-1)) return false;
-    narrow.assign(length + 1, '\0');
-    std::wcstombs(narrow.data(), text.c_str(), length + 1);
-    narrow.resize(length);
+    for (const wchar_t character : text) {
+        const auto code = static_cast<std::uint32_t>(character);
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        if (code < 0x80) {
+            narrow += static_cast<char>(code);
+            continue;
+        }
+        const int tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+        const unsigned lead[] = {0, 0xC0, 0xE0, 0xF0};
+        narrow += static_cast<char>(lead[tail] | (code >> (6 * tail)));
+        for (int k = tail - 1; k >= 0; --k) narrow += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
+    }
     return true;
 }
 

@@ -2,7 +2,7 @@
 // The text of a batch script in the encoding its interpreter reads it in:
 // cmd.exe reads a script in the console's OEM code page (not the ANSI one, so
 // "wörk" written in ANSI would reach a compiler as "w÷rk"); zarvo-cmd on POSIX
-// reads the locale's multibyte text.
+// reads UTF-8, as file names are.
 
 #include <string>
 

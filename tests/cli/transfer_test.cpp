@@ -269,6 +269,22 @@ TEST_F(TransferTest, AnInterruptedUploadLeavesTheFolderAsItWas) {
     FAIL() << "no upload got through the connection";
 }
 
+// File names are UTF-8 whatever the locale: the fixture's environment names
+// none (the C locale), and a UTF-8 one changes nothing.
+TEST_F(TransferTest, FileNamesOutsideAsciiGoDownAndComeBackUnderAnyLocale) {
+    Simulator("127.0.0.2");
+    const std::string macro = MacroBytes(1500, 6);
+    WriteFile("n\xC3\xB6n-\xE6\x97\xA5\xE6\x9C\xAC.hnc", macro);
+    for (const std::vector<std::string>& locale : {std::vector<std::string>{}, std::vector<std::string>{"LC_ALL=C.UTF-8"}}) {
+        SCOPED_TRACE(locale.empty() ? "C" : locale[0]);
+        const ZarvoRun download = Zarvo({"download", "n\xC3\xB6n-\xE6\x97\xA5\xE6\x9C\xAC.hnc", "127.0.0.2"}, locale);
+        EXPECT_EQ(download.exitCode, 0) << download;
+        const ZarvoRun upload = Zarvo({"upload", "up \xE6\x97\xA5\xE6\x9C\xAC.hnc", "127.0.0.2", "--force"}, locale);
+        EXPECT_EQ(upload.exitCode, 0) << upload;
+        EXPECT_EQ(ReadFile(work / "up \xE6\x97\xA5\xE6\x9C\xAC.hnc"), macro);
+    }
+}
+
 TEST_F(TransferTest, UploadFromASilentControllerIsExitCodeTwo) {
     const ZarvoRun upload = Zarvo({"upload", "back.bas", "127.0.0.7", "--json"});
     EXPECT_EQ(upload.exitCode, 2) << upload;

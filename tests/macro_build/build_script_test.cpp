@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnsafePath,
                                          UnsafeCase{"QuoteInUserData", "probe.c", "user \"data\""}),
                          NamedByField());
 
+#ifdef _WIN32
 TEST_F(BuildScript, ANameWithoutFormInTheNarrowCodePageIsRefused) {
     ScopedCharacterLocale ascii("C");
     ASSERT_TRUE(ascii.Applied());
@@ -148,10 +149,16 @@ TEST_F(BuildScript, ANameWithoutFormInTheNarrowCodePageIsRefused) {
     EXPECT_EQ(0u, window.buildPane.find("ERROR: Cannot build \"")) << window.buildPane;
     EXPECT_FALSE(fs::exists(BuildFolder() / "build.bat"));
 }
-
-TEST_F(BuildScript, ANameIsWrittenInTheNarrowCodePage) {
-    ScopedCharacterLocale utf8("C.UTF-8");
-    if (!utf8.Applied()) GTEST_SKIP() << "no C.UTF-8 locale here";
-    ASSERT_TRUE(currentController->BuildMacro(wxFileName(root.string() + wxString::FromUTF8("/Gr\xC3\xB6\xC3\x9F" "e.c"))));
-    EXPECT_NE(std::string::npos, Script().find("SET \"macroName=Gr\xC3\xB6\xC3\x9F" "e\"\n"));
+#else
+// File names are UTF-8 whatever the locale, and so is the script zarvo-cmd
+// runs: the C locale of a program that sets none included.
+TEST_F(BuildScript, ANameIsWrittenInUtf8WhateverTheLocale) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ScopedCharacterLocale characters(locale);
+        if (!characters.Applied()) continue;
+        ASSERT_TRUE(currentController->BuildMacro(wxFileName(root.string() + wxString::FromUTF8("/Gr\xC3\xB6\xC3\x9F" "e.c"))));
+        EXPECT_NE(std::string::npos, Script().find("SET \"macroName=Gr\xC3\xB6\xC3\x9F" "e\"\n"));
+    }
 }
+#endif

@@ -4,11 +4,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "platform/path_text.h"
 #include "platform/socket_library.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     wxInitializer toolkit(argc, argv);
+    platform::UseUtf8FileNames();  // as every program does first
     if (!toolkit.IsOk()) return 1;
     wxLog::SetActiveTarget(new wxLogStderr);
     platform::StartSocketLibrary();

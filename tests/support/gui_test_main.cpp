@@ -10,6 +10,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include "platform/path_text.h"
 #include "platform/socket_library.h"
 
 namespace {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
     wxSetAssertHandler(FailOnAssert);
     wxInitAllImageHandlers();  // as the program does at start
+    platform::UseUtf8FileNames();
     // Toolkit log messages go to the test's output, never into a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     platform::StartSocketLibrary();

@@ -9,7 +9,6 @@
 #include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "sim_server.h"
-#include "support/scoped_character_locale.h"
 #include "support/system_traits.h"
 #include "transfer/macro_image.h"
 #include "platform/path_text.h"
@@ -162,13 +161,9 @@ TEST_F(RoundTripTest, LostDatagramsEndInTimeOutsAndRepeatSucceeds) {
 
 // A path the system's ANSI code page cannot hold (Cyrillic on a Western
 // Windows) still opens: paths stay wide, or UTF-8 into the wide calls, from
-// the dialog to the file.
+// the dialog to the file. On POSIX they are UTF-8 whatever the locale; the
+// tests run in the C locale.
 TEST_F(RoundTripTest, FileNamesInAnotherScriptGoDownAndComeBack) {
-#ifndef _WIN32
-    // POSIX file names are the locale's bytes.
-    const ScopedCharacterLocale utf8("C.UTF-8");
-    ASSERT_TRUE(utf8.Applied());
-#endif
     StartSimulator();
     const wxString chosen = wxString::FromUTF8(folder.File("")) + wxString::FromUTF8("макро.hnc");
     Bytes macro(1000, 0x5A);
