@@ -183,6 +183,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 }
 
 MainFrame::~MainFrame() {
+    if (mainFrame == this) mainFrame = nullptr;
     SetWindow(nullptr);
     statusTimer.Stop();
 }

@@ -3,6 +3,7 @@
 #include <wx/event.h>
 #include <wx/image.h>
 
+#include "app/end_signals_close.h"
 #include "app/main_frame.h"
 #include "platform/path_text.h"
 #include "platform/socket_library.h"
@@ -20,6 +21,7 @@ bool ZarvoMacroLoader::OnInit() {
     frame->Show();
     SetTopWindow(frame);
     mainFrame = frame;
+    CloseMainFrameOnEndSignals();
     wxCommandEvent connect(wxEVT_NULL, 0);
     frame->OnConnectClick(connect);
     return true;

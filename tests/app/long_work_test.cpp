@@ -4,6 +4,7 @@
 // cancel the build; afterwards the macro description is the controller's
 // fresh one.
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
 
 #include "app/build_progress_dialog.h"
+#include "app/end_signals_close.h"
 #include "app/file_dialog_filter.h"
 #include "app/long_command.h"
 #include "app/main_frame.h"
@@ -116,6 +119,68 @@ TEST_F(LongWorkTest, AWindowClosedDuringWorkClosesWhenTheWorkIsDone) {
     EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
     frame = nullptr;  // gone already
 }
+
+#ifndef _WIN32
+// Ctrl-C (SIGINT) in the terminal that started the program, or SIGTERM: the
+// window closes as its close box closes it, never under work or a dialog.
+class EndSignalTest : public MainFrameFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        CloseMainFrameOnEndSignals();
+        frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame) destroyed = true;
+            event.Skip();
+        });
+    }
+    // The window is gone: nothing left for the fixture to destroy.
+    void ExpectClosed() {
+        EXPECT_TRUE(PumpUntil([this] { return destroyed; })) << "the window did not close";
+        if (destroyed) frame = nullptr;
+    }
+    bool destroyed = false;
+};
+
+TEST_P(EndSignalTest, AnIdleWindowCloses) {
+    std::raise(GetParam());
+    ExpectClosed();
+}
+
+TEST_P(EndSignalTest, WorkUnderWayRunsToItsEndFirst) {
+    {
+        const LongCommand working(*frame);
+        std::raise(GetParam());
+        Pause(300);
+        PumpEvents(50);
+        EXPECT_FALSE(destroyed) << "the window closed in the middle of the work";
+    }
+    ExpectClosed();
+}
+
+TEST_P(EndSignalTest, AnOpenDialogIsAnsweredFirst) {
+    bool closedUnderTheDialog = false;
+    {
+        wxDialog dialog(frame, wxID_ANY, "Waiting");
+        int ticks = 0;
+        const RepeatingCheck user(30, [&] {
+            if (++ticks == 1) std::raise(GetParam());
+            // The user answers a while after the signal.
+            if (ticks == 10) {
+                closedUnderTheDialog = destroyed;
+                dialog.EndModal(wxID_CANCEL);
+            }
+        });
+        dialog.ShowModal();
+    }
+    EXPECT_FALSE(closedUnderTheDialog);
+    ExpectClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
+                         });
+#endif
 
 class MacroDescriptionTest : public MainFrameFixture {
 protected:

@@ -2,7 +2,7 @@
 # The window during a full-size download, seen on the X display: the file
 # dialog is gone 0.3 s after it was answered, and screenshots about every
 # 200 ms show the progress gauge at three or more different widths before
-# the transfer ends.
+# the transfer ends; Ctrl-C (SIGINT) then ends the program cleanly.
 # Usage: busy_window.sh <bin folder> <repository root>. Needs DISPLAY and a
 # network namespace of its own (scripts/test provides both).
 set -euo pipefail
@@ -98,4 +98,7 @@ distinct="$(printf '%s\n' "${widths[@]}" | awk -v e="$empty_fill" -v f="$full_fi
 wait_for 30 sh -c "sed -n '/$last_request/,\$p' '$tmp/sim.log' | grep -q 'BB 21 43 AA D4 70'" ||
   fail "the status poll did not resume after the transfer"
 no_message_box "the download and its verification"
+step "ending the program with Ctrl-C (SIGINT)"
+expect_ends_on INT
+
 echo "$test_name: passed"

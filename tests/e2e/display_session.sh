@@ -99,3 +99,14 @@ start_connected_program() {
 no_message_box() {
   [ "$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | wc -l)" -le 1 ] || fail "a message box is open after $1"
 }
+
+# Sends the signal (INT: Ctrl-C in the terminal that started the program;
+# TERM) and expects the program to close its window and end on its own, with
+# exit code 0.
+expect_ends_on() {
+  kill -"$1" "$program"
+  wait_for 10 sh -c "! ps -o stat= -p $program | grep -q '^[^Z]'" || fail "the program did not end on SIG$1"
+  local status=0
+  wait "$program" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status on SIG$1"
+}

@@ -3,7 +3,8 @@
 # through the X display with xdotool: the device list finds the simulator,
 # the Return key takes the device the list chose by itself, the indicators
 # go live, an example C macro is built, downloaded and verified, Run brings
-# its messages and values, Stop, and Upload gives the source back unchanged.
+# its messages and values, Stop, and Upload gives the source back unchanged;
+# SIGTERM ends the program cleanly.
 # Usage: end_to_end.sh <bin folder> <repository root>. Needs DISPLAY and a
 # network namespace of its own (scripts/test provides both).
 set -euo pipefail
@@ -56,5 +57,8 @@ xdotool key Return   # "Upload Complete"
 no_message_box "the upload"
 cmp "$work/counter.c" "$tmp/upload/back.c" || fail "the uploaded source differs from the original"
 cmp "$tmp/data/Zarvo/obj/counter.hnc" "$tmp/upload/back.bas" || fail "the chosen file does not hold the compiled image"
+
+step "ending the program with SIGTERM"
+expect_ends_on TERM
 
 echo "end-to-end: passed"
