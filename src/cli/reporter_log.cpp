@@ -5,7 +5,7 @@ ReporterLog::ReporterLog(Reporter& reporter, TerminalWindow& window)
 
 ReporterLog::~ReporterLog() { wxLog::SetActiveTarget(previous_); }
 
-void ReporterLog::DoLogTextAtLevel(wxLogLevel level, const wxString& text) {
+void ReporterLog::DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) {
     const std::string message = Utf8(text);
     if (level <= wxLOG_Error) {
         reporter_.Message(MessageLevel::Error, message);

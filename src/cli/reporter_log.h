@@ -17,7 +17,8 @@ public:
     ReporterLog& operator=(const ReporterLog&) = delete;
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override;
+    // The message alone: no time stamp or level prefix in the reporter's output.
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override;
 
 private:
     Reporter& reporter_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -103,6 +104,9 @@ ExitCode Run(const std::vector<std::string>& arguments) {
     if (!options.includeDir.empty()) macroIncludeFolder = AbsoluteFile(options.includeDir).GetFullPath();
 
     Reporter reporter(ModeOf(options), VerbosityOf(options));
+    // A file where the data folder should be serves no build: refused before anything is sent.
+    if (wxFileName::Exists(userDataDir) && !wxFileName::DirExists(userDataDir))
+        return reporter.Fail({ExitCode::FileError, "the data folder is a file: " + Utf8(userDataDir)});
     if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };
     TerminalWindow window(reporter, options.force);
     const ReporterLog log(reporter, window);

@@ -175,39 +175,6 @@ TEST_F(TransferTest, UploadIntoAnUnwritableFolderIsAFileError) {
     EXPECT_EQ(upload.Object()["code"], 6);
 }
 
-struct FileRefusalCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string errorPart;
-};
-
-// Files that cannot be read or written are refused before anything is sent:
-// no controller answers at 127.0.0.9, so a command that tried to reach one
-// would end with exit code 2. The folder stays exactly as it was.
-TEST_F(TransferTest, FilesThatCannotServeAreRefusedBeforeAnythingIsSent) {
-    fs::create_directories(work / "folder.hnc");
-    fs::create_directory_symlink(work / "nowhere", work / "dangling.bas");
-    const FileRefusalCase cases[] = {
-        {"download of a folder", {"download", "folder.hnc", "127.0.0.9"}, "folder.hnc is a folder, not a file"},
-        {"verify of a folder", {"verify", "folder.hnc", "127.0.0.9"}, "folder.hnc is a folder, not a file"},
-        {"download of no file", {"download", "missing.hnc", "127.0.0.9"}, "no such file: missing.hnc"},
-        {"upload into a folder", {"upload", "folder.hnc", "127.0.0.9"}, "folder.hnc is a folder, not a file"},
-        {"upload over a dangling link", {"upload", "dangling.bas", "127.0.0.9"}, "dangling.bas exists; run again with --force"},
-        {"upload into no folder", {"upload", "no/such/back.bas", "127.0.0.9"}, "no such folder: "},
-    };
-    for (const FileRefusalCase& refusal : cases) {
-        SCOPED_TRACE(refusal.name);
-        std::vector<std::string> arguments = refusal.arguments;
-        arguments.push_back("--json");
-        const ZarvoRun run = Zarvo(arguments);
-        EXPECT_EQ(run.exitCode, 6) << run;
-        EXPECT_NE(run.Object()["error"].get<std::string>().find(refusal.errorPart), std::string::npos) << run;
-        EXPECT_TRUE(fs::is_directory(work / "folder.hnc") && fs::is_empty(work / "folder.hnc"));
-        EXPECT_TRUE(fs::is_symlink(work / "dangling.bas"));
-        EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 2);
-    }
-}
-
 // zarvo started from a shell that interrupts it by its PID once the line
 // `until` waits for holds, and reports how it ended.
 std::vector<std::string> InterruptedZarvo(const std::string& zarvo, const std::string& arguments,

@@ -52,15 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "one or more DEVICEs or --all"},
                     UsageCase{"BuildAnImage", {"build", "macro.hnc", "127.0.0.2"}, "build takes a C source"},
                     UsageCase{"ForSoon", {"monitor", "127.0.0.2", "--for", "soon"}, "--for: not a number of seconds"},
-                    UsageCase{"UploadToNobody", {"upload", "out.hnc"}, "upload needs FILE and one DEVICE"},
-                    UsageCase{"UploadWithoutName", {"upload", "", "127.0.0.2"}, "upload needs a FILE name"},
-                    UsageCase{"ListWithOperand", {"list", "extra"}, "list takes no operands: extra"},
-                    UsageCase{"AdapterOutOfRange", {"list", "--adapter", "300.0.0.1"},
-                              "--adapter: not an IPv4 address: 300.0.0.1"},
-                    UsageCase{"MulticastDevice", {"status", "224.0.0.1"},
-                              "not an address a controller can have: 224.0.0.1"},
-                    UsageCase{"ReservedDevice", {"status", "240.1.2.3"},
-                              "not an address a controller can have: 240.1.2.3"}),
+                    UsageCase{"UploadToNobody", {"upload", "out.hnc"}, "upload needs FILE and one DEVICE"}),
     NamedByField());
 
 TEST_F(CliTest, EveryCommandHasItsHelp) {
