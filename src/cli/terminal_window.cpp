@@ -20,7 +20,7 @@ void TerminalWindow::RecordFailure(const Failure& failure) {
 }
 
 int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long style, bool) {
-    const std::string message = Utf8(outcome.text);
+    std::string message = Utf8(outcome.text);
     if ((style & wxYES_NO) != 0) {
         if (answerYes_) {
             reporter_.Message(MessageLevel::Info, message + " (answered Yes: --force)");
@@ -30,6 +30,9 @@ int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long st
         RecordFailure({ExitCodeOf(outcome.kind), message, std::nullopt, true});
         return wxNO;
     }
+    // A box shows in the window the user is working in; on a terminal the
+    // text alone may not tell which file it means.
+    if (!outcome.path.empty() && !outcome.text.Contains(outcome.path)) message += ": " + Utf8(outcome.path);
     const MessageLevel level = LevelOf(outcome.kind);
     reporter_.Message(level, message);
     if (level == MessageLevel::Error) RecordFailure({ExitCodeOf(outcome.kind), message, outcome.resultCode, true});

@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         LooseCheck{"DataFolderThatIsAFile", {"list", "--data-dir", "afile"}, 6, "the data folder is a file: @/afile"},
         // These reach the controller, and still leave the folder as it was.
         LooseCheck{"SourceTooLargeToTakeIn", {"upload", "back.hnc", "127.0.0.2"}, 6,
-                   "The source stored with the macro is too large"}),
+                   "The source stored with the macro is too large"},
+        // The toolkit's own error on the way goes through the reporter too.
+        LooseCheck{"BuildFolderThatCannotBeMade", {"build", "garbage.c", "127.0.0.2", "--data-dir", "~/blocked"}, 5,
+                   "Error opening file to write: ~/blocked/Zarvo/pic32procdefs.ld"}),
     NamedByField());
 
 }  // namespace
