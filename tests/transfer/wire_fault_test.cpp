@@ -119,6 +119,9 @@ TEST_F(WireFaultTest, EveryDamagedReplyIsCaughtAndNothingFalseIsWrittenOrClaimed
         {"lost acknowledgement, download", Operation::Download, blockAck, ReplyFault::Lose, 2, 1, {}, {}, true},
         {"acknowledgement lost in every attempt, download", Operation::Download, blockAck, ReplyFault::Lose, 2, 3, {},
          {NoResponse + Incomplete}, false},
+        // Nothing was written when the start itself had no answer: no note of an incomplete macro.
+        {"start never acknowledged, download", Operation::Download, DownloadStart | AckFlag, ReplyFault::Lose, 1, 1,
+         {}, {NoResponse}, false},
         {"foreign block, upload", Operation::Upload, blockData, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
         {"foreign block, verify", Operation::Verify, blockData, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
         {"foreign refusal, download", Operation::Download, blockAck, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
