@@ -1,5 +1,6 @@
 #include "cli/fleet_build.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -69,28 +70,33 @@ public:
     // understood reply gets no image: its child builds for itself and says
     // why as it always did. False when a build failed.
     bool Build(TerminalWindow& window, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
-        std::map<MemoryWindows, std::vector<std::string>> groups;
-        std::map<MemoryWindows, MemSpecsReply> replies;
+        // The controllers of each distinct set of memory windows, and one reply that gave it.
+        struct Layout {
+            MemSpecsReply reply;
+            std::vector<std::string> addresses;
+        };
+        std::map<MemoryWindows, Layout> layouts;
         {
             const QuietWindow quiet(window);
             for (const DeviceTarget& target : targets) {
                 const std::optional<MemSpecsReply> reply = AskMemSpecs(target);
                 if (!reply) continue;
-                groups[WindowsOf(*reply)].push_back(target.address);
-                replies[WindowsOf(*reply)] = *reply;
+                Layout& layout = layouts[WindowsOf(*reply)];
+                layout.reply = *reply;
+                layout.addresses.push_back(target.address);
             }
         }
         window.ClearBuildPane();
         currentController = std::make_unique<Zarvo>();
         bool built = true;
-        for (const auto& [windows, addresses] : groups) {
-            offlineMemSpecs = replies[windows];
+        for (const auto& [windows, layout] : layouts) {
+            offlineMemSpecs = layout.reply;
             const wxString image = folder_ + wxFILE_SEP_PATH + wxString::Format("image%zu.hnc", byAddress.size());
             // The image is taken before another build can replace it.
             const BuildFolderScope buildFolder;
             built = CompileMacro(source) == 0 && CopyImage(window, source, image);
             if (!built) break;
-            for (const std::string& address : addresses) byAddress[address] = platform::NarrowPath(image);
+            for (const std::string& address : layout.addresses) byAddress[address] = platform::NarrowPath(image);
         }
         offlineMemSpecs.reset();
         currentController.reset();
@@ -127,9 +133,8 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
         const DeviceTarget target{device.texts[IpAddressText], device.texts[AdapterIpText],
                                   device.texts[SerialNumberText]};
         // A controller heard on two adapters is served once.
-        bool known = false;
-        for (const DeviceTarget& each : targets) known = known || each.address == target.address;
-        if (!known) targets.push_back(target);
+        const auto known = [&](const DeviceTarget& each) { return each.address == target.address; };
+        if (std::none_of(targets.begin(), targets.end(), known)) targets.push_back(target);
     }
     if (!unscanned.empty()) context.reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(unscanned));
     if (!targets.empty()) return targets;
