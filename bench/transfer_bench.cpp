@@ -50,7 +50,10 @@ void BM_DownloadAndVerify(benchmark::State& state) {
         state.SkipWithError(("zarvo-sim: " + error).c_str());
         return;
     }
-    ConnectController("127.0.0.1", "127.0.0.1");
+    if (!ConnectController("127.0.0.1", "127.0.0.1").Done()) {
+        state.SkipWithError("no socket on 127.0.0.1");
+        return;
+    }
     const std::string path = WriteImageFile(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) currentController->DownloadMacro(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -69,7 +69,10 @@ std::unique_ptr<SimServer> StartSimulator(double dropPercent, std::uint32_t seed
 }
 
 void Connect() {
-    ConnectController("127.0.0.1", "127.0.0.1");
+    const Outcome connected = ConnectController("127.0.0.1", "127.0.0.1");
+    if (connected.Done()) return;
+    std::fprintf(stderr, "%s\n", connected.text.utf8_string().c_str());
+    std::exit(1);
 }
 
 // The mean round trip of one ReadBlock request and its 528-byte reply.

@@ -9,8 +9,10 @@ std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std:
     if (!target) return std::nullopt;
     context.reporter.SetDevice(target->address);
     if (!ConnectTarget(*target, failure)) return std::nullopt;
-    if (!AwaitStatus(context.window, [](const Zarvo&) { return true; }, failure)) return std::nullopt;
-    return target;
+    const Outcome answered = currentController->AwaitStatus();
+    if (answered.Done()) return target;
+    failure = Failure(answered);
+    return std::nullopt;
 }
 
 std::optional<std::vector<DeviceTarget>> ResolveDevices(CommandContext& context,

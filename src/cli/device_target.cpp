@@ -40,10 +40,8 @@ bool IsDeviceAddress(const std::string& text) {
     return IsDottedAddress(text) && IsControllerAddress(platform::ParseIpv4(text), 0xFFFFFFFFu);
 }
 
-std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters) {
-    std::vector<DeviceInfo> devices;
-    DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, unscannedAdapters);
-    return devices;
+Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters) {
+    return DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, unscannedAdapters);
 }
 
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
@@ -60,7 +58,13 @@ std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std:
         failure = {ExitCode::Usage, "not an IPv4 address or a serial number: " + operand};
         return std::nullopt;
     }
-    for (const DeviceInfo& device : ScanNetwork()) {
+    std::vector<DeviceInfo> devices;
+    const Outcome scanned = ScanNetwork(devices);
+    if (!scanned.Done()) {
+        failure = Failure(scanned);
+        return std::nullopt;
+    }
+    for (const DeviceInfo& device : devices) {
         if (ParseSerial(device.texts[SerialNumberText]) != serial) continue;
         return DeviceTarget{device.texts[IpAddressText], adapter.empty() ? device.texts[AdapterIpText] : adapter,
                             device.texts[SerialNumberText]};

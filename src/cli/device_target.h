@@ -15,9 +15,10 @@ struct DeviceTarget {
     std::string serial;   // the serial number when a scan told it; empty otherwise
 };
 
-// Every controller a scan finds, in the order they answered.
-// The adapters the scan left out go into unscannedAdapters when asked.
-std::vector<DeviceInfo> ScanNetwork(std::vector<std::string>* unscannedAdapters = nullptr);
+// Every controller a scan finds, in the order they answered, into devices;
+// the scan's outcome. The adapters the scan left out go into
+// unscannedAdapters when asked.
+Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters = nullptr);
 
 // Resolves an IPv4 address (adapter: the given one, else the adapter whose
 // subnet holds it, else any) or a serial number (by a scan). Nothing, with

@@ -33,7 +33,7 @@ std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target) {
     DeviceSocket socket;
     if (!socket.Open(target.adapter)) return std::nullopt;
     const MemSpecsReply reply = RequestMemSpecs(&socket, target.address);
-    if (!reply.accepted) return std::nullopt;
+    if (!reply.Accepted()) return std::nullopt;
     KeepMemSpecs(target.serial, reply);
     return reply;
 }
@@ -128,8 +128,14 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
         return targets;
     }
     std::vector<std::string> unscanned;
+    std::vector<DeviceInfo> devices;
+    const Outcome scanned = ScanNetwork(devices, &unscanned);
+    if (!scanned.Done()) {
+        code = context.Fail(Failure(scanned));
+        return std::nullopt;
+    }
     std::vector<DeviceTarget> targets;
-    for (const DeviceInfo& device : ScanNetwork(&unscanned)) {
+    for (const DeviceInfo& device : devices) {
         const DeviceTarget target{device.texts[IpAddressText], device.texts[AdapterIpText],
                                   device.texts[SerialNumberText]};
         // A controller heard on two adapters is served once.

@@ -7,8 +7,9 @@ ExitCode RunList(CommandContext& context) {
     if (!context.options.operands.empty())
         return context.reporter.Fail({ExitCode::Usage, "list takes no operands: " + context.options.operands[0]});
     std::vector<std::string> unscanned;
-    const std::vector<DeviceInfo> devices = ScanNetwork(&unscanned);
-    if (context.window.FirstFailure()) return context.Fail({});
+    std::vector<DeviceInfo> devices;
+    const Outcome scanned = ScanNetwork(devices, &unscanned);
+    if (!scanned.Done()) return context.Fail(Failure(scanned));
     if (!unscanned.empty()) context.reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(unscanned));
     if (context.reporter.Mode() == OutputMode::Text) {
         char header[128];

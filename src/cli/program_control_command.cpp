@@ -37,17 +37,11 @@ ExitCode RunProgramControl(CommandContext& context) {
     if (!target) return context.Fail(failure);
 
     Zarvo& controller = *currentController;
-    auto state = [&](const Zarvo& c) { return request.autorun ? c.macroAutorun : c.macroRunning; };
-    // The toggles decide from the state just read: only a differing state is switched.
-    const bool changed = state(controller) != request.wanted;
-    if (changed) {
-        if (request.autorun)
-            controller.ToggleAutorun();
-        else
-            controller.ToggleRun();
-        if (!AwaitStatus(context.window, [&](const Zarvo& c) { return state(c) == request.wanted; }, failure))
-            return context.Fail(failure);
-    }
+    // Only a state that differs from the one just read is switched.
+    const bool changed = (request.autorun ? controller.macroAutorun : controller.macroRunning) != request.wanted;
+    const Outcome switched =
+        request.autorun ? controller.SetAutorun(request.wanted) : controller.SetRunning(request.wanted);
+    if (!switched.Done()) return context.Fail(Failure(switched));
     const char* flag = request.autorun ? "autorun" : "running";
     const std::string word = request.autorun ? (request.wanted ? "autorun on" : "autorun off")
                                              : (request.wanted ? "running" : "stopped");

@@ -23,6 +23,9 @@ struct Failure {
     Failure(ExitCode code, std::string message, std::optional<std::uint32_t> resultCode = std::nullopt,
             bool shown = false)
         : code(code), message(std::move(message)), resultCode(resultCode), shown(shown) {}
+    // The failure an outcome of the core means: its exit code by its kind, its text.
+    explicit Failure(const Outcome& outcome)
+        : Failure(ExitCodeOf(outcome.kind), outcome.text.utf8_string(), outcome.resultCode) {}
 
     ExitCode code = ExitCode::Done;
     std::string message;

@@ -51,8 +51,8 @@ ExitCode RunStatus(CommandContext& context) {
     for (bool first = true; first || watch.Going(); first = false) {
         if (!first) {
             Pause(StatusIntervalMilliseconds);
-            Failure failure;
-            if (!AwaitStatus(context.window, [](const Zarvo&) { return true; }, failure)) return context.Fail(failure);
+            const Outcome answered = currentController->AwaitStatus();
+            if (!answered.Done()) return context.Fail(Failure(answered));
         }
         if (text)
             frame.Show(StatusText(controller, target->address));

@@ -4,7 +4,6 @@
 #include "cli/commands.h"
 #include "cli/fleet_build.h"
 #include "cli/macro_file.h"
-#include "cli/message_outcome.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
@@ -12,13 +11,11 @@
 namespace {
 
 // Starts the downloaded macro; done when the controller reports it running.
-bool StartMacro(TerminalWindow& window, Failure& failure) {
+Outcome StartMacro() {
     Zarvo& controller = *currentController;
-    // The download stopped the macro; the toggle decides from a fresh status.
-    if (!AwaitStatus(window, [](const Zarvo&) { return true; }, failure)) return false;
-    if (controller.macroRunning) return true;
-    controller.ToggleRun();
-    return AwaitStatus(window, [](const Zarvo& state) { return state.macroRunning; }, failure);
+    // The download stopped the macro; the switch decides from a fresh status.
+    const Outcome answered = controller.AwaitStatus();
+    return answered.Done() ? controller.SetRunning(true) : answered;
 }
 
 // One controller, in this process.
@@ -45,10 +42,13 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
     if (!outcome.Done()) {
         if (outcome.kind == OutcomeKind::BuildFailed) details.Add("log", window.BuildLog());
-        return context.Fail({ExitCodeOf(outcome.kind), Utf8(outcome.text), outcome.resultCode, false}, details);
+        return context.Fail(Failure(outcome), details);
     }
-    if (download && context.options.run && !StartMacro(context.window, failure)) return context.Fail(failure, details);
-    if (download && context.options.run) details.Add("running", true);
+    if (download && context.options.run) {
+        const Outcome started = StartMacro();
+        if (!started.Done()) return context.Fail(Failure(started), details);
+        details.Add("running", true);
+    }
     const double seconds = clock.Time() / 1000.0;
     reporter.Result(JsonObject()
                         .Add("device", target->address)

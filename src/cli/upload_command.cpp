@@ -5,7 +5,6 @@
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
-#include "cli/message_outcome.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ ExitCode RunUpload(CommandContext& context) {
     EndOnInterrupt(context, [] { return std::string("; nothing was written"); }, [&staging] { staging.Remove(); });
     const Outcome uploaded = currentController->Upload(staging.Place(file));
     if (!uploaded.Done())
-        return context.Fail({ExitCodeOf(uploaded.kind), Utf8(uploaded.text), uploaded.resultCode, false});
+        return context.Fail(Failure(uploaded));
 
     const wxFileName stagedSource = staging.Place(source);
     const bool withSource = stagedSource.FileExists();

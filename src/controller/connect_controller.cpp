@@ -4,8 +4,9 @@
 
 #include "controller/zarvo.h"
 
-bool ConnectController(const std::string& address, const std::string& adapter) {
+Outcome ConnectController(const std::string& address, const std::string& adapter) {
     currentController.reset();
     currentController = std::make_unique<Zarvo>();
-    return currentController->Connect(address, adapter);
+    if (currentController->Connect(address, adapter)) return {};
+    return {OutcomeKind::NoResponse, "cannot open a socket on the local address " + adapter};
 }

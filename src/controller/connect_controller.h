@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "seam/outcome.h"
+
 // Makes a new controller at the dotted address the connected one, its
 // socket on the local adapter whose subnet holds it; the old controller and
-// its socket go first. False when no socket could be opened on the adapter:
-// the controller stays connected, and its requests end in the transport's
-// time-out.
-bool ConnectController(const std::string& address, const std::string& adapter);
+// its socket go first. No response when no socket could be opened on the
+// adapter: the controller stays connected, and its requests end in the
+// transport's time-out.
+Outcome ConnectController(const std::string& address, const std::string& adapter);

@@ -67,6 +67,21 @@ void Zarvo::ToggleRun() { SendRunRequest(*this, !macroRunning); }
 
 void Zarvo::ToggleAutorun() { SendAutorunSetting(*this, !macroAutorun); }
 
+Outcome Zarvo::AwaitStatus(const std::function<bool(const ControllerStatus&)>& reached) {
+    return AwaitControllerStatus(*this, *this, reached);
+}
+
+Outcome Zarvo::SetRunning(bool running) { return Switch(&ControllerStatus::macroRunning, running, &Zarvo::ToggleRun); }
+
+Outcome Zarvo::SetAutorun(bool on) { return Switch(&ControllerStatus::macroAutorun, on, &Zarvo::ToggleAutorun); }
+
+Outcome Zarvo::Switch(bool ControllerStatus::*flag, bool wanted, void (Zarvo::*toggle)()) {
+    // The toggles decide from the state last read: only a differing state is switched.
+    if (this->*flag == wanted) return {};
+    (this->*toggle)();
+    return AwaitStatus([flag, wanted](const ControllerStatus& status) { return status.*flag == wanted; });
+}
+
 bool Zarvo::BuildMacro(wxFileName source) {
     // A name the script cannot carry would change what it runs: nothing is
     // asked of the controller and nothing is written.
@@ -75,7 +90,7 @@ bool Zarvo::BuildMacro(wxFileName source) {
     const MemSpecsReply reply =
         offlineMemSpecs ? *offlineMemSpecs : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
     // Kept for builds without the controller; a build goes on even when the data folder is read-only.
-    if (!offlineMemSpecs && reply.accepted) KeepMemSpecs(serialNumber, reply);
+    if (!offlineMemSpecs && reply.Accepted()) KeepMemSpecs(serialNumber, reply);
     WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
                       HexText(reply.dataLength));
     return WriteBuildScript(values);

@@ -3,6 +3,7 @@
 // the status poll mirrors from it. Its operations are the transfer's and the
 // build's, on this controller.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "controller/ardel_controller.h"
 #include "link/controller_connection.h"
 #include "transfer/controller_status.h"
+#include "transfer/program_control.h"
 
 class Zarvo : public ArdelController, public ControllerConnection, public ControllerStatus {
 public:
@@ -32,10 +34,19 @@ public:
     Outcome Verify();
     Outcome Download(const std::string& path);
     Outcome Load(const std::string& path);
+    // Waits for a fresh status reply that shows what reached asks for.
+    Outcome AwaitStatus(const std::function<bool(const ControllerStatus&)>& reached = AnyStatus);
+    // Starts or stops the macro, or switches its autorun, when the status
+    // last read differs; done once a status reply shows the state asked for.
+    Outcome SetRunning(bool running);
+    Outcome SetAutorun(bool on);
 
     std::string hardware;
     std::string serialNumber;
     wxString fileWildcard;
+
+private:
+    Outcome Switch(bool ControllerStatus::*flag, bool wanted, void (Zarvo::*toggle)());
 };
 
 // The connected controller; null until a device is chosen.

@@ -79,7 +79,7 @@ void Listen(std::vector<std::unique_ptr<AdapterProbe>>& probes, const Deadline& 
 
 }  // namespace
 
-int DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters) {
+Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters) {
     const platform::FineTimerResolution fineTimer;
     const std::vector<platform::SystemAdapter> system = platform::QuerySystemAdapters();
     std::uint32_t addresses[MaxAdapters];
@@ -91,8 +91,9 @@ int DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unsca
             unscannedAdapters->push_back(platform::FormatIpv4(address));
     }
     if (count <= 0) {
-        Window().ShowMessage({OutcomeKind::NoResponse, "ERROR: Network Adapter could not be found"}, wxEmptyString, wxOK | wxICON_ERROR, true);
-        return 0;
+        const Outcome noAdapter(OutcomeKind::NoResponse, "ERROR: Network Adapter could not be found");
+        Window().ShowMessage(noAdapter, wxEmptyString, wxOK | wxICON_ERROR, true);
+        return noAdapter;
     }
     std::vector<std::unique_ptr<AdapterProbe>> probes;
     for (int i = count - 1; i >= 0; --i) probes.push_back(std::make_unique<AdapterProbe>(platform::FormatIpv4(addresses[i])));
@@ -103,13 +104,11 @@ int DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unsca
     }
     // Replies that landed as the window closed are still taken; then the
     // sockets close, and anything later is never read.
-    int found = 0;
     for (const auto& probe : probes) {
         probe->TakeWaiting(MaxQueuedReplies);
         for (DeviceInfo& device : probe->Devices()) addDevice(device);
-        found += static_cast<int>(probe->Devices().size());
     }
-    return found;
+    return {};
 }
 
 std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "discovery/device_info.h"
+#include "seam/outcome.h"
 
 // Receives each device, once the listening is over.
 using DeviceSink = std::function<void(DeviceInfo&)>;
@@ -17,10 +18,11 @@ constexpr unsigned DiscoverSends = 3;
 
 // Probes every adapter of the table and hands each controller that answered
 // to addDevice, once per adapter: adapter by adapter from the last of the
-// table to the first, in the order the replies were read. Returns the number
-// of devices handed over. The adapters the table had no room for are stored
-// in unscannedAdapters when asked (dotted addresses).
-int DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters = nullptr);
+// table to the first, in the order the replies were read. Done when the
+// scan ran, whether or not anything answered; no response, after telling the
+// user, when the system has no adapter to scan. The adapters the table had
+// no room for are stored in unscannedAdapters when asked (dotted addresses).
+Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters = nullptr);
 
 // The notice that names the adapters a scan left out.
 std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters);

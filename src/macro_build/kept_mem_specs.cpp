@@ -63,7 +63,6 @@ std::optional<MemSpecsReply> ReadKept(const std::string& name) {
                                    &reply.programLength, &reply.dataOrigin, &reply.dataLength, &reply.specVersion,
                                    &end);
     if (fields != 6 || end != '\n' || reply.specVersion != MemSpecsLayoutVersion) return std::nullopt;
-    reply.accepted = true;
     return reply;
 }
 

@@ -33,16 +33,16 @@ MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& con
         socket->Send(request.data(), request.size(), controllerAddress);
         result = socket->GetResponse(MemSpecs, &resultCode, record.data(), record.size());
     }
-    if (result < 0)
-        Window().ShowMessage(
-            {OutcomeKind::Notice, "Error Downloading Controller Mem Specs. Please update Firmware to a newer version."}, "",
-            wxOK | wxICON_ERROR, true);
     MemSpecsReply reply = ParseMemSpecsReply(record.data());
-    reply.accepted = result == PositiveReply && reply.specVersion == MemSpecsLayoutVersion;
+    // Each box is one the build goes on after; the reply keeps the first.
+    const auto tell = [&reply](const char* text) {
+        const Outcome notice(OutcomeKind::Notice, text);
+        Window().ShowMessage(notice, "", wxOK | wxICON_ERROR, true);
+        if (reply.Accepted()) reply.outcome = notice;
+    };
+    if (result < 0) tell("Error Downloading Controller Mem Specs. Please update Firmware to a newer version.");
     if (reply.specVersion != MemSpecsLayoutVersion)
-        Window().ShowMessage({OutcomeKind::Notice,
-                              "Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version."},
-                             "", wxOK | wxICON_ERROR, true);
+        tell("Mem Specs version mismatch. Please update Firmware and ArdelMacroLoader to a newer version.");
     return reply;
 }
 

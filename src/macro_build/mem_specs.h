@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include "seam/outcome.h"
+
 class DeviceSocket;
 
 // The only reply layout the loader understands.
@@ -19,7 +21,11 @@ struct MemSpecsReply {
     std::uint32_t dataOrigin = 0;
     std::uint32_t dataLength = 0;
     std::uint32_t specVersion = 0;
-    bool accepted = false;  // a positive reply of the understood layout
+    // Done for a positive reply of the understood layout; otherwise the
+    // notice the user was shown first, after which the build went on.
+    Outcome outcome;
+
+    bool Accepted() const { return outcome.Done(); }
 };
 
 // Reads the fields of an 80-byte record (head included).
@@ -31,7 +37,7 @@ constexpr int MemSpecsResends = 3;
 // Asks the controller at the address for its Mem Specs, sending again while
 // no reply comes, and tells the user when it is missing, refused or of
 // another layout. The build goes on in every case, with the values as they
-// stand: zero when nothing came.
+// stand: zero when nothing came. The reply's outcome says which it was.
 MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& controllerAddress);
 
 // Uppercase hexadecimal without prefix or leading zeros, as the linker script takes it.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include <wx/defs.h>
 
@@ -12,6 +13,7 @@
 #include "transfer/device_text.h"
 #include "transfer/program_control.h"
 #include "transfer/status_reply.h"
+#include "transfer/transfer_message.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ void TakeStatusReply(ControllerStatus& status, const std::uint8_t* datagram, std
     ++status.statusReplies;
 }
 
-void TakeDatagram(ControllerStatus& status, const std::uint8_t* datagram, std::size_t length) {
+Outcome TakeDatagram(ControllerStatus& status, const std::uint8_t* datagram, std::size_t length) {
     switch (GetU32(datagram + 4)) {
         case DeviceText:
             Window().AppendOutput(ReadDeviceText(datagram, length));
@@ -50,20 +52,24 @@ void TakeDatagram(ControllerStatus& status, const std::uint8_t* datagram, std::s
         case StatusQuery | AckFlag:
             TakeStatusReply(status, datagram, length);
             break;
-        case StartMacro | NackFlag:
-            Window().ShowMessage({OutcomeKind::Refused, "Error Starting Program."}, wxEmptyString, wxOK | wxICON_ERROR, true);
-            break;
+        case StartMacro | NackFlag: {
+            const Outcome refused(OutcomeKind::Refused, "Error Starting Program.");
+            Window().ShowMessage(refused, wxEmptyString, wxOK | wxICON_ERROR, true);
+            return refused;
+        }
         default:
             break;
     }
+    return {};
 }
 
 }  // namespace
 
-void PollControllerStatus(const ControllerConnection& connection, ControllerStatus& status, bool askAgain) {
+Outcome PollControllerStatus(const ControllerConnection& connection, ControllerStatus& status, bool askAgain) {
     // Each call has its own buffer: a refusal's message box runs further
     // polls nested inside this one.
     std::array<std::uint8_t, PollBufferSize> buffer{};
+    Outcome outcome;
     const Deadline batchEnd = Deadline::After(MaxPollMilliseconds);
     for (int taken = 0; connection.deviceSocket && taken < MaxDatagramsPerPoll && !batchEnd.Passed(); ++taken) {
         const platform::UdpSocket& socket = connection.deviceSocket->handle;
@@ -74,7 +80,8 @@ void PollControllerStatus(const ControllerConnection& connection, ControllerStat
         // Only the controller's own datagrams count; others are foreign.
         if (sender != connection.ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
         connection.deviceSocket->TraceReply(GetU32(&buffer[4]), true);
-        TakeDatagram(status, buffer.data(), static_cast<std::size_t>(length));
+        const Outcome datagramOutcome = TakeDatagram(status, buffer.data(), static_cast<std::size_t>(length));
+        if (outcome.Done()) outcome = datagramOutcome;
         // Any datagram of the controller's is a sign of life.
         status.missedPolls = 0;
         status.online = true;
@@ -86,7 +93,39 @@ void PollControllerStatus(const ControllerConnection& connection, ControllerStat
     if (++status.missedPolls > MissedPollLimit) {
         status.online = false;
         status.missedPolls = 0;
+        if (outcome.Done()) outcome = {OutcomeKind::NoResponse, NoResponseText};
     }
+    return outcome;
+}
+
+Outcome AwaitControllerStatus(const ControllerConnection& connection, ControllerStatus& status,
+                              const std::function<bool(const ControllerStatus&)>& reached) {
+    const Deadline deadline = Deadline::After(StatusTimeoutMilliseconds);
+    bool answered = false;
+    // Done once reached; a failure as the poll gave it; nothing while the wait goes on.
+    const auto take = [&](bool askAgain) -> std::optional<Outcome> {
+        const unsigned repliesBefore = status.statusReplies;
+        const Outcome polled = PollControllerStatus(connection, status, askAgain);
+        if (!polled.Done()) return polled;
+        if (status.statusReplies == repliesBefore) return std::nullopt;
+        answered = true;
+        return reached(status) ? std::optional<Outcome>(polled) : std::nullopt;
+    };
+    std::optional<Outcome> ended = take(true);
+    while (!ended && !deadline.Passed()) {
+        // The window's pace: the controller is asked no more often than by the
+        // window, but a reply is taken the moment it lands.
+        const Deadline nextQuery = Deadline::After(StatusIntervalMilliseconds);
+        while (!ended && connection.deviceSocket && WaitForDatagram(connection.deviceSocket->handle, nextQuery))
+            ended = take(false);
+        if (ended) break;
+        // A socket that could not be opened has nothing to wait for, but the pace is the same.
+        Pause(static_cast<unsigned>(nextQuery.RemainingMicroseconds() / 1000));
+        ended = take(true);
+    }
+    if (ended) return *ended;
+    if (answered) return {OutcomeKind::NoResponse, "the controller did not reach the asked state in time"};
+    return {OutcomeKind::NoResponse, NoResponseText};
 }
 
 void SendRunRequest(const ControllerConnection& connection, bool run) {

@@ -27,7 +27,7 @@ protected:
         Write("ZARVO+_+_+MACRO image");
         downloadedFilePath = std::string(path.mb_str());
         downloadedFileTime = ModificationTime(path);
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     }
 
     void TearDown() override {

@@ -28,7 +28,7 @@ protected:
 
     // A controller on loopback, as the device list leaves it after a choice.
     void Connect() {
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     }
 
     // The message types the controller received, leaving out the status polls.

@@ -36,7 +36,7 @@ protected:
     }
     // Connects the window to the simulator, as choosing it in the device list does.
     void Connect() {
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     }
     void StoreMacro(std::size_t words, bool autorun) {
         simulator->Locked([&](ControllerSimulator& controller) {

@@ -96,7 +96,7 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.bas"), "PRINT 1\n");
              const auto controller = RefusingController(116);
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
              return currentController->Download(folder.File("macro.bas"));
          },
          OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro", wxOK | wxICON_ERROR,
@@ -105,7 +105,7 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO" + std::string(600, 'x'));
              const auto controller = RefusingController(116);
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
              return currentController->Download(folder.File("macro.hnc"));
          },
          OutcomeKind::Refused, wxString("Programming Checksum Error.\nPlease try again.") + Incomplete,
@@ -113,11 +113,19 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
         {"SilentController",
          [](const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO");
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
              return currentController->Download(folder.File("macro.hnc"));
          },
          OutcomeKind::NoResponse, "No Response from Device. Please try again", wxOK | wxCENTRE, ExitCode::NoResponse,
          {}},
+        {"StartRefused",
+         [](const TemporaryFolder&) {
+             const auto controller = RefusingController(116);  // nor does it hold a macro to start
+             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+             EXPECT_TRUE(currentController->AwaitStatus().Done());
+             return currentController->SetRunning(true);
+         },
+         OutcomeKind::Refused, "Error Starting Program.", wxOK | wxICON_ERROR, ExitCode::Refused, {}},
     };
     for (const OutcomeCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -162,7 +170,7 @@ TEST_F(OutcomeTableTest, AMismatchCarriesTheWordAndBothValues) {
     SimServer controller(options);
     std::string error;
     ASSERT_TRUE(controller.Start(error)) << error;
-    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     ASSERT_TRUE(currentController->Download(folder.File("macro.hnc")).Done());
 
     macroImage[40] ^= 0x01;  // in word 20, where the controller holds "xx"

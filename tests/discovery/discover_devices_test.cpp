@@ -24,8 +24,12 @@ using Row = std::array<std::string, DeviceInfoTextCount>;
 class DiscoverDevicesTest : public testing::Test {
 protected:
     void SetUp() override { ZARVO_SKIP_WITHOUT_LOOPBACK_ADAPTER(); }
+    // The rows this scan added; a scan with an adapter is done whatever answered.
     int Scan() {
-        return DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); });
+        const std::size_t before = rows.size();
+        const Outcome scanned = DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); });
+        EXPECT_TRUE(scanned.Done()) << scanned.text;
+        return static_cast<int>(rows.size() - before);
     }
 
     RecordingWindow window;

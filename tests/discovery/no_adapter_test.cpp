@@ -16,7 +16,9 @@ TEST(DiscoverDevicesWithoutAdapter, TellsTheUserOnceAndFindsNothing) {
 
     RecordingWindow window;
     int found = 0;
-    EXPECT_EQ(DiscoverDevices([&](DeviceInfo&) { ++found; }), 0);
+    const Outcome scanned = DiscoverDevices([&](DeviceInfo&) { ++found; });
+    EXPECT_EQ(scanned.kind, OutcomeKind::NoResponse);
+    EXPECT_EQ(scanned.text, "ERROR: Network Adapter could not be found");
     EXPECT_EQ(found, 0);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text, "ERROR: Network Adapter could not be found");

@@ -102,7 +102,7 @@ TEST_F(SeveralAdaptersTest, AdaptersBeyondTheTableAreNamedInANotice) {
 
     std::vector<Row> rows;
     std::vector<std::string> unscanned;
-    DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); }, &unscanned);
+    EXPECT_TRUE(DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); }, &unscanned).Done());
     const std::vector<std::string> scanned = AdaptersInScanOrder();
     ASSERT_EQ(scanned.size(), 10u);
     ASSERT_EQ(unscanned.size(), 2u);

@@ -54,7 +54,7 @@ protected:
         SetWindow(&window);
 
         controller = StartSimulator("127.0.0.1");
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     }
 
     void TearDown() override {

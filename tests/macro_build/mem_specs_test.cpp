@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <wx/defs.h>
 
@@ -173,6 +174,45 @@ TEST_F(MemSpecsBuild, WithNoReplyTheRegionsAreEmptyAndBothErrorsShow) {
     EXPECT_EQ(std::uint32_t{MemSpecs}, GetU32(&request[4]));
     EXPECT_TRUE(std::all_of(request.begin() + 8, request.end(), [](std::uint8_t b) { return b == 0; }));
 }
+
+// What the reply gives back besides the windows: done, or the first notice
+// the user was shown, whatever else followed it.
+struct ReplyOutcomeCase {
+    const char* name;
+    std::optional<MemSpecsSettings> controller;  // none: nothing answers
+    OutcomeKind kind;
+    wxString text;
+};
+
+MemSpecsSettings Answering(bool refuse, std::uint32_t version) {
+    MemSpecsSettings memSpecs;
+    memSpecs.refuse = refuse;
+    memSpecs.specVersion = version;
+    return memSpecs;
+}
+
+class MemSpecsReplyOutcome : public MemSpecsBuild, public testing::WithParamInterface<ReplyOutcomeCase> {};
+
+TEST_P(MemSpecsReplyOutcome, IsDoneOrTheFirstNoticeShown) {
+    std::optional<PeerSocket> silentController;
+    if (GetParam().controller)
+        StartController(*GetParam().controller);
+    else
+        silentController.emplace();
+    const MemSpecsReply reply = RequestMemSpecs(currentController->deviceSocket.get(), "127.0.0.1");
+    EXPECT_EQ(reply.outcome.kind, GetParam().kind);
+    EXPECT_EQ(reply.outcome.text, GetParam().text);
+    EXPECT_EQ(reply.Accepted(), GetParam().kind == OutcomeKind::Done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, MemSpecsReplyOutcome,
+    testing::Values(ReplyOutcomeCase{"Accepted", Answering(false, 26), OutcomeKind::Done, ""},
+                    ReplyOutcomeCase{"AnotherLayout", Answering(false, 25), OutcomeKind::Notice, kVersionError},
+                    ReplyOutcomeCase{"Refused", Answering(true, 26), OutcomeKind::Notice, kDownloadError},
+                    ReplyOutcomeCase{"RefusedInAnotherLayout", Answering(true, 25), OutcomeKind::Notice, kDownloadError},
+                    ReplyOutcomeCase{"Silent", std::nullopt, OutcomeKind::Notice, kDownloadError}),
+    [](const testing::TestParamInfo<ReplyOutcomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MemSpecsBuild, AMissingBuildFolderFailsTheLinkerScriptAndIsThenMade) {
     fs::remove_all(userData);

@@ -22,7 +22,7 @@ protected:
         server = std::make_unique<SimServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1"));
+        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     }
     void TearDown() override {
         currentController.reset();
@@ -73,6 +73,40 @@ TEST_F(SimStatusServerTest, RunningMacroReportsItselfAndTalksToThePollingProgram
     currentController->ToggleRun();
     ASSERT_TRUE(PollUntil([] { return !currentController->macroRunning; }));
     EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(SimStatusServerTest, TheSwitchesWaitForTheStateAndGiveBackTheirOutcome) {
+    ASSERT_TRUE(currentController->AwaitStatus().Done());
+    const Outcome refused = currentController->SetRunning(true);
+    EXPECT_EQ(refused.kind, OutcomeKind::Refused) << "no macro is stored yet";
+    EXPECT_EQ(refused.text, "Error Starting Program.");
+
+    server->Locked([](ControllerSimulator& simulator) { simulator.Store(StoredMacro{std::vector<std::uint16_t>(8, 0)}); });
+    ASSERT_TRUE(currentController->AwaitStatus([](const ControllerStatus& status) { return status.macroEnabled; }).Done());
+    const struct {
+        const char* step;
+        std::function<Outcome()> run;
+        bool running, autorun;
+    } steps[] = {
+        {"start", [] { return currentController->SetRunning(true); }, true, false},
+        {"start again: already running", [] { return currentController->SetRunning(true); }, true, false},
+        {"autorun on", [] { return currentController->SetAutorun(true); }, true, true},
+        {"stop", [] { return currentController->SetRunning(false); }, false, true},
+        {"autorun off", [] { return currentController->SetAutorun(false); }, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const Outcome switched = step.run();
+        EXPECT_TRUE(switched.Done()) << switched.text;
+        EXPECT_EQ(currentController->macroRunning, step.running) << "the state a status reply showed";
+        EXPECT_EQ(currentController->macroAutorun, step.autorun);
+    }
+
+    server.reset();
+    const Outcome silent = currentController->SetRunning(true);
+    EXPECT_EQ(silent.kind, OutcomeKind::NoResponse);
+    EXPECT_EQ(silent.text, "No Response from Device. Please try again");
+    EXPECT_EQ(window.messages.size(), 1u) << "only the refusal was a box";
 }
 
 }  // namespace

@@ -19,4 +19,4 @@ void MainFrameFixture::TearDown() {
     PumpEvents(20);
 }
 
-void ConnectTo(const char* address) { ASSERT_TRUE(ConnectController(address, address)); }
+void ConnectTo(const char* address) { ASSERT_TRUE(ConnectController(address, address).Done()); }

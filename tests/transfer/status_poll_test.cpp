@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
@@ -235,7 +236,9 @@ TEST_F(StatusPollTest, EachStartRefusalShowsOneErrorBox) {
     Deliver(Message(SetAutorun | NackFlag, 0, 32));
     Deliver(Message(StartMacro | AckFlag));
     Deliver(Message(StartMacro | NackFlag));
-    Poll();
+    const Outcome polled = PollControllerStatus(*controller, *controller, true);
+    EXPECT_EQ(polled.kind, OutcomeKind::Refused);
+    EXPECT_EQ(polled.text, "Error Starting Program.");
     ASSERT_EQ(window.messages.size(), 2u);
     for (const RecordedMessage& message : window.messages) {
         EXPECT_EQ(message.text, "Error Starting Program.");
@@ -243,8 +246,18 @@ TEST_F(StatusPollTest, EachStartRefusalShowsOneErrorBox) {
         EXPECT_EQ(message.style, wxOK | wxICON_ERROR);
         EXPECT_TRUE(message.parented);
     }
-    Poll();
+    EXPECT_TRUE(PollControllerStatus(*controller, *controller, true).Done());
     EXPECT_EQ(window.messages.size(), 2u) << "a refusal is shown once";
+}
+
+TEST_F(StatusPollTest, ThePollThatFindsTheControllerGoneSaysNoResponseOnce) {
+    Deliver(StatusReplyDatagram(StatusFields{}));
+    std::vector<OutcomeKind> kinds;
+    for (int poll = 0; poll < 52; ++poll) kinds.push_back(PollControllerStatus(*controller, *controller, false).kind);
+    std::vector<OutcomeKind> expected(52, OutcomeKind::Done);
+    expected[50] = OutcomeKind::NoResponse;  // the reply's poll and 49 silent ones pass; the fiftieth silent one finds it gone
+    EXPECT_EQ(kinds, expected);
+    EXPECT_TRUE(window.messages.empty()) << "going silent shows no box";
 }
 
 TEST_F(StatusPollTest, OnlineUntilTheFiftiethSilentPollAndBackWithAnyDatagram) {

@@ -52,7 +52,7 @@ protected:
         TransferTest::SetUp();
         simulator = StartSimulator(SimulatorAddress);
         proxy = std::make_unique<FaultProxy>(ControllerAddress, SimulatorAddress);
-        ASSERT_TRUE(ConnectController(ControllerAddress, AdapterAddress));
+        ASSERT_TRUE(ConnectController(ControllerAddress, AdapterAddress).Done());
         macroPath = folder.File("macro.hnc");
         Bytes bytes(ImageWords * 2 - 9);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
