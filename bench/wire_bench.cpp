@@ -4,13 +4,16 @@
 //    the fixed pauses (its verification, timed on its own, is left out);
 //  - a verification and an upload against blocks x the measured round trip
 //    of one ReadBlock request and its 528-byte reply (the upload's goal: at
-//    most 1.5 x that floor);
+//    most 1.5 x that floor), the medians of several rounds in which the
+//    round trip, a verification and an upload take turns;
 //  - the share of downloads (each may start again twice), verifications and
 //    uploads that succeed when the simulator loses 0.1, 0.5, 1 and 5 % of
 //    the datagrams, over several seeds; a download or an upload counts only
 //    when the controller, or the file, holds the image byte for byte.
 // Run inside a network namespace of its own (unshare --net, ip link set lo up).
-// Arguments: [seeds per loss rate] [image size in bytes for the loss table].
+// Arguments: [seeds per loss rate] [image size in bytes for the loss table]
+// [rounds of the read-back ratios].
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,28 +97,51 @@ double MeasurePause(unsigned milliseconds) {
            PauseSamples;
 }
 
-void SpeedRatios(const std::string& folder) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// "min median max" of the values, in milliseconds.
+std::string Spread(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof(text), "%7.3f %7.3f %7.3f", values.front() * 1e3, values[values.size() / 2] * 1e3,
+                  values.back() * 1e3);
+    return text;
+}
+
+void SpeedRatios(const std::string& folder, int rounds) {
     const auto simulator = StartSimulator(0, 1);
     Connect();
     const std::string path = WriteImageFile(FullImageBytes);
     currentController->DownloadMacro(path);  // warm up, and a macro to read back
     const std::size_t blocks = (macroImageLength / 2 + BlockWords - 1) / BlockWords;
-    const double roundTrip = MeasureRoundTrip();
     const double pause = MeasurePause(10);
     const double downloadWithVerify = Timed([&] { currentController->DownloadMacro(path); });
-    const double verify = Timed([&] { currentController->VerifyMacro(); });
-    const double upload =
-        Timed([&] { currentController->UploadMacro(wxFileName(wxString(folder + "/uploaded.bas"))); });
-    const double download = downloadWithVerify - verify;
+    const double downloadVerify = Timed([&] { currentController->VerifyMacro(); });
+    const double download = downloadWithVerify - downloadVerify;
     const double downloadFloor = static_cast<double>(blocks) * pause + 0.005 + 0.250;
-    const double readFloor = static_cast<double>(blocks) * roundTrip;
-    std::printf("image %zu bytes, %zu blocks; round trip %.3f ms; 10 ms pause measured %.3f ms\n",
-                macroImageLength, blocks, roundTrip * 1e3, pause * 1e3);
-    std::printf("%-10s %10s %10s %7s %6s\n", "operation", "seconds", "floor", "ratio", "goal");
-    std::printf("%-10s %10.3f %10.3f %7.3f\n", "download", download, downloadFloor, download / downloadFloor);
-    std::printf("%-10s %10.3f %10.3f %7.3f\n", "verify", verify, readFloor, verify / readFloor);
-    std::printf("%-10s %10.3f %10.3f %7.3f %6.1f %s\n", "upload", upload, readFloor, upload / readFloor, UploadGoal,
-                upload / readFloor <= UploadGoal ? "met" : "MISSED");
+    std::printf("image %zu bytes, %zu blocks; 10 ms pause measured %.3f ms\n", macroImageLength, blocks, pause * 1e3);
+    std::printf("download %.3f s, floor %.3f s: ratio %.3f\n", download, downloadFloor, download / downloadFloor);
+
+    // A read-back lasts a few milliseconds, so one preemption weighs much:
+    // the round trip, a verification and an upload are timed in turns, and
+    // the medians are compared.
+    std::vector<double> roundTrips, verifies, uploads;
+    const wxFileName uploaded(wxString(folder + "/uploaded.bas"));
+    for (int round = 0; round < rounds; ++round) {
+        roundTrips.push_back(MeasureRoundTrip());
+        verifies.push_back(Timed([&] { currentController->VerifyMacro(); }));
+        uploads.push_back(Timed([&] { currentController->UploadMacro(uploaded); }));
+    }
+    const double readFloor = static_cast<double>(blocks) * Median(roundTrips);
+    const double uploadRatio = Median(uploads) / readFloor;
+    std::printf("%d rounds, in ms:     min  median     max\n", rounds);
+    std::printf("round trip      %s  floor (blocks x median) %.3f\n", Spread(roundTrips).c_str(), readFloor * 1e3);
+    std::printf("verify          %s  median / floor %.3f\n", Spread(verifies).c_str(), Median(verifies) / readFloor);
+    std::printf("upload          %s  median / floor %.3f (goal <= %.1f: %s)\n", Spread(uploads).c_str(), uploadRatio,
+                UploadGoal, uploadRatio <= UploadGoal ? "met" : "MISSED");
     currentController.reset();
     std::remove(path.c_str());
 }
@@ -196,10 +222,11 @@ int main(int argc, char** argv) {
     RecordingWindow window;  // counts the message boxes: an operation succeeded when it showed none
     const int seeds = argc > 1 ? std::atoi(argv[1]) : 20;
     const std::size_t lossImageBytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 32768;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
     const std::string folder(wxFileName::CreateTempFileName("zarvo-wire-bench").mb_str());
     wxRemoveFile(folder);
     wxMkdir(folder);
-    SpeedRatios(folder);
+    SpeedRatios(folder, rounds);
     LossTable(folder, seeds, lossImageBytes, window);
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     return 0;
