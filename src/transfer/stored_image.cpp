@@ -19,14 +19,11 @@ bool FillsUpToEndMarker(const std::uint8_t* data, std::size_t start, std::size_t
 
 }  // namespace
 
-std::vector<std::uint8_t> DownloadedFile(const std::uint8_t* data, std::size_t end) {
-    std::size_t length = end;
+std::size_t DownloadedFileLength(const std::uint8_t* data, std::size_t end) {
     // The loader's pad is never 0xFF: a last byte of 0xFF is the appended one.
-    if (length >= 1 && data[length - 1] == 0xFF)
-        length -= 1;
-    else if (length >= 2 && data[length - 2] == 0xFF)
-        length -= 2;
-    return {data, data + length};
+    if (end >= 1 && data[end - 1] == 0xFF) return end - 1;
+    if (end >= 2 && data[end - 2] == 0xFF) return end - 2;
+    return end;
 }
 
 StoredImageContent ReadStoredImage(const std::uint8_t* data, std::size_t endMarker) {
@@ -41,7 +38,7 @@ StoredImageContent ReadStoredImage(const std::uint8_t* data, std::size_t endMark
         const std::size_t streamStart = *start + SourceHeadSize;
         if (DecompressSource(&data[streamStart], endMarker - streamStart, content.source)) {
             content.kind = StoredImageContent::Kind::Source;
-            content.file = DownloadedFile(data, *start);
+            content.fileLength = DownloadedFileLength(data, *start);
             return content;
         }
         // Inflating stopped at the buffer's end: a whole source, too large to take.
@@ -61,6 +58,6 @@ StoredImageContent ReadStoredImage(const std::uint8_t* data, std::size_t endMark
         return content;
     }
     content.kind = StoredImageContent::Kind::Compiled;
-    content.file = DownloadedFile(data, endMarker);
+    content.fileLength = DownloadedFileLength(data, endMarker);
     return content;
 }

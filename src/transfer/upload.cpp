@@ -25,9 +25,9 @@ bool OpenQuietly(wxTempFile& file, const wxString& path) {
 }
 
 // Writes the bytes and renames the temporary file into place.
-bool WriteAndCommit(wxTempFile& file, const std::vector<std::uint8_t>& bytes) {
+bool WriteAndCommit(wxTempFile& file, const std::uint8_t* bytes, std::size_t length) {
     wxLogNull quiet;
-    if (!bytes.empty() && !file.Write(bytes.data(), bytes.size())) return false;
+    if (length != 0 && !file.Write(bytes, length)) return false;
     return file.Commit();
 }
 
@@ -45,8 +45,8 @@ const char* const OpenErrorText = "Error opening file to write";
 const char* const WriteErrorText = "Error writing file";
 
 // Writes the bytes into the file's temporary copy and puts it in place.
-Outcome WrittenInto(wxTempFile& output, const std::vector<std::uint8_t>& bytes, const wxFileName& file) {
-    if (WriteAndCommit(output, bytes)) return {};
+Outcome WrittenInto(wxTempFile& output, const std::uint8_t* bytes, std::size_t length, const wxFileName& file) {
+    if (WriteAndCommit(output, bytes, length)) return {};
     return EndWith(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
 }
 
@@ -108,9 +108,8 @@ Outcome UploadImage(const ControllerConnection& connection, const ControllerStat
     const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);
     switch (content.kind) {
         case StoredImageContent::Kind::Empty:
-            return WrittenInto(output, {}, file);
         case StoredImageContent::Kind::Compiled:
-            return WrittenInto(output, content.file, file);
+            return WrittenInto(output, image.bytes.data(), content.fileLength, file);
         case StoredImageContent::Kind::DamagedSource:
             return EndWith({OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
         case StoredImageContent::Kind::OversizedSource:
@@ -131,8 +130,9 @@ Outcome UploadImage(const ControllerConnection& connection, const ControllerStat
         return EndWith(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
     // The chosen file receives the compiled image, unless it is the .c file
     // itself: then the source is what stays.
-    const std::vector<std::uint8_t>& chosenBytes = sourceFile.SameAs(file) ? content.source : content.file;
-    const Outcome chosenWritten = WrittenInto(output, chosenBytes, file);
+    const Outcome chosenWritten = sourceFile.SameAs(file)
+                                      ? WrittenInto(output, content.source.data(), content.source.size(), file)
+                                      : WrittenInto(output, image.bytes.data(), content.fileLength, file);
     if (!chosenWritten.Done()) return chosenWritten;
-    return WrittenInto(source, content.source, sourceFile);
+    return WrittenInto(source, content.source.data(), content.source.size(), sourceFile);
 }

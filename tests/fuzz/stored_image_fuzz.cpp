@@ -35,14 +35,13 @@ void LaidOutComesBack(const Bytes& file, const Bytes& source) {
     // A start marker inside the file is data the reading may take for a block.
     if (Holds(file, SourceStartMarker)) return;
     FUZZ_CHECK(content.kind == (source.empty() ? StoredImageContent::Kind::Compiled : StoredImageContent::Kind::Source));
-    FUZZ_CHECK(content.file == file);
+    FUZZ_CHECK(content.fileLength == file.size());
     FUZZ_CHECK(content.source == source);
 }
 
 void ReadBackIsTakenApartSafely(const Bytes& image) {
     const StoredImageContent content = ReadStoredImage(image.data(), image.size());
-    FUZZ_CHECK(content.file.size() <= image.size());
-    FUZZ_CHECK(std::equal(content.file.begin(), content.file.end(), image.begin()));
+    FUZZ_CHECK(content.fileLength <= image.size());
     FUZZ_CHECK(content.source.size() <= MacroImageSize);
     if (content.kind != StoredImageContent::Kind::Source) FUZZ_CHECK(content.source.empty());
     if (content.kind == StoredImageContent::Kind::Source) {

@@ -1,5 +1,6 @@
 // The compression of a macro's source, and the rules that take an image
 // read back from the controller apart.
+#include <algorithm>
 #include <cstring>
 
 #include <wx/mstream.h>
@@ -81,10 +82,20 @@ Bytes StoredImage(const Bytes& compiled, const Bytes* stream, std::uint32_t stat
     return image;
 }
 
+// What an upload takes from an image: its kind, the file and the source.
+struct TakenApart {
+    StoredImageContent::Kind kind;
+    Bytes file;
+    Bytes source;
+};
+
 // Reads the image closed by its last end marker, as the controller's size gives it.
-StoredImageContent ReadBack(const Bytes& image) {
+TakenApart ReadBack(const Bytes& image) {
     EXPECT_GE(image.size(), MarkerSize);
-    return ReadStoredImage(image.data(), image.size() - MarkerSize);
+    const StoredImageContent content = ReadStoredImage(image.data(), image.size() - MarkerSize);
+    EXPECT_LE(content.fileLength, image.size() - MarkerSize);
+    const std::size_t fileLength = std::min(content.fileLength, image.size());
+    return {content.kind, Bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(fileLength)), content.source};
 }
 
 // The image the loader lays out for the file and its compressed source.
@@ -127,7 +138,7 @@ TEST(StoredImage, GivesBackTheDownloadedFileAndItsSource) {
     };
     for (const LaidOutFileCase& laidOut : cases) {
         SCOPED_TRACE(laidOut.name);
-        const StoredImageContent content = ReadBack(LaidOut(laidOut.file, laidOut.withSource ? Compressed(source) : Bytes{}));
+        const TakenApart content = ReadBack(LaidOut(laidOut.file, laidOut.withSource ? Compressed(source) : Bytes{}));
         EXPECT_EQ(content.kind, laidOut.withSource ? Kind::Source : Kind::Compiled);
         EXPECT_EQ(content.file, laidOut.file);
         EXPECT_EQ(content.source, laidOut.withSource ? source : Bytes{});
@@ -155,7 +166,7 @@ TEST(StoredImage, ImagesStartingWithTheEndMarkerAreEmpty) {
 // A source of one byte more than an upload takes in, laid out by another loader.
 TEST(StoredImage, CallsASourceTooLargeToTakeInOversized) {
     const Bytes stream = Compressed(Bytes(MacroImageSize + 1, 'x'));
-    const StoredImageContent content = ReadBack(StoredImage({1}, &stream, static_cast<std::uint32_t>(stream.size())));
+    const TakenApart content = ReadBack(StoredImage({1}, &stream, static_cast<std::uint32_t>(stream.size())));
     EXPECT_EQ(content.kind, StoredImageContent::Kind::OversizedSource);
     EXPECT_TRUE(content.source.empty());
 }
@@ -175,7 +186,7 @@ TEST(StoredImage, CallsUnreadableSourceBlocksDamaged) {
         TextBytes("\x01\xFFZ1pSt@Rt\x05\x06M@Cr0EnD"),  // no room even for the length
     };
     for (const Bytes& image : images) {
-        const StoredImageContent content = ReadBack(image);
+        const TakenApart content = ReadBack(image);
         EXPECT_EQ(content.kind, StoredImageContent::Kind::DamagedSource);
         EXPECT_TRUE(content.file.empty());
         EXPECT_TRUE(content.source.empty());
