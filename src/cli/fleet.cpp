@@ -94,23 +94,21 @@ void Fleet::Add(const DeviceTarget& target, const std::string& builtImage) {
     if (!context_.options.includeDir.empty())
         arguments.insert(arguments.end(), {"--include", context_.options.includeDir});
     if (!builtImage.empty()) arguments.insert(arguments.end(), {"--built", builtImage});
-    std::string error;
-    if (!member.child.Start(arguments, error)) {
-        member.firstError = "cannot start zarvo for this controller: " + error;
-        member.exitCode = ToInt(ExitCode::NoResponse);
-        member.finished = true;
-        return;
-    }
-    member.reader = std::thread([this, &member] {
+    // Each child is started by its own reader thread, so that no child waits
+    // for the ones before it to get going on a busy machine.
+    member.reader = std::thread([this, &member, arguments] {
+        std::string error;
+        const bool started = member.child.Start(arguments, error);
         std::string line;
-        while (member.child.ReadLine(line)) {
+        while (started && member.child.ReadLine(line)) {
             const std::lock_guard<std::mutex> lock(mutex_);
             member.TakeLine(line);
             // Plain lines come as the progress does, not only at a redraw.
             if (context_.reporter.Mode() == OutputMode::Text && !onTerminal_) DrawPlain(member);
         }
-        const int exitCode = member.child.Wait();
+        const int exitCode = started ? member.child.Wait() : ToInt(ExitCode::NoResponse);
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (!started) member.firstError = "cannot start zarvo for this controller: " + error;
         member.exitCode = exitCode;
         member.finished = true;
         changed_.notify_all();

@@ -3,6 +3,8 @@
 #include "platform/quoted_argument.h"
 
 #ifdef _WIN32
+#include <mutex>
+
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -57,6 +59,11 @@ PipedChild::~PipedChild() {
 }
 
 bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error) {
+    // The pipe's write end is inheritable until the child has it: children
+    // started from several threads at once would inherit each other's, and
+    // a pipe would then stay open after its own child ended.
+    static std::mutex oneStartAtATime;
+    const std::lock_guard<std::mutex> lock(oneStartAtATime);
     SECURITY_ATTRIBUTES inheritable{};
     inheritable.nLength = sizeof(inheritable);
     inheritable.bInheritHandle = TRUE;
