@@ -2,9 +2,9 @@
 # zarvo.exe under Wine as a script on Windows uses it, against the controller
 # on the test subnet: the scan lists it; an example C macro in a folder with
 # an ampersand and an umlaut in its name is built through Wine's cmd.exe,
-# downloaded and verified; run, status and stop; the upload into a file of
-# Cyrillic name gives back the source unchanged; the exit codes reach the
-# caller.
+# downloaded and verified, also by a fleet of one (--all); run, status and
+# stop; the upload into a file of Cyrillic name gives back the source
+# unchanged; the exit codes reach the caller.
 # Usage: windows_cli.sh <windows build folder> <repository root>; runs inside
 # the Wine test namespace (scripts/windows-test), whose zarvo-sim on the far
 # end logs what it receives to $ZARVO_TEST_FAR_LOG.
@@ -50,6 +50,11 @@ expect 0 download
 grep -q '"verified":true' <<<"$out" || fail "the download was not verified: $out"
 zarvo verify zähler.c "$device"
 expect 0 verify
+
+step "verifying on every controller the scan finds, each through a zarvo of its own"
+zarvo verify zähler.c --all --json
+expect 0 "verify --all"
+grep -q '"found":1,"served":1' <<<"$out" || fail "the fleet did not serve the controller it found: $out"
 
 step "running, asking the status and stopping"
 zarvo run "$device"
