@@ -60,8 +60,12 @@ bool SimServer::Bind(std::string& error) {
 
 void SimServer::Serve() {
     while (!stopping_) {
-        if (unicast_.WaitReadable(broadcast_.IsValid() ? 2000 : 5000)) ServeOnce(unicast_);
-        if (broadcast_.IsValid() && broadcast_.WaitReadable(2000)) ServeOnce(broadcast_);
+        // Both sockets at once, so that a request is answered the moment it
+        // lands, as a controller does, not after a wait on the other socket.
+        if (platform::WaitAnyReadable({&unicast_, &broadcast_}, 4000)) {
+            if (unicast_.WaitReadable(0)) ServeOnce(unicast_);
+            if (broadcast_.IsValid() && broadcast_.WaitReadable(0)) ServeOnce(broadcast_);
+        }
         TickMacro();
     }
 }
