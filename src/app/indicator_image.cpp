@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
@@ -36,4 +37,20 @@ wxBitmap IndicatorImage(IndicatorState state, const wxSize& size) {
     }
     gc->StrokePath(mark);
     return image;
+}
+
+void ShowIndicatorInsideBorder(wxStaticBitmap& indicator) {
+#ifdef __WXMSW__
+    indicator.Bind(wxEVT_PAINT, [&indicator](wxPaintEvent&) {
+        wxPaintDC dc(&indicator);
+        dc.SetBackground(wxBrush(indicator.GetBackgroundColour()));
+        dc.Clear();
+        const wxBitmap picture = indicator.GetBitmap();
+        if (!picture.IsOk()) return;
+        const wxSize room = indicator.GetClientSize() - picture.GetSize();
+        dc.DrawBitmap(picture, room.x / 2, room.y / 2);
+    });
+#else
+    (void)indicator;  // GTK draws it there itself
+#endif
 }

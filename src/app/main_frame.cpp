@@ -10,6 +10,7 @@
 #include "app/build_page.h"
 #include "app/focus_highlight.h"
 #include "app/font_fitting.h"
+#include "app/indicator_image.h"
 #include "app/layout_sizes.h"
 #include "app/main_frame_window.h"
 #include "app/plot_page.h"
@@ -115,6 +116,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                        wxSUNKEN_BORDER, "ID_STATICBITMAP2");
     StaticBitmap3 = new wxStaticBitmap(this, ID_STATICBITMAP3, wxNullBitmap, wxPoint(24, 232), IndicatorSize,
                                        wxSUNKEN_BORDER, "ID_STATICBITMAP3");
+    for (wxStaticBitmap* indicator : {StaticBitmap1, StaticBitmap2, StaticBitmap3})
+        ShowIndicatorInsideBorder(*indicator);
     StaticText5 = new wxStaticText(this, ID_STATICTEXT5, _("Macro Enabled"), wxPoint(48, 184), wxDefaultSize, 0,
                                    "ID_STATICTEXT5");
     StaticText6 = new wxStaticText(this, ID_STATICTEXT6, _("Macro Autorun"), wxPoint(48, 208), wxDefaultSize, 0,

@@ -26,6 +26,29 @@ double_click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --de
 # that the square carries in its middle.
 autorun_indicator_red() { [ "$(pixel $(($1 + 27)) $(($2 + 211)))" = "255,0,0" ]; }
 
+# Whether the mark in the Macro Autorun indicator stands in the middle of
+# its square: the dark pixels' bounds centred on the red or green fill's,
+# within a pixel either way. Reads 24 x 24 pixels around the square, given
+# the client area's origin.
+autorun_mark_centred() {
+  import -window root -crop "24x24+$(($1 + 20))+$(($2 + 204))" -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3 |
+    awk 'function widen(b, x, y) {
+           if (!(b "l" in edge) || x < edge[b "l"]) edge[b "l"] = x
+           if (!(b "r" in edge) || x > edge[b "r"]) edge[b "r"] = x
+           if (!(b "t" in edge) || y < edge[b "t"]) edge[b "t"] = y
+           if (!(b "b" in edge) || y > edge[b "b"]) edge[b "b"] = y
+         }
+         { x = (NR - 1) % 24; y = int((NR - 1) / 24) }
+         $1 < 60 && $2 < 60 && $3 < 60 { widen("mark", x, y) }
+         ($1 > 200 && $2 < 60 && $3 < 60) || ($1 < 60 && $2 > 200 && $3 < 60) { widen("fill", x, y) }
+         END {
+           if (!("markl" in edge) || !("filll" in edge)) exit 1
+           across = edge["markl"] + edge["markr"] - edge["filll"] - edge["fillr"]
+           down = edge["markt"] + edge["markb"] - edge["fillt"] - edge["fillb"]
+           exit (across * across <= 4 && down * down <= 4) ? 0 : 1
+         }'
+}
+
 window_origin() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "$X $Y"

@@ -93,6 +93,7 @@ start_connected_program() {
   # Macro Autorun: red once the controller reports its flags, grey before.
   wait_for 5 autorun_indicator_red "$mx" "$my" \
     || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 27)) $((my + 211)))"
+  wait_for 2 autorun_mark_centred "$mx" "$my" || fail "the Macro Autorun indicator's mark is not in the middle of its square"
 }
 
 # A message box of the program would be a second window of its own.

@@ -80,6 +80,7 @@ my=$((my + menu_bar))
 step "waiting for the indicators to go live"
 wait_for 10 autorun_indicator_red "$mx" "$my" \
   || fail "the Macro Autorun indicator is not red: $(pixel $((mx + 27)) $((my + 211)))"
+wait_for 2 autorun_mark_centred "$mx" "$my" || fail "the Macro Autorun indicator's mark is not in the middle of its square"
 
 step "building, downloading and verifying the example C macro"
 click_main 61 311
