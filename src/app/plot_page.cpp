@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include "app/channel_check_box.h"
 #include "app/file_dialog_filter.h"
 
 namespace {
@@ -36,9 +37,7 @@ void PlotPage::CreateControls() {
     chart = new StripChart(this, history);
     auto* channels = new wxGridSizer(2, 8, 2, 4);
     for (int channel = 0; channel < StripChart::ChannelCount; ++channel) {
-        wxCheckBox* box = new wxCheckBox(this, wxID_ANY, StripChart::ChannelName(channel));
-        box->SetValue(true);
-        box->SetForegroundColour(StripChart::ChannelColour(channel));
+        auto* box = new ChannelCheckBox(this, StripChart::ChannelName(channel), StripChart::ChannelColour(channel));
         box->Bind(wxEVT_CHECKBOX, [this, channel](wxCommandEvent& event) {
             chart->ShowChannel(channel, event.IsChecked());
         });
