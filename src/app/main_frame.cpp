@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include <wx/iconbndl.h>
@@ -14,6 +15,7 @@
 #include "app/layout_sizes.h"
 #include "app/main_frame_window.h"
 #include "app/plot_page.h"
+#include "app/theme_attributes.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/user_data_folder.h"
 
@@ -182,6 +184,10 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     LineUpRowCaptions();
     FitMacroDescription();
     OrderTabsAsLaidOut();
+    // The windows whose background is drawn again under every value box,
+    // label or chart that changes.
+    for (wxWindow* window : std::initializer_list<wxWindow*>{this, Panel1, SplitterWindow1, Panel2, plotPage})
+        HoldThemeFont(*window);
     SetWindow(window_.get());
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include <wx/bitmap.h>
@@ -46,6 +47,7 @@ private:
     std::pair<double, double> ShownRange() const;
     void Draw(wxGraphicsContext& gc, const wxSize& size, double low, double high) const;
     void DrawLabels(wxDC& dc, const wxSize& size, double low, double high) const;
+    wxSize LabelSize(wxDC& dc, const wxString& label) const;
     void DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low, double high) const;
     // The time at the right edge: the newest sample, or where the pause stopped it.
     double ViewEnd() const;
@@ -53,6 +55,7 @@ private:
 
     const ValueHistory& history_;
     const wxFont labelFont_;
+    mutable std::map<wxUniChar::value_type, wxSize> characterSizes_;  // in labelFont_
     double span_ = 10;
     std::array<bool, ChannelCount> shown_;
     bool paused_ = false;

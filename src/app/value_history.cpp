@@ -20,10 +20,15 @@ double ValueHistory::Channel(const ValueSample& sample, int channel) {
     return channel < 8 ? sample.registers[channel] : static_cast<double>(sample.floats[channel - 8]);
 }
 
+ValueHistory::Span ValueHistory::From(double seconds) const {
+    const auto first = std::lower_bound(samples_.begin(), samples_.end(), seconds,
+                                        [](const ValueSample& s, double t) { return s.seconds < t; });
+    return {first, samples_.end()};
+}
+
 const ValueSample* ValueHistory::Nearest(double seconds) const {
     if (samples_.empty()) return nullptr;
-    const auto later = std::lower_bound(samples_.begin(), samples_.end(), seconds,
-                                        [](const ValueSample& s, double t) { return s.seconds < t; });
+    const auto later = From(seconds).first;
     if (later == samples_.begin()) return &*later;
     if (later == samples_.end()) return &samples_.back();
     const auto earlier = std::prev(later);

@@ -18,6 +18,13 @@ public:
     const std::deque<ValueSample>& Samples() const { return samples_; }
     // The value of channel 0..7 (registers) or 8..15 (floats) in a sample.
     static double Channel(const ValueSample& sample, int channel);
+    // The samples from a time on, oldest first.
+    struct Span {
+        std::deque<ValueSample>::const_iterator first, last;
+        auto begin() const { return first; }
+        auto end() const { return last; }
+    };
+    Span From(double seconds) const;
     // The sample nearest to a time, or nullptr when there is none.
     const ValueSample* Nearest(double seconds) const;
 

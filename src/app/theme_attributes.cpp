@@ -1,0 +1,3 @@
+#include "app/theme_attributes.h"
+
+void HoldThemeFont(wxWindow& window) { window.SetOwnFont(window.GetFont()); }
