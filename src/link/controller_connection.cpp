@@ -9,7 +9,7 @@ bool ControllerConnection::Connect(const std::string& address, const std::string
 }
 
 bool ControllerConnection::SendToController(const void* buffer, std::size_t length) const {
-    return deviceSocket && deviceSocket->Send(buffer, length, platform::FormatIpv4(ipAddress));
+    return deviceSocket && deviceSocket->Send(buffer, length, ipAddress);
 }
 
 bool ControllerConnection::SendRequest(const void* buffer, std::size_t length) const {

@@ -54,7 +54,11 @@ void DeviceSocket::Close() {
 }
 
 bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::string& destination) const {
-    requestDestination_ = platform::ParseIpv4(destination);
+    return Send(buffer, length, platform::ParseIpv4(destination));
+}
+
+bool DeviceSocket::Send(const void* buffer, std::size_t length, std::uint32_t destination) const {
+    requestDestination_ = destination;
     if (roundTripTrace) {
         requestType_ = length >= TypeEnd ? GetU32(static_cast<const std::uint8_t*>(buffer) + 4) : 0;
         requestSent_ = std::chrono::steady_clock::now();

@@ -40,6 +40,8 @@ public:
     // One datagram to DevicePort at the destination; true when any byte went.
     // The waits that follow take replies from that destination only.
     bool Send(const void* buffer, std::size_t length, const std::string& destination) const;
+    // The same to an address in network byte order.
+    bool Send(const void* buffer, std::size_t length, std::uint32_t destination) const;
     // Drops every datagram already waiting: none of them can answer the
     // request about to go out. Returns how many of them were replies, positive
     // or negative, to requests of the type from the last request's

@@ -72,10 +72,9 @@ Outcome PollControllerStatus(const ControllerConnection& connection, ControllerS
     Outcome outcome;
     const Deadline batchEnd = Deadline::After(MaxPollMilliseconds);
     for (int taken = 0; connection.deviceSocket && taken < MaxDatagramsPerPoll && !batchEnd.Passed(); ++taken) {
-        const platform::UdpSocket& socket = connection.deviceSocket->handle;
-        if (!socket.IsValid() || !socket.WaitReadable(0)) break;
+        // The receive itself does not wait: it says 0 when nothing is waiting.
         std::uint32_t sender = 0;
-        const long length = socket.Receive(buffer.data(), buffer.size(), &sender);
+        const long length = connection.deviceSocket->handle.Receive(buffer.data(), buffer.size(), &sender);
         if (length < 1) break;
         // Only the controller's own datagrams count; others are foreign.
         if (sender != connection.ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
