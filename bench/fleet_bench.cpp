@@ -50,15 +50,27 @@ double TimedZarvo(const std::vector<std::string>& arguments) {
     return exitCode == 0 ? elapsed.count() : -1;
 }
 
-double Median(std::vector<double> values) {
+// The wall times of one command line's runs.
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {values.front(), values[values.size() / 2], values.back()};
 }
 
-// Times two command lines in turns, so that both see the same machine; the
-// medians, or nothing when one of them failed.
+// "0.938 s (0.925 to 0.951)": the median, and the fastest and slowest run.
+void PrintSpread(const char* label, const Spread& spread) {
+    std::printf("%-27s%.3f s (%.3f to %.3f)\n", label, spread.median, spread.min, spread.max);
+}
+
+// Times two command lines in turns, so that both see the same machine; false
+// when one of them failed.
 bool TimePair(int repetitions, const std::vector<std::string>& first, const std::vector<std::string>& second,
-              double& firstMedian, double& secondMedian) {
+              Spread& firstSpread, Spread& secondSpread) {
     std::vector<double> firstTimes;
     std::vector<double> secondTimes;
     for (int round = 0; round < repetitions; ++round) {
@@ -69,8 +81,8 @@ bool TimePair(int repetitions, const std::vector<std::string>& first, const std:
             return false;
         }
     }
-    firstMedian = Median(firstTimes);
-    secondMedian = Median(secondTimes);
+    firstSpread = SpreadOf(firstTimes);
+    secondSpread = SpreadOf(secondTimes);
     return true;
 }
 
@@ -112,21 +124,22 @@ int main(int argc, char** argv) {
         file << "ZARVO+_+_+MACRO";
         for (std::size_t i = 15; i < imageBytes; ++i) file.put(static_cast<char>(i * 7 + i / 251));
     }
-    std::printf("image %zu bytes, %d rounds (medians)\n", imageBytes, repetitions);
+    std::printf("image %zu bytes, %d rounds (median, fastest to slowest; ratios of medians)\n", imageBytes,
+                repetitions);
 
-    double status = 0, version = 0;
+    Spread status, version;
     if (!TimePair(repetitions * 3, {"status", Host(FirstHost), "--json"}, {"--version"}, status, version)) return 1;
-    std::printf("zarvo --version            %.3f s\n", version);
-    std::printf("zarvo status IP            %.3f s\n", status);
-    std::printf("status - version           %.1f ms (goal <= 15)\n", (status - version) * 1e3);
+    PrintSpread("zarvo --version", version);
+    PrintSpread("zarvo status IP", status);
+    std::printf("status - version           %.1f ms (goal <= 15)\n", (status.median - version.median) * 1e3);
 
-    double fleet = 0, single = 0;
+    Spread fleet, single;
     if (!TimePair(repetitions, {"download", image, "--all", "--json"}, {"download", image, Host(FirstHost), "--json"},
                   fleet, single))
         return 1;
-    std::printf("one .hnc download          %.3f s\n", single);
-    std::printf("fleet of %d .hnc (--all)   %.3f s\n", LastHost - FirstHost + 1, fleet);
-    std::printf("fleet / one                %.2f (goal <= 1.3)\n", fleet / single);
+    PrintSpread("one .hnc download", single);
+    PrintSpread(("fleet of " + std::to_string(LastHost - FirstHost + 1) + " .hnc (--all)").c_str(), fleet);
+    std::printf("fleet / one                %.2f (goal <= 1.3)\n", fleet.median / single.median);
 
     if (!InstallToolchain(folder)) {
         std::printf("C fleet: skipped, the stand-in toolchain cannot be installed (gcc-mipsel-linux-gnu?)\n");
@@ -139,11 +152,11 @@ int main(int argc, char** argv) {
     cFleet.insert(cFleet.end(), cOptions.begin(), cOptions.end());
     std::vector<std::string> cSingle = {"download", folder.File("counter.c"), Host(FirstHost)};
     cSingle.insert(cSingle.end(), cOptions.begin(), cOptions.end());
-    double cFleetTime = 0, cSingleTime = 0;
+    Spread cFleetTime, cSingleTime;
     if (!TimePair(repetitions, cFleet, cSingle, cFleetTime, cSingleTime)) return 1;
-    std::printf("one .c download            %.3f s\n", cSingleTime);
-    std::printf("fleet of %d .c             %.3f s\n", CFleetSize, cFleetTime);
-    std::printf("fleet / one                %.2f (goal <= 1.5)\n", cFleetTime / cSingleTime);
+    PrintSpread("one .c download", cSingleTime);
+    PrintSpread(("fleet of " + std::to_string(CFleetSize) + " .c").c_str(), cFleetTime);
+    std::printf("fleet / one                %.2f (goal <= 1.5)\n", cFleetTime.median / cSingleTime.median);
     for (auto& simulator : simulators) simulator->Stop();
     return 0;
 }
