@@ -19,6 +19,7 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     bool report = false;             // a child of zarvo: speak the line protocol
+    bool argumentsOnInput = false;   // a child of zarvo: the rest of the command line comes on standard input
     bool quiet = false;              // results and errors only
     bool verbose = false;            // the build's commands, each request's round trip
     bool time = false;               // monitor: the time in front of every line

@@ -40,8 +40,9 @@ bool IsDeviceAddress(const std::string& text) {
     return IsDottedAddress(text) && IsControllerAddress(platform::ParseIpv4(text), 0xFFFFFFFFu);
 }
 
-Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters) {
-    return DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, unscannedAdapters);
+Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters,
+                    const HeardSink& heard) {
+    return DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, unscannedAdapters, heard);
 }
 
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/reporter.h"
-#include "discovery/device_info.h"
+#include "discovery/discover_devices.h"
 
 struct DeviceTarget {
     std::string address;  // dotted IPv4 address of the controller
@@ -17,8 +17,10 @@ struct DeviceTarget {
 
 // Every controller a scan finds, in the order they answered, into devices;
 // the scan's outcome. The adapters the scan left out go into
-// unscannedAdapters when asked.
-Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters = nullptr);
+// unscannedAdapters when asked; heard, when given, is told of each
+// controller as the scan hears it.
+Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters = nullptr,
+                    const HeardSink& heard = {});
 
 // Resolves an IPv4 address (adapter: the given one, else the adapter whose
 // subnet holds it, else any) or a serial number (by a scan). Nothing, with

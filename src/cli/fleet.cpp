@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "cli/colour.h"
@@ -24,26 +25,32 @@ ExitCode ChildCode(int exitCode) {
 
 }  // namespace
 
-// One controller served by one child zarvo. Its reader thread fills the
-// fields under the fleet's lock; the main thread draws them.
+// One controller served by one child zarvo. Its thread fills the fields
+// under the fleet's lock; the main thread draws them.
 struct Fleet::Member {
-    explicit Member(const DeviceTarget& target, OutputMode mode) : target(target), reporter(mode) {
-        reporter.SetDevice(target.address);
-    }
+    explicit Member(OutputMode mode) : reporter(mode) {}
 
-    DeviceTarget target;
-    Reporter reporter;  // prints as zarvo does for one controller
+    std::optional<DeviceTarget> target;  // none while the child waits for its controller
+    std::string handed;                  // the rest of the child's command line, each argument ended by '\0'
+    Reporter reporter;                   // prints as zarvo does for one controller
     platform::PipedChild child;
-    std::thread reader;
+    std::thread thread;
     std::string stage;
     int value = 0;
     int range = 0;
-    ProgressBar plainLines{target.address, false};
+    ProgressBar plainLines{{}, false};
     std::vector<std::pair<MessageLevel, std::string>> messages;  // not printed yet
     std::string firstError;
     std::string result;  // the child's result object
     bool finished = false;
     int exitCode = 0;
+
+    void Serve(const DeviceTarget& served, const std::vector<std::string>& arguments) {
+        target = served;
+        for (const std::string& argument : arguments) handed += argument + '\0';
+        reporter.SetDevice(served.address);
+        plainLines = ProgressBar(served.address, false);
+    }
 
     // Reads "progress VALUE RANGE STAGE", "message LEVEL TEXT" and "result {...}".
     void TakeLine(const std::string& line) {
@@ -69,64 +76,109 @@ struct Fleet::Member {
 
 Fleet::Fleet(CommandContext& context, std::string command, std::string file)
     : context_(context),
-      command_(std::move(command)),
-      file_(std::move(file)),
+      arguments_{platform::ExecutablePath(), std::move(command), std::move(file), "--report", "--arguments-on-input"},
       onTerminal_(context.reporter.Mode() == OutputMode::Text && platform::StandardErrorIsTerminal() &&
-                  platform::EnableTerminalEscapes()) {}
+                  platform::EnableTerminalEscapes()) {
+    // The children follow the options that change what is sent, and how.
+    const CliOptions& options = context.options;
+    if (options.run) arguments_.push_back("--run");
+    if (options.attempts) arguments_.insert(arguments_.end(), {"--attempts", std::to_string(*options.attempts)});
+    if (!options.includeDir.empty()) arguments_.insert(arguments_.end(), {"--include", options.includeDir});
+}
 
 Fleet::~Fleet() {
+    Release();
     for (auto& member : members_)
-        if (member->reader.joinable()) member->reader.join();
+        if (member->thread.joinable()) member->thread.join();
+}
+
+// Called under the lock. Each child is started by a thread of its own, so
+// that neither the scan nor a child waits for another to get going.
+Fleet::Member& Fleet::StartMember() {
+    members_.push_back(std::make_unique<Member>(context_.reporter.Mode()));
+    Member& member = *members_.back();
+    member.thread = std::thread([this, &member] { RunChild(member); });
+    return member;
+}
+
+void Fleet::Prepare(const std::string& address) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!released_ && prepared_.insert(address).second) StartMember();
 }
 
 void Fleet::Add(const DeviceTarget& target, const std::string& builtImage) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& member : members_)
-        if (member->target.address == target.address) return;
-    members_.push_back(std::make_unique<Member>(target, context_.reporter.Mode()));
-    Member& member = *members_.back();
-    std::vector<std::string> arguments = {platform::ExecutablePath(), command_, file_,
-                                          target.address, "--adapter", target.adapter, "--report"};
-    // The children follow the options that change what is sent, and how.
-    if (context_.options.run) arguments.push_back("--run");
-    if (context_.options.attempts)
-        arguments.insert(arguments.end(), {"--attempts", std::to_string(*context_.options.attempts)});
-    if (!context_.options.includeDir.empty())
-        arguments.insert(arguments.end(), {"--include", context_.options.includeDir});
-    if (!builtImage.empty()) arguments.insert(arguments.end(), {"--built", builtImage});
-    // Each child is started by its own reader thread, so that no child waits
-    // for the ones before it to get going on a busy machine.
-    member.reader = std::thread([this, &member, arguments] {
-        std::string error;
-        const bool started = member.child.Start(arguments, error);
-        std::string line;
-        while (started && member.child.ReadLine(line)) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            member.TakeLine(line);
-            // Plain lines come as the progress does, not only at a redraw.
-            if (context_.reporter.Mode() == OutputMode::Text && !onTerminal_) DrawPlain(member);
-        }
-        const int exitCode = started ? member.child.Wait() : ToInt(ExitCode::NoResponse);
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!started) member.firstError = "cannot start zarvo for this controller: " + error;
-        member.exitCode = exitCode;
-        member.finished = true;
-        changed_.notify_all();
-    });
+    for (const Member* member : served_)
+        if (member->target->address == target.address) return;
+    const auto waiting = std::find_if(members_.begin(), members_.end(), [](auto& member) { return !member->target; });
+    Member& member = waiting != members_.end() ? **waiting : StartMember();
+    std::vector<std::string> device = {target.address, "--adapter", target.adapter};
+    if (!builtImage.empty()) device.insert(device.end(), {"--built", builtImage});
+    member.Serve(target, device);
+    served_.push_back(&member);
+    changed_.notify_all();
+}
+
+void Fleet::RunChild(Member& member) {
+    // As many children start at once as the machine has cores: more only
+    // slow each other down, and the scan's listening with them.
+    static const unsigned startingAtOnce = std::max(1u, std::thread::hardware_concurrency());
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto unneeded = [&] { return released_ && !member.target; };
+    changed_.wait(lock, [&] { return starting_ < startingAtOnce || unneeded(); });
+    if (unneeded()) return;
+    ++starting_;
+    lock.unlock();
+    std::string error;
+    const bool started = member.child.Start(arguments_, error, platform::ChildInput::Piped);
+    // The child says "ready" once it has started up, then waits for its controller.
+    std::string line;
+    const bool said = started && member.child.ReadLine(line);
+    lock.lock();
+    if (said && line != "ready") member.TakeLine(line);
+    --starting_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return member.target || released_; });
+    const bool serving = member.target.has_value();
+    const std::string handed = member.handed;
+    lock.unlock();
+    // A child handed nothing reads the end of its input and ends.
+    if (serving) member.child.WriteInput(handed);
+    member.child.CloseInput();
+    while (started && member.child.ReadLine(line)) {
+        const std::lock_guard<std::mutex> lineLock(mutex_);
+        member.TakeLine(line);
+        // Plain lines come as the progress does, not only at a redraw.
+        if (context_.reporter.Mode() == OutputMode::Text && !onTerminal_) DrawPlain(member);
+    }
+    const int exitCode = started ? member.child.Wait() : ToInt(ExitCode::NoResponse);
+    lock.lock();
+    if (!started) member.firstError = "cannot start zarvo for this controller: " + error;
+    member.exitCode = exitCode;
+    member.finished = true;
+    changed_.notify_all();
+}
+
+// Children still waiting are handed no controller.
+void Fleet::Release() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
 }
 
 ExitCode Fleet::Finish() {
+    Release();
     std::unique_lock<std::mutex> lock(mutex_);
     for (bool drawn = false;; drawn = true) {
         Draw(drawn);
-        const bool done = std::all_of(members_.begin(), members_.end(), [](auto& member) { return member->finished; });
+        const bool done = std::all_of(served_.begin(), served_.end(), [](auto* member) { return member->finished; });
         if (done) break;
         // Woken at once when a child ends, so the fleet ends with its last controller.
         changed_.wait_for(lock, RedrawInterval);
     }
     lock.unlock();
     for (auto& member : members_)
-        if (member->reader.joinable()) member->reader.join();
+        if (member->thread.joinable()) member->thread.join();
     return Summarise();
 }
 
@@ -140,17 +192,17 @@ std::string Fleet::StateText(const Member& member) const {
 // Called under the lock, every redraw.
 void Fleet::Draw(bool redraw) {
     if (context_.reporter.Mode() != OutputMode::Text) {
-        for (auto& member : members_) FlushMessages(*member);
+        for (Member* member : served_) FlushMessages(*member);
         return;
     }
     if (!onTerminal_) {
-        for (auto& member : members_) DrawPlain(*member);
+        for (Member* member : served_) DrawPlain(*member);
         return;
     }
     // Messages wait for the end: they would tear the bars apart.
-    if (redraw) std::fprintf(stderr, "\x1b[%zuA", members_.size());
-    for (const auto& member : members_)
-        std::fprintf(stderr, "\r\x1b[K%-15s %s\n", member->target.address.c_str(), StateText(*member).c_str());
+    if (redraw) std::fprintf(stderr, "\x1b[%zuA", served_.size());
+    for (const Member* member : served_)
+        std::fprintf(stderr, "\r\x1b[K%-15s %s\n", member->target->address.c_str(), StateText(*member).c_str());
     std::fflush(stderr);
 }
 
@@ -171,14 +223,14 @@ ExitCode Fleet::Summarise() {
     Reporter& reporter = context_.reporter;
     ExitCode first = ExitCode::Done;
     int verified = 0;
-    for (auto& member : members_) {
+    for (Member* member : served_) {
         FlushMessages(*member);
         const ExitCode code = ChildCode(member->exitCode);
         if (code == ExitCode::Done) ++verified;
         if (first == ExitCode::Done) first = code;
         if (reporter.Mode() == OutputMode::Text) {
             const Colour verdict = code == ExitCode::Done ? Colour::Green : Colour::Red;
-            std::printf("%s: %s\n", member->target.address.c_str(),
+            std::printf("%s: %s\n", member->target->address.c_str(),
                         Paint(StateText(*member), verdict, StandardOutputColoured()).c_str());
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
@@ -188,7 +240,7 @@ ExitCode Fleet::Summarise() {
         }
     }
     // Every controller found is served or counts as failed: none is left out.
-    const int found = static_cast<int>(members_.size());
+    const int found = static_cast<int>(served_.size());
     const int failed = found - verified;
     char summary[160];
     std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,

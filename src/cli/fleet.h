@@ -1,11 +1,12 @@
 #pragma once
-// Serving several controllers at once: one child zarvo per controller, each
-// started the moment its controller is known, with its progress bar, and a
-// summary at the end.
+// Serving several controllers at once: one child zarvo per controller, with
+// its progress bar, and a summary at the end. A child starts before it is
+// handed its controller, so that its start-up can overlap the scan.
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,20 +16,26 @@
 
 class Fleet {
 public:
-    // Each child runs "zarvo COMMAND FILE DEVICE" with the options of this
-    // command that change what is sent; file is handed to the children as it
-    // is (the narrow path).
+    // Each child runs "zarvo COMMAND FILE" with the options of this command
+    // that change what is sent, and takes its DEVICE on its standard input;
+    // file is handed to the children as it is (the narrow path).
     Fleet(CommandContext& context, std::string command, std::string file);
+    // Children still waiting for a controller are told that none comes.
     ~Fleet();
     Fleet(const Fleet&) = delete;
     Fleet& operator=(const Fleet&) = delete;
 
-    // Starts a child for the target at once, unless its address is served
-    // already (a controller heard on two adapters is served once). A C
-    // source's image built for the target may be given; the child builds
-    // it itself otherwise.
+    // Gets a child going for a controller, once per address, before it can
+    // be handed over (while the scan still listens, or a C source builds):
+    // Add hands it its controller.
+    void Prepare(const std::string& address);
+    // Hands the target to a waiting child, or starts one for it, unless its
+    // address is served already (a controller heard on two adapters is
+    // served once). A C source's image built for the target may be given;
+    // the child builds it itself otherwise.
     void Add(const DeviceTarget& target, const std::string& builtImage = {});
-    bool Empty() const { return members_.empty(); }
+    // The time the summary gives counts from here.
+    void StartClock() { clock_.Start(); }
     // Shows the progress until every child has ended, then the results and
     // the summary. Returns 0 when all succeeded, else the exit code of the
     // first target (in the order added) that failed.
@@ -37,6 +44,9 @@ public:
     struct Member;
 
 private:
+    Member& StartMember();
+    void RunChild(Member& member);
+    void Release();
     void Draw(bool redraw);
     void DrawPlain(Member& member);
     void FlushMessages(Member& member);
@@ -44,11 +54,14 @@ private:
     ExitCode Summarise();
 
     CommandContext& context_;
-    std::string command_;
-    std::string file_;
+    std::vector<std::string> arguments_;  // every child's, up to its DEVICE
     bool onTerminal_;
     wxStopWatch clock_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::unique_ptr<Member>> members_;
+    std::set<std::string> prepared_;              // the addresses children were started for
+    std::vector<std::unique_ptr<Member>> members_;  // every child, in the order started
+    std::vector<Member*> served_;                 // those handed a controller, in the order added
+    bool released_ = false;                       // no more controllers come
+    unsigned starting_ = 0;                       // children started and not ready yet
 };

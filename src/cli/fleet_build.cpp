@@ -9,7 +9,6 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
-#include "cli/fleet.h"
 #include "controller/controller_build.h"
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
@@ -118,7 +117,7 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code) {
+std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code, Fleet* fleet) {
     const std::vector<std::string>& operands = context.options.operands;
     Failure failure;
     if (!context.options.all) {
@@ -129,7 +128,10 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     }
     std::vector<std::string> unscanned;
     std::vector<DeviceInfo> devices;
-    const Outcome scanned = ScanNetwork(devices, &unscanned);
+    // A child's start-up costs far more than its controller's answer: it
+    // overlaps the scan's listening, and the child takes its controller after.
+    const auto prepare = [fleet](const DeviceInfo& device) { fleet->Prepare(device.texts[IpAddressText]); };
+    const Outcome scanned = ScanNetwork(devices, &unscanned, fleet ? HeardSink(prepare) : HeardSink());
     if (!scanned.Done()) {
         code = context.Fail(Failure(scanned));
         return std::nullopt;
@@ -148,15 +150,15 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     return std::nullopt;
 }
 
-std::optional<ExitCode> ServeFleet(CommandContext& context, const std::string& command, const wxFileName& file,
+std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
                                    const std::vector<DeviceTarget>& targets) {
+    fleet.StartClock();
     FleetImages images;
     if (file.GetExt().Upper() == "C" && !images.Build(context.window, file, targets)) {
         context.reporter.Log(context.window.BuildLog());
         context.Fail({}, JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog()));
         return std::nullopt;
     }
-    Fleet fleet(context, command, platform::NarrowPath(file.GetFullPath()));
     for (const DeviceTarget& target : targets) fleet.Add(target, images.byAddress[target.address]);
     return fleet.Finish();
 }

@@ -11,14 +11,17 @@
 #include <wx/filename.h>
 
 #include "cli/command_context.h"
+#include "cli/fleet.h"
 
 // The controllers the DEVICE operands after FILE name, or, with --all,
 // every controller the scan found (each once); nothing after reporting why
-// not into code.
-std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code);
+// not into code. With --all, the fleet that will serve them, when given,
+// gets a child going for each controller as the scan hears it.
+std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code,
+                                                      Fleet* fleet = nullptr);
 
-// Serves every target by a child "zarvo COMMAND FILE DEVICE" and gives the
-// fleet's exit code. Nothing, with nothing sent, when FILE is a C source
-// that did not build (its log reported).
-std::optional<ExitCode> ServeFleet(CommandContext& context, const std::string& command, const wxFileName& file,
+// Serves every target by a child of the fleet and gives the fleet's exit
+// code. Nothing, with nothing sent, when FILE is a C source that did not
+// build (its log reported).
+std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
                                    const std::vector<DeviceTarget>& targets);

@@ -79,8 +79,9 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 
+    Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;
-    const auto targets = FleetTargets(context, code);
+    const auto targets = FleetTargets(context, code, &fleet);
     if (!targets) return code;
-    return ServeFleet(context, options.command, file, *targets).value_or(ExitCode::BuildFailed);
+    return ServeFleet(context, fleet, file, *targets).value_or(ExitCode::BuildFailed);
 }

@@ -5,6 +5,7 @@
 #include "cli/fleet_build.h"
 #include "cli/macro_file.h"
 #include "cli/saved_file.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr unsigned SavePollMilliseconds = 50;
 // verification to every controller in parallel (and start the macro with --run).
 bool RunRound(CommandContext& context, const wxFileName& file, const std::vector<DeviceTarget>& targets) {
     context.window.ForgetFailure();
-    const std::optional<ExitCode> code = ServeFleet(context, "download", file, targets);
+    Fleet fleet(context, "download", platform::NarrowPath(file.GetFullPath()));
+    const std::optional<ExitCode> code = ServeFleet(context, fleet, file, targets);
     if (!code) context.reporter.Message(MessageLevel::Info, "nothing sent; waiting for the next save");
     return code == ExitCode::Done;
 }

@@ -1,6 +1,7 @@
 // zarvo: the Zarvo Macro Loader on the command line, for scripts and for
 // many controllers at once.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,28 @@ ExitCode UsageError(const CliOptions& options, const std::string& error) {
     return reporter.Fail({ExitCode::Usage, error + " (see '" + hint + "')"});
 }
 
-ExitCode Run(const std::vector<std::string>& arguments) {
+// A fleet starts its child before the child's controller is known: the
+// child says it is ready, and the rest of its command line comes on standard
+// input, each argument ended by '\0' (an argument may hold any other
+// character). False when the input ends with none: no controller came.
+bool TakeArgumentsOnInput(std::vector<std::string>& arguments) {
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    const std::size_t given = arguments.size();
+    for (std::string argument; std::getline(std::cin, argument, '\0');) arguments.push_back(argument);
+    return arguments.size() > given;
+}
+
+ExitCode Run(std::vector<std::string> arguments) {
     CliOptions options;
     std::string error;
-    if (!ParseCommandLine(arguments, options, error)) {
+    bool parsed = ParseCommandLine(arguments, options, error);
+    if (parsed && options.argumentsOnInput) {
+        if (!TakeArgumentsOnInput(arguments)) return ExitCode::Done;
+        options = CliOptions();
+        parsed = ParseCommandLine(arguments, options, error);
+    }
+    if (!parsed) {
         // The error is reported as the caller asked, even when the mistake came first.
         for (const std::string& argument : arguments) options.json = options.json || argument == "--json";
         return UsageError(options, error);

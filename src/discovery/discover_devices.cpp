@@ -30,7 +30,7 @@ constexpr int MaxQueuedReplies = 4096;
 // it in the order their replies were read.
 class AdapterProbe {
 public:
-    explicit AdapterProbe(std::string adapter) : adapter_(std::move(adapter)) {
+    AdapterProbe(std::string adapter, const HeardSink& heard) : adapter_(std::move(adapter)), heard_(heard) {
         socket_.Open(adapter_);
         // Linux refuses a send to a broadcast address without this permission.
         socket_.handle.EnableBroadcast();
@@ -50,7 +50,9 @@ public:
             if (length <= 0) continue;
             std::optional<DeviceInfo> device =
                 DecodeDiscoveryReply(reply.data(), static_cast<std::size_t>(length), adapter_, subnetBroadcast_);
-            if (device && listed_.insert(device->texts[IpAddressText]).second) devices_.push_back(*device);
+            if (!device || !listed_.insert(device->texts[IpAddressText]).second) continue;
+            if (heard_) heard_(*device);
+            devices_.push_back(*device);
         }
     }
 
@@ -59,6 +61,7 @@ public:
 
 private:
     std::string adapter_;
+    const HeardSink& heard_;
     DeviceSocket socket_;
     std::uint32_t subnetBroadcast_ = 0;
     std::set<std::string> listed_;
@@ -79,7 +82,8 @@ void Listen(std::vector<std::unique_ptr<AdapterProbe>>& probes, const Deadline& 
 
 }  // namespace
 
-Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters) {
+Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters,
+                        const HeardSink& heard) {
     const platform::FineTimerResolution fineTimer;
     const std::vector<platform::SystemAdapter> system = platform::QuerySystemAdapters();
     std::uint32_t addresses[MaxAdapters];
@@ -96,7 +100,8 @@ Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* u
         return noAdapter;
     }
     std::vector<std::unique_ptr<AdapterProbe>> probes;
-    for (int i = count - 1; i >= 0; --i) probes.push_back(std::make_unique<AdapterProbe>(platform::FormatIpv4(addresses[i])));
+    for (int i = count - 1; i >= 0; --i)
+        probes.push_back(std::make_unique<AdapterProbe>(platform::FormatIpv4(addresses[i]), heard));
     // Each adapter hears its Discovers at the same moments within the one window.
     for (unsigned send = 0; send < DiscoverSends; ++send) {
         for (const auto& probe : probes) probe->SendDiscover();

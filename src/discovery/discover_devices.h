@@ -12,6 +12,9 @@
 
 // Receives each device, once the listening is over.
 using DeviceSink = std::function<void(DeviceInfo&)>;
+// Told of each device the moment its first reply on an adapter is read,
+// while the listening may still go on: time to get ready for it.
+using HeardSink = std::function<void(const DeviceInfo&)>;
 
 // How often the Discover goes out on each adapter.
 constexpr unsigned DiscoverSends = 3;
@@ -22,7 +25,9 @@ constexpr unsigned DiscoverSends = 3;
 // scan ran, whether or not anything answered; no response, after telling the
 // user, when the system has no adapter to scan. The adapters the table had
 // no room for are stored in unscannedAdapters when asked (dotted addresses).
-Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters = nullptr);
+// heard, when given, is told of each device before addDevice receives it.
+Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters = nullptr,
+                        const HeardSink& heard = {});
 
 // The notice that names the adapters a scan left out.
 std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters);

@@ -8,6 +8,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,16 +53,17 @@ std::string SystemErrorText(DWORD code) { return "system error " + std::to_strin
 
 PipedChild::~PipedChild() {
     if (output_) CloseHandle(output_);
+    CloseInput();
     if (process_) {
         WaitForSingleObject(process_, INFINITE);
         CloseHandle(process_);
     }
 }
 
-bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error) {
-    // The pipe's write end is inheritable until the child has it: children
-    // started from several threads at once would inherit each other's, and
-    // a pipe would then stay open after its own child ended.
+bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error, ChildInput input) {
+    // The child's pipe ends are inheritable until the child has them:
+    // children started from several threads at once would inherit each
+    // other's, and a pipe would then stay open after its own child ended.
     static std::mutex oneStartAtATime;
     const std::lock_guard<std::mutex> lock(oneStartAtATime);
     SECURITY_ATTRIBUTES inheritable{};
@@ -74,8 +76,20 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
         return false;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    HANDLE noInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+    HANDLE childInput = INVALID_HANDLE_VALUE;
+    HANDLE inputEnd = nullptr;
+    if (input == ChildInput::Piped) {
+        if (!CreatePipe(&childInput, &inputEnd, &inheritable, 0)) {
+            error = SystemErrorText(GetLastError());
+            CloseHandle(readEnd);
+            CloseHandle(writeEnd);
+            return false;
+        }
+        SetHandleInformation(inputEnd, HANDLE_FLAG_INHERIT, 0);
+    } else {
+        childInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                  OPEN_EXISTING, 0, nullptr);
+    }
 
     std::wstring commandLine;
     for (const std::string& argument : arguments) commandLine += (commandLine.empty() ? L"" : L" ") + QuotedArgument(Widened(argument));
@@ -85,7 +99,7 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = noInput;
+    startup.hStdInput = childInput;
     startup.hStdOutput = writeEnd;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
@@ -93,16 +107,18 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
     const BOOL started = CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
     const DWORD startError = GetLastError();
-    // Closed at once, so that a later child never inherits this one's pipe.
+    // Closed at once, so that a later child never inherits this one's pipes.
     CloseHandle(writeEnd);
-    if (noInput != INVALID_HANDLE_VALUE) CloseHandle(noInput);
+    if (childInput != INVALID_HANDLE_VALUE) CloseHandle(childInput);
     if (!started) {
         CloseHandle(readEnd);
+        if (inputEnd) CloseHandle(inputEnd);
         error = SystemErrorText(startError);
         return false;
     }
     CloseHandle(process.hThread);
     output_ = readEnd;
+    input_ = inputEnd;
     process_ = process.hProcess;
     return true;
 }
@@ -113,6 +129,22 @@ bool PipedChild::ReadMore() {
     if (!output_ || !ReadFile(output_, buffer, sizeof(buffer), &read, nullptr) || read == 0) return false;
     pending_.append(buffer, read);
     return true;
+}
+
+bool PipedChild::WriteInput(const std::string& bytes) {
+    std::size_t written = 0;
+    while (input_ && written < bytes.size()) {
+        DWORD count = 0;
+        if (!WriteFile(input_, bytes.data() + written, static_cast<DWORD>(bytes.size() - written), &count, nullptr))
+            return false;
+        written += count;
+    }
+    return written == bytes.size();
+}
+
+void PipedChild::CloseInput() {
+    if (input_) CloseHandle(input_);
+    input_ = nullptr;
 }
 
 void PipedChild::Stop() {
@@ -131,15 +163,35 @@ int PipedChild::Wait() {
 
 #else
 
+namespace {
+
+// Both ends close on exec: a child started meanwhile from another thread gets neither.
+bool OpenPipe(int ends[2], std::string& error) {
+    if (pipe2(ends, O_CLOEXEC) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+}
+
+void ClosePipeEnd(int& end) {
+    if (end >= 0) close(end);
+    end = -1;
+}
+
+}  // namespace
+
 PipedChild::~PipedChild() {
-    if (output_ >= 0) close(output_);
+    ClosePipeEnd(output_);
+    CloseInput();
     if (process_ > 0) Wait();
 }
 
-bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error) {
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
+bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error, ChildInput input) {
+    int outputEnds[2];
+    int inputEnds[2] = {-1, -1};
+    if (!OpenPipe(outputEnds, error)) return false;
+    if (input == ChildInput::Piped && !OpenPipe(inputEnds, error)) {
+        ClosePipeEnd(outputEnds[0]);
+        ClosePipeEnd(outputEnds[1]);
         return false;
     }
     std::vector<char*> argv;
@@ -147,20 +199,55 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
     argv.push_back(nullptr);
 
     SpawnActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], STDOUT_FILENO);
+    if (inputEnds[0] >= 0)
+        posix_spawn_file_actions_adddup2(actions.get(), inputEnds[0], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(actions.get(), outputEnds[1], STDOUT_FILENO);
     const int failed = posix_spawn(&process_, argv[0], actions.get(), nullptr, argv.data(), environ);
-    // The parent keeps only the read end, so the pipe ends when the child does.
-    close(pipeEnds[1]);
+    // The parent keeps only its own ends, so each pipe ends when either side closes it.
+    ClosePipeEnd(outputEnds[1]);
+    ClosePipeEnd(inputEnds[0]);
     if (failed != 0) {
-        close(pipeEnds[0]);
+        ClosePipeEnd(outputEnds[0]);
+        ClosePipeEnd(inputEnds[1]);
         process_ = -1;
         error = std::strerror(failed);
         return false;
     }
-    output_ = pipeEnds[0];
+    output_ = outputEnds[0];
+    input_ = inputEnds[1];
     return true;
 }
+
+bool PipedChild::WriteInput(const std::string& bytes) {
+    // Writing to a child that has ended fails with EPIPE and raises SIGPIPE,
+    // which would end the parent: the signal is held for this thread and
+    // taken back.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    std::size_t written = 0;
+    while (input_ >= 0 && written < bytes.size()) {
+        const ssize_t count = ::write(input_, bytes.data() + written, bytes.size() - written);
+        if (count >= 0) {
+            written += static_cast<std::size_t>(count);
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EPIPE) {
+            const timespec now{};
+            sigtimedwait(&pipeSignal, nullptr, &now);
+        }
+        break;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return written == bytes.size();
+}
+
+void PipedChild::CloseInput() { ClosePipeEnd(input_); }
 
 bool PipedChild::ReadMore() {
     char buffer[4096];

@@ -13,6 +13,9 @@
 
 namespace platform {
 
+// What the child reads: nothing, or what the parent writes into a pipe.
+enum class ChildInput { Empty, Piped };
+
 class PipedChild {
 public:
     PipedChild() = default;
@@ -21,10 +24,16 @@ public:
     PipedChild& operator=(const PipedChild&) = delete;
 
     // Starts the program with the arguments (arguments[0] is the program's
-    // path) and the parent's environment; its standard input is empty, its
-    // standard error the parent's. False with the system's reason when it
-    // cannot be started.
-    bool Start(const std::vector<std::string>& arguments, std::string& error);
+    // path) and the parent's environment; its standard input is empty or a
+    // pipe the parent writes, its standard error the parent's. False with
+    // the system's reason when it cannot be started.
+    bool Start(const std::vector<std::string>& arguments, std::string& error,
+               ChildInput input = ChildInput::Empty);
+    // Writes the bytes to a piped standard input; false when the child no
+    // longer reads it (it ended), which never ends the parent.
+    bool WriteInput(const std::string& bytes);
+    // Ends the child's standard input: it reads the end of its input.
+    void CloseInput();
     // The next line of the child's output, without its line end; false once
     // the child has closed its output.
     bool ReadLine(std::string& line);
@@ -40,10 +49,12 @@ private:
     std::string pending_;
     bool ended_ = false;
 #ifdef _WIN32
-    void* output_ = nullptr;   // read end of the pipe
+    void* output_ = nullptr;  // read end of the output pipe
+    void* input_ = nullptr;   // write end of the input pipe
     void* process_ = nullptr;
 #else
     int output_ = -1;
+    int input_ = -1;
     pid_t process_ = -1;
 #endif
 };

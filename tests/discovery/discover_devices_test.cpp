@@ -74,6 +74,28 @@ TEST_F(DiscoverDevicesTest, EachControllerIsListedOncePerAdapterInTheOrderRead) 
     EXPECT_EQ(rows[1], (Row{"127.0.0.8", "0003", "22", "0003", "127.0.0.1"}));
 }
 
+// Each controller is told as its first reply is read, while the scan still
+// listens (it hands the window time afterwards), and handed over after.
+TEST_F(DiscoverDevicesTest, EachControllerIsHeardOnceWhileTheScanListens) {
+    DiscoverAnswerer controller(
+        {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11), DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11),
+         DiscoverReply("127.0.0.8", 0x00030000, 0x22)});
+    std::vector<std::string> heard;
+    std::vector<std::string> handed;
+    int lastHeardAtKeepAlive = 0;
+    const Outcome scanned = DiscoverDevices(
+        [&](DeviceInfo& device) { handed.push_back(device.texts[IpAddressText]); }, nullptr,
+        [&](const DeviceInfo& device) {
+            EXPECT_TRUE(handed.empty());
+            heard.push_back(device.texts[IpAddressText]);
+            lastHeardAtKeepAlive = window.keepAliveCalls;
+        });
+    EXPECT_TRUE(scanned.Done());
+    EXPECT_EQ(heard, (std::vector<std::string>{"127.0.0.9", "127.0.0.8"}));
+    EXPECT_EQ(handed, heard);
+    EXPECT_GT(window.keepAliveCalls, lastHeardAtKeepAlive);
+}
+
 TEST_F(DiscoverDevicesTest, EveryWaitingReplyIsTakenWithNoCapPerAdapter) {
     std::vector<Bytes> replies;
     for (int host = 1; host <= 150; ++host)
