@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+enum class IndicatorState;
 class BuildPage;
 class LongCommand;
 class MainFrameWindow;
@@ -148,6 +150,8 @@ private:
     void FitMacroDescription();
     // Hands the controller's debug values to the Plot page.
     void PlotValues(const Zarvo& controller);
+    // Writes the debug values that changed into their boxes.
+    void ShowValues(const Zarvo& controller);
 
     std::unique_ptr<BuildPage> buildPage_;     // the log and its diagnostics
     std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
@@ -157,6 +161,10 @@ private:
     std::uint32_t shownRegisterBits_[8] = {};
     std::uint32_t shownFloatBits_[8] = {};
     bool valueBoxTyped_ = false;  // the user typed into a value box since the last tick
+    // What the status tick last showed in the three indicators and the Run
+    // button; nothing before the first tick.
+    std::optional<IndicatorState> shownIndicators_[3];
+    std::optional<bool> shownStopLabel_;
 
     friend class LongCommand;
     friend class MainFrameWindow;

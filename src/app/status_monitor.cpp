@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "app/indicator_image.h"
 #include "app/main_frame.h"
@@ -10,17 +11,17 @@
 #include "app/plot_page.h"
 #include "controller/zarvo.h"
 
-// A tick changes only what changed: an idle window with a controller that
-// changes nothing costs next to nothing and is never repainted.
+// A tick changes only what changed, and finds that out from what it showed
+// last, kept in the window: an idle window with a controller that changes
+// nothing touches no control, makes no string and is never repainted.
 namespace {
 
 IndicatorState FlagState(bool set) { return set ? IndicatorState::Set : IndicatorState::Clear; }
 
-// The colour names the state shown, so an unchanged state costs nothing.
-void ShowIndicator(wxStaticBitmap* indicator, IndicatorState state) {
-    const wxColour colour = IndicatorColour(state);
-    if (indicator->GetBackgroundColour() == colour) return;
-    indicator->SetBackgroundColour(colour);
+void ShowIndicator(wxStaticBitmap* indicator, std::optional<IndicatorState>& shown, IndicatorState state) {
+    if (shown == state) return;
+    shown = state;
+    indicator->SetBackgroundColour(IndicatorColour(state));
     indicator->SetBitmap(IndicatorImage(state, indicator->GetClientSize()));
     indicator->Refresh(true);
 }
@@ -58,32 +59,38 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
     if (currentController) {
         Zarvo& controller = *currentController;
         controller.PollStatus();
-        ShowIndicator(StaticBitmap1, FlagState(controller.macroEnabled));
-        ShowIndicator(StaticBitmap2, FlagState(controller.macroAutorun));
-        ShowIndicator(StaticBitmap3, FlagState(controller.macroRunning));
-        ShowLabel(Button3, controller.macroRunning ? "Stop" : "Run");
-        // The description is a snapshot: renewed only after a command empties
-        // the label, from the first reply that arrives after that.
-        if (StaticText4->GetLabel().empty()) ShowLabel(StaticText4, controller.deviceMacroText);
         if (controller.online) PlotValues(controller);
-        const bool typedInto = valueBoxTyped_;
-        valueBoxTyped_ = false;
-        for (int i = 0; i < 8; ++i) {
-            const std::int32_t value = controller.debugRegisters[i];
-            if (ValueChanged(shownRegisterBits_[i], BitsOf(value), typedInto))
-                ShowValue(registerBoxes[i], wxString::Format("%d", value));
-            const float number = controller.debugFloats[i];
-            if (ValueChanged(shownFloatBits_[i], BitsOf(number), typedInto))
-                ShowValue(floatBoxes[i], wxString::Format("%g", static_cast<double>(number)));
-        }
+        ShowValues(controller);
     }
-    if (!currentController || !currentController->online) {
-        for (wxStaticBitmap* indicator : {StaticBitmap2, StaticBitmap1, StaticBitmap3})
-            ShowIndicator(indicator, IndicatorState::Unknown);
-        ShowLabel(Button3, "Run");
+    const Zarvo* const live = currentController && currentController->online ? currentController.get() : nullptr;
+    ShowIndicator(StaticBitmap1, shownIndicators_[0], live ? FlagState(live->macroEnabled) : IndicatorState::Unknown);
+    ShowIndicator(StaticBitmap2, shownIndicators_[1], live ? FlagState(live->macroAutorun) : IndicatorState::Unknown);
+    ShowIndicator(StaticBitmap3, shownIndicators_[2], live ? FlagState(live->macroRunning) : IndicatorState::Unknown);
+    const bool stopShown = live && live->macroRunning;
+    if (shownStopLabel_ != stopShown) {
+        shownStopLabel_ = stopShown;
+        ShowLabel(Button3, stopShown ? "Stop" : "Run");
+    }
+    // The description is a snapshot: renewed only after a command empties
+    // the label, from the first reply that arrives after that.
+    if (!live)
         ShowLabel(StaticText4, wxEmptyString);
-    }
+    else if (StaticText4->GetLabel().empty())
+        ShowLabel(StaticText4, live->deviceMacroText);
     WatchDownloadedFile();
+}
+
+void MainFrame::ShowValues(const Zarvo& controller) {
+    const bool typedInto = valueBoxTyped_;
+    valueBoxTyped_ = false;
+    for (int i = 0; i < 8; ++i) {
+        const std::int32_t value = controller.debugRegisters[i];
+        if (ValueChanged(shownRegisterBits_[i], BitsOf(value), typedInto))
+            ShowValue(registerBoxes[i], wxString::Format("%d", value));
+        const float number = controller.debugFloats[i];
+        if (ValueChanged(shownFloatBits_[i], BitsOf(number), typedInto))
+            ShowValue(floatBoxes[i], wxString::Format("%g", static_cast<double>(number)));
+    }
 }
 
 void MainFrame::PlotValues(const Zarvo& controller) {
