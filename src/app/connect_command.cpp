@@ -15,7 +15,7 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
         const std::string device = "IP: " + platform::FormatIpv4(controller.ipAddress) +
                                    "\nSerial: " + controller.serialNumber + "\nHardware: " + controller.hardware;
         StaticText1->SetLabel(wxString(device.c_str(), *wxConvCurrent));
-        TextCtrl1->Clear();
+        ClearOutput();
         plotPage->Clear();
     }
     // Told once a run, after the pane was cleared: the adapters rarely change.

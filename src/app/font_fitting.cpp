@@ -3,7 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/font.h>
 
-void ShrinkFontToFit(wxWindow* control, const wxString& sample, const wxSize& room) {
+wxFont FontToFit(wxWindow* control, const wxString& sample, const wxSize& room) {
     constexpr int smallestPixels = 7;
     wxFont font = control->GetFont();
     wxClientDC dc(control);
@@ -15,5 +15,9 @@ void ShrinkFontToFit(wxWindow* control, const wxString& sample, const wxSize& ro
     };
     for (int pixels = font.GetPixelSize().GetHeight(); !fits() && pixels > smallestPixels;)
         font.SetPixelSize(wxSize(0, --pixels));
-    control->SetFont(font);
+    return font;
+}
+
+void ShrinkFontToFit(wxWindow* control, const wxString& sample, const wxSize& room) {
+    control->SetFont(FontToFit(control, sample, room));
 }

@@ -6,6 +6,9 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
-// Gives the control a font small enough that the sample text fits the room;
+// The control's font, made small enough that the sample text fits the room;
 // the font stays as it is where it fits already.
+wxFont FontToFit(wxWindow* control, const wxString& sample, const wxSize& room);
+
+// Gives the control that font.
 void ShrinkFontToFit(wxWindow* control, const wxString& sample, const wxSize& room);

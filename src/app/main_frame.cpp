@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
@@ -9,6 +10,7 @@
 #include <wx/settings.h>
 
 #include "app/build_page.h"
+#include "app/first_show.h"
 #include "app/focus_highlight.h"
 #include "app/font_fitting.h"
 #include "app/indicator_image.h"
@@ -131,25 +133,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                        wxDefaultSize, wxRE_MULTILINE | wxRE_READONLY, wxDefaultValidator,
                                        "ID_RICHTEXTCTRL1");
     Panel1 = new wxPanel(Notebook1, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
-    SplitterWindow1 = new wxSplitterWindow(Panel1, ID_SPLITTERWINDOW1, wxPoint(-4, 0), wxSize(552, 476),
-                                           wxSP_3DSASH | wxSP_3DBORDER | wxRAISED_BORDER, "ID_SPLITTERWINDOW1");
-    SplitterWindow1->SetMinSize(wxSize(10, 10));
-    SplitterWindow1->SetMinimumPaneSize(10);
-    SplitterWindow1->SetSashGravity(0.5);
-
-    TextCtrl1 = new wxTextCtrl(SplitterWindow1, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
-    Panel2 = new wxPanel(SplitterWindow1, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                         "ID_PANEL2");
-    StaticText9 = new wxStaticText(Panel2, ID_STATICTEXT9, _("Debug Registers"), wxPoint(4, 4), wxDefaultSize, 0,
-                                   "ID_STATICTEXT9");
-    StaticText3 = new wxStaticText(Panel2, ID_STATICTEXT3, _("Debug Floats"), wxPoint(4, 236), wxDefaultSize, 0,
-                                   "ID_STATICTEXT3");
-    StaticText8 = new wxStaticText(Panel2, ID_STATICTEXT8, wxGetTranslation(RowCaptions), wxPoint(8, 24),
-                                   wxDefaultSize, 0, "ID_STATICTEXT8");
-    StaticText7 = new wxStaticText(Panel2, ID_STATICTEXT7, wxGetTranslation(RowCaptions), wxPoint(8, 256),
-                                   wxDefaultSize, 0, "ID_STATICTEXT7");
-    SplitterWindow1->SplitVertically(TextCtrl1, Panel2, 0);
+    CreateOnFirstShow(*Notebook1, *Panel1, [this] { CreateOutputControls(); });
 
     buildPage_ = std::make_unique<BuildPage>(*RichTextCtrl1);
     Notebook1->AddPage(RichTextCtrl1, _("Build"), false);
@@ -179,14 +163,11 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     SetTitle(_("Ardel Macro Loader ") + "(v2.51)");
     SetIcons(AppIcons());
     StaticText4->SetLabel(wxEmptyString);
-    SplitterWindow1->SetSashPosition(400, true);
-    CreateValueBoxes();
-    LineUpRowCaptions();
     FitMacroDescription();
     OrderTabsAsLaidOut();
     // The windows whose background is drawn again under every value box,
     // label or chart that changes.
-    for (wxWindow* window : std::initializer_list<wxWindow*>{this, Panel1, SplitterWindow1, Panel2, plotPage})
+    for (wxWindow* window : std::initializer_list<wxWindow*>{this, Panel1, plotPage})
         HoldThemeFont(*window);
     SetWindow(window_.get());
 }
@@ -197,11 +178,51 @@ MainFrame::~MainFrame() {
     statusTimer.Stop();
 }
 
+// The Output page's controls, made when the page is first shown, with the
+// text and the values that came meanwhile.
+void MainFrame::CreateOutputControls() {
+    SplitterWindow1 = new wxSplitterWindow(Panel1, ID_SPLITTERWINDOW1, wxPoint(-4, 0), wxSize(552, 476),
+                                           wxSP_3DSASH | wxSP_3DBORDER | wxRAISED_BORDER, "ID_SPLITTERWINDOW1");
+    SplitterWindow1->SetMinSize(wxSize(10, 10));
+    SplitterWindow1->SetMinimumPaneSize(10);
+    SplitterWindow1->SetSashGravity(0.5);
+
+    TextCtrl1 = new wxTextCtrl(SplitterWindow1, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
+    Panel2 = new wxPanel(SplitterWindow1, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                         "ID_PANEL2");
+    StaticText9 = new wxStaticText(Panel2, ID_STATICTEXT9, _("Debug Registers"), wxPoint(4, 4), wxDefaultSize, 0,
+                                   "ID_STATICTEXT9");
+    StaticText3 = new wxStaticText(Panel2, ID_STATICTEXT3, _("Debug Floats"), wxPoint(4, 236), wxDefaultSize, 0,
+                                   "ID_STATICTEXT3");
+    CreateRowCaptions();
+    SplitterWindow1->SplitVertically(TextCtrl1, Panel2, 0);
+    SplitterWindow1->SetSashPosition(400, true);
+    CreateValueBoxes();
+    for (wxWindow* window : std::initializer_list<wxWindow*>{SplitterWindow1, Panel2}) HoldThemeFont(*window);
+    if (!unshownOutput_.empty()) AppendOutput(std::exchange(unshownOutput_, wxString()));
+}
+
+void MainFrame::AppendOutput(const wxString& text) {
+    if (!TextCtrl1) {
+        unshownOutput_ += text;
+        return;
+    }
+    TextCtrl1->AppendText(text);
+    TextCtrl1->ShowPosition(TextCtrl1->GetLastPosition());
+}
+
+void MainFrame::ClearOutput() {
+    unshownOutput_.clear();
+    if (TextCtrl1) TextCtrl1->Clear();
+}
+
 void MainFrame::CreateValueBoxes() {
     for (int i = 0; i < 8; ++i) {
-        registerBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, "0", wxPoint(24, 22 + ValueRowPitch * i),
-                                          wxSize(82, 21), 0, wxDefaultValidator, "text");
-        floatBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, "0", wxPoint(24, 254 + ValueRowPitch * i),
+        registerBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, RegisterText(i),
+                                          wxPoint(24, 22 + ValueRowPitch * i), wxSize(82, 21), 0,
+                                          wxDefaultValidator, "text");
+        floatBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, FloatText(i), wxPoint(24, 254 + ValueRowPitch * i),
                                        wxSize(82, 21), 0, wxDefaultValidator, "text");
     }
     // The monitor writes the boxes without text events: one comes from the user.
@@ -215,12 +236,20 @@ void MainFrame::OrderTabsAsLaidOut() {
 }
 
 // The captions stand two lines apart to line up with the 26-pixel rows of
-// value boxes: fifteen lines must fit eight rows.
-void MainFrame::LineUpRowCaptions() {
-    for (wxStaticText* captions : {StaticText8, StaticText7}) {
-        ShrinkFontToFit(captions, captions->GetLabel() + "\n", wxSize(wxCoord(1000), 8 * ValueRowPitch));
-        captions->SetSize(captions->GetBestSize());
-    }
+// value boxes: fifteen lines must fit eight rows. They are made with their
+// font, taken from the page, and given their text after it: a label of a
+// shown window that holds text learns the size of a new font only once the
+// toolkit has restyled it.
+void MainFrame::CreateRowCaptions() {
+    const wxString captions = wxGetTranslation(RowCaptions);
+    Panel2->SetFont(FontToFit(StaticText9, captions + "\n", wxSize(wxCoord(1000), 8 * ValueRowPitch)));
+    StaticText8 = new wxStaticText(Panel2, ID_STATICTEXT8, wxEmptyString, wxPoint(8, 24), wxDefaultSize, 0,
+                                   "ID_STATICTEXT8");
+    StaticText7 = new wxStaticText(Panel2, ID_STATICTEXT7, wxEmptyString, wxPoint(8, 256), wxDefaultSize, 0,
+                                   "ID_STATICTEXT7");
+    Panel2->SetFont(wxNullFont);
+    StaticText8->SetLabel(captions);
+    StaticText7->SetLabel(captions);
 }
 
 // The controller's macro description, three lines ending in a date and time,

@@ -62,6 +62,9 @@ public:
     void RenewMacroDescription();
     // A close waits while a command runs.
     void OnClose(wxCloseEvent& event);
+    // The Output page's text: kept until the page is first shown.
+    void AppendOutput(const wxString& text);
+    void ClearOutput();
 
     static const long ID_STATICBOX1;
     static const long ID_STATICBOX3;
@@ -117,19 +120,19 @@ public:
     wxNotebook* Notebook1;
     wxRichTextCtrl* RichTextCtrl1;
     wxPanel* Panel1;
-    wxSplitterWindow* SplitterWindow1;
-    wxTextCtrl* TextCtrl1;
-    wxPanel* Panel2;
-    wxStaticText* StaticText9;
-    wxStaticText* StaticText3;
-    wxStaticText* StaticText8;
-    wxStaticText* StaticText7;
+    wxSplitterWindow* SplitterWindow1 = nullptr;
+    wxTextCtrl* TextCtrl1 = nullptr;
+    wxPanel* Panel2 = nullptr;
+    wxStaticText* StaticText9 = nullptr;
+    wxStaticText* StaticText3 = nullptr;
+    wxStaticText* StaticText8 = nullptr;
+    wxStaticText* StaticText7 = nullptr;
     wxTextCtrl* TextCtrl2;
 
     PlotPage* plotPage;  // the third page, beside Build and Output
 
-    wxTextCtrl* registerBoxes[8];
-    wxTextCtrl* floatBoxes[8];
+    wxTextCtrl* registerBoxes[8] = {};
+    wxTextCtrl* floatBoxes[8] = {};
     // Made by the first Download and kept, so it remembers its folder.
     wxFileDialog* downloadDialog = nullptr;
     wxTimer statusTimer;
@@ -145,8 +148,12 @@ private:
     // Tab goes through the controls as they are laid out, top to bottom,
     // left to right.
     void OrderTabsAsLaidOut();
+    void CreateOutputControls();
     void CreateValueBoxes();
-    void LineUpRowCaptions();
+    // The texts of the value boxes: the values last shown.
+    wxString RegisterText(int index) const;
+    wxString FloatText(int index) const;
+    void CreateRowCaptions();
     void FitMacroDescription();
     // Hands the controller's debug values to the Plot page.
     void PlotValues(const Zarvo& controller);
@@ -165,6 +172,7 @@ private:
     // button; nothing before the first tick.
     std::optional<IndicatorState> shownIndicators_[3];
     std::optional<bool> shownStopLabel_;
+    wxString unshownOutput_;      // the Output page's text before the page was first shown
 
     friend class LongCommand;
     friend class MainFrameWindow;

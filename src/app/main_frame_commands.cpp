@@ -88,7 +88,7 @@ void MainFrame::OnClearClick(wxCommandEvent&) {
     // Clears the page shown.
     switch (Notebook1->GetSelection()) {
         case 0: buildPage_->Clear(); break;
-        case OutputPage: TextCtrl1->Clear(); break;
+        case OutputPage: ClearOutput(); break;
         default: plotPage->Clear();
     }
 }

@@ -28,10 +28,7 @@ void MainFrameWindow::SetGaugeValue(int value) {
     frame_.Gauge1->SetValue(std::clamp(value, 0, frame_.Gauge1->GetRange()));
 }
 
-void MainFrameWindow::AppendOutput(const wxString& text) {
-    frame_.TextCtrl1->AppendText(text);
-    frame_.TextCtrl1->ShowPosition(frame_.TextCtrl1->GetLastPosition());
-}
+void MainFrameWindow::AppendOutput(const wxString& text) { frame_.AppendOutput(text); }
 
 void MainFrameWindow::SetProgramText(const wxString& text) {
     frame_.TextCtrl2->Clear();

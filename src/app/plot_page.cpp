@@ -9,6 +9,7 @@
 
 #include "app/channel_check_box.h"
 #include "app/file_dialog_filter.h"
+#include "app/first_show.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ const char* const CsvFilter = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 
 PlotPage::PlotPage(wxBookCtrlBase* book)
     : wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PLOTPAGE") {
-    // The controls are made when the page is first shown: a window that
-    // never shows them pays nothing for them, not even when a command
-    // disables the notebook and the toolkit restyles every control in it.
-    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this, book](wxBookCtrlEvent& event) {
-        if (!chart && book->GetCurrentPage() == this) CreateControls();
-        event.Skip();
-    });
+    CreateOnFirstShow(*book, *this, [this] { CreateControls(); });
 }
 
 void PlotPage::CreateControls() {

@@ -38,6 +38,13 @@ std::uint32_t BitsOf(Value value) {
     return bits;
 }
 
+template <typename Value>
+Value FromBits(std::uint32_t bits) {
+    Value value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 // Whether a value box needs its text again: the value differs from the one it
 // shows, or the user typed into a box. Formatting and reading back sixteen
 // boxes on every tick was most of what the idle window cost.
@@ -80,17 +87,25 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
     WatchDownloadedFile();
 }
 
+// The boxes exist once the Output page was shown; until then the values
+// shown are only remembered.
 void MainFrame::ShowValues(const Zarvo& controller) {
     const bool typedInto = valueBoxTyped_;
     valueBoxTyped_ = false;
     for (int i = 0; i < 8; ++i) {
-        const std::int32_t value = controller.debugRegisters[i];
-        if (ValueChanged(shownRegisterBits_[i], BitsOf(value), typedInto))
-            ShowValue(registerBoxes[i], wxString::Format("%d", value));
-        const float number = controller.debugFloats[i];
-        if (ValueChanged(shownFloatBits_[i], BitsOf(number), typedInto))
-            ShowValue(floatBoxes[i], wxString::Format("%g", static_cast<double>(number)));
+        if (ValueChanged(shownRegisterBits_[i], BitsOf(controller.debugRegisters[i]), typedInto) && registerBoxes[i])
+            ShowValue(registerBoxes[i], RegisterText(i));
+        if (ValueChanged(shownFloatBits_[i], BitsOf(controller.debugFloats[i]), typedInto) && floatBoxes[i])
+            ShowValue(floatBoxes[i], FloatText(i));
     }
+}
+
+wxString MainFrame::RegisterText(int index) const {
+    return wxString::Format("%d", FromBits<std::int32_t>(shownRegisterBits_[index]));
+}
+
+wxString MainFrame::FloatText(int index) const {
+    return wxString::Format("%g", static_cast<double>(FromBits<float>(shownFloatBits_[index])));
 }
 
 void MainFrame::PlotValues(const Zarvo& controller) {

@@ -19,6 +19,7 @@ protected:
         MainFrameFixture::SetUp();
         simulator = StartSimulator("127.0.0.2");
         frame->StaticText4->SetLabel("Device Macro: before");
+        ShowOutputPage();
         frame->TextCtrl1->SetValue("output before");
     }
 

@@ -103,6 +103,7 @@ TEST_F(MainFrameCommandsTest, AutorunSwitchesTheControllersSetting) {
 }
 
 TEST_F(MainFrameCommandsTest, ClearEmptiesOnlyThePaneOfThePageOnShow) {
+    ShowOutputPage();
     frame->RichTextCtrl1->WriteText("build report");
     frame->TextCtrl1->AppendText("macro says hello");
     frame->registerBoxes[0]->ChangeValue("42");

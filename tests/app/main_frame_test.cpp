@@ -79,6 +79,7 @@ wxString LabelOf(wxWindow* control) {
 using MainFrameTest = MainFrameFixture;
 
 TEST_F(MainFrameTest, EveryControlStandsWhereTheLayoutPutsIt) {
+    ShowOutputPage();
     for (const ControlRow& row : controlTable) {
         SCOPED_TRACE(row.name);
         wxWindow* control = wxWindow::FindWindowByName(row.name, frame);
@@ -100,6 +101,7 @@ TEST_F(MainFrameTest, EveryControlStandsWhereTheLayoutPutsIt) {
 }
 
 TEST_F(MainFrameTest, TabFollowsTheLayoutAndEveryControlHasItsOwnIdentifier) {
+    ShowOutputPage();
     // The window's children in tab order: the Device box, the Macro box top to
     // bottom, the pages, then the bottom row left to right.
     std::vector<wxString> tabOrder;
@@ -137,6 +139,7 @@ TEST_F(MainFrameTest, BuildPageIsSelectedAndOutputPageSplitsAt400) {
     EXPECT_EQ(frame->Notebook1->GetPage(1), frame->Panel1);
     EXPECT_EQ(frame->Notebook1->GetSelection(), 0);
 
+    ShowOutputPage();
     EXPECT_TRUE(frame->SplitterWindow1->IsSplit());
     EXPECT_EQ(frame->SplitterWindow1->GetSplitMode(), wxSPLIT_VERTICAL);
     EXPECT_EQ(frame->SplitterWindow1->GetWindow1(), frame->TextCtrl1);
@@ -148,6 +151,7 @@ TEST_F(MainFrameTest, BuildPageIsSelectedAndOutputPageSplitsAt400) {
 }
 
 TEST_F(MainFrameTest, ValueBoxesReadZeroAndAreCreatedInPairs) {
+    ShowOutputPage();
     std::vector<wxWindow*> boxes;
     for (wxWindow* child : frame->Panel2->GetChildren())
         if (child->GetName() == "text") boxes.push_back(child);
@@ -169,8 +173,11 @@ TEST_F(MainFrameTest, ValueBoxesReadZeroAndAreCreatedInPairs) {
 }
 
 TEST_F(MainFrameTest, RowCaptionsLineUpWithTheirValueBoxes) {
-    // Fifteen caption lines must fit the eight 26-pixel rows they label.
+    // Fifteen caption lines must fit the eight 26-pixel rows they label, and
+    // each caption is as large as its text.
+    ShowOutputPage();
     for (wxStaticText* captions : {frame->StaticText8, frame->StaticText7}) {
+        EXPECT_EQ(captions->GetSize(), captions->GetBestSize());
         const int lineHeight = captions->GetBestSize().GetHeight() / 15;
         EXPECT_LE(lineHeight, 13);
         EXPECT_GE(lineHeight, 10);
@@ -178,6 +185,7 @@ TEST_F(MainFrameTest, RowCaptionsLineUpWithTheirValueBoxes) {
 }
 
 TEST_F(MainFrameTest, StylesAreAsTheWindowNeedsThem) {
+    ShowOutputPage();
     EXPECT_TRUE(frame->TextCtrl1->IsMultiLine());
     EXPECT_FALSE(frame->TextCtrl1->IsEditable());
     EXPECT_TRUE(frame->TextCtrl2->IsMultiLine());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/indicator_colours.h"
+#include "app/plot_page.h"
 #include "controller/connect_controller.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
@@ -64,6 +65,7 @@ protected:
 };
 
 TEST_F(StatusMonitorTest, WithoutAControllerEverythingLooksNeutral) {
+    ShowOutputPage();
     PumpEvents(350);
     EXPECT_TRUE(LooksNeutral());
     EXPECT_EQ(frame->registerBoxes[0]->GetValue(), "0");
@@ -102,6 +104,7 @@ TEST_F(StatusMonitorTest, ValueBoxesShowTheDebugValuesWithoutTextEvents) {
         debug.registers = {-1, 0, 42, 2147483647, -2147483647 - 1, 7, 100000, -300};
         debug.floats = {0.5f, 3.14159265f, 1e20f, 1.5e-7f, -2.0f, 0.0f, 123456789.0f, 0.0001f};
     });
+    ShowOutputPage();
     int textEvents = 0;
     frame->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++textEvents; }, MainFrame::ID_VALUEBOX);
     Connect();
@@ -118,6 +121,7 @@ TEST_F(StatusMonitorTest, ValueBoxesShowTheDebugValuesWithoutTextEvents) {
 TEST_F(StatusMonitorTest, TicksLeaveWhatDidNotChangeAlone) {
     simulator->Locked([](ControllerSimulator& controller) { controller.Debug().registers[3] = 123456; });
     StoreMacro(64, false);
+    ShowOutputPage();
     Connect();
     ASSERT_TRUE(PumpUntil([&] { return frame->registerBoxes[3]->GetValue() == "123456"; }));
     // A value box rewritten on every tick would lose the user's selection.
@@ -157,8 +161,27 @@ TEST_F(StatusMonitorTest, RunningMacroTalksIntoTheOutputPane) {
     StoreMacro(64, false);
     StartStoredMacro();
     Connect();
+    ShowOutputPage();
     EXPECT_TRUE(PumpUntil([&] { return frame->TextCtrl1->GetValue().Contains("Macro running 1 s\n"); }));
     EXPECT_NE(frame->registerBoxes[0]->GetValue(), "0") << "register 0 counts while the macro runs";
+}
+
+TEST_F(StatusMonitorTest, OutputPageShowsFirstWhatCameWhileItWasNeverShown) {
+    simulator->Locked([](ControllerSimulator& controller) { controller.Debug().floats[4] = 0.5f; });
+    StoreMacro(64, false);
+    StartStoredMacro();
+    Connect();
+    // Twenty ticks: the macro's first message has come, and register 0 has counted.
+    ASSERT_TRUE(PumpUntil([&] { return frame->plotPage->history.Samples().size() >= 20; }));
+    EXPECT_FALSE(frame->TextCtrl1) << "a page never shown has no controls";
+    EXPECT_FALSE(frame->registerBoxes[0]);
+
+    ShowOutputPage();
+    ASSERT_TRUE(frame->TextCtrl1);
+    EXPECT_TRUE(frame->TextCtrl1->GetValue().StartsWith("Macro running 1 s\n")) << frame->TextCtrl1->GetValue();
+    EXPECT_EQ(frame->TextCtrl1->GetInsertionPoint(), frame->TextCtrl1->GetLastPosition()) << "at the end";
+    EXPECT_NE(frame->registerBoxes[0]->GetValue(), "0");
+    EXPECT_EQ(frame->floatBoxes[4]->GetValue(), "0.5");
 }
 
 TEST_F(StatusMonitorTest, SilentControllerTurnsNeutralAndKeepsItsLastValues) {
@@ -168,6 +191,7 @@ TEST_F(StatusMonitorTest, SilentControllerTurnsNeutralAndKeepsItsLastValues) {
     });
     StoreMacro(64, true);
     StartStoredMacro();
+    ShowOutputPage();
     Connect();
     ASSERT_TRUE(PumpUntil([&] { return frame->Button3->GetLabel() == "Stop"; }));
     ASSERT_TRUE(PumpUntil([&] { return frame->registerBoxes[2]->GetValue() == "-1"; }));

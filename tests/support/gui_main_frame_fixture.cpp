@@ -19,4 +19,9 @@ void MainFrameFixture::TearDown() {
     PumpEvents(20);
 }
 
+void MainFrameFixture::ShowOutputPage() {
+    frame->Notebook1->SetSelection(1);
+    PumpEvents(50);  // the toolkit restyles what it just made
+}
+
 void ConnectTo(const char* address) { ASSERT_TRUE(ConnectController(address, address).Done()); }

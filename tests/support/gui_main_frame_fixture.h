@@ -13,6 +13,8 @@ class MainFrameFixture : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The Output page's controls are made when the page is first shown.
+    void ShowOutputPage();
 
     MainFrame* frame = nullptr;
 };
