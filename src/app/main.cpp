@@ -8,6 +8,7 @@
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
+#include "platform/heap.h"
 #include "platform/program_text.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ZarvoMacroLoader);
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    platform::UseOneHeapForAllThreads();
     wxDisableAsserts();
     wxLog::SetLogLevel(wxLOG_Info);
     int toolkitArgc = 1;

@@ -1,9 +1,9 @@
 #include "app/zarvo_macro_loader_app.h"
 
 #include <wx/event.h>
-#include <wx/image.h>
 
 #include "app/end_signals_close.h"
+#include "app/image_handlers.h"
 #include "app/main_frame.h"
 #include "platform/path_text.h"
 #include "platform/socket_library.h"
@@ -11,7 +11,7 @@
 bool ZarvoMacroLoader::OnInit() {
     platform::StartSocketLibrary();
     platform::UseUtf8FileNames();
-    wxInitAllImageHandlers();
+    AddImageHandlers();
     // Idle and update-UI events go only to the windows that ask for them (the
     // Build page lays itself out in its idle time); sent to every window after
     // every status tick, they were most of what the idle window cost.

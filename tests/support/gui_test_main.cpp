@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
-#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include "app/image_handlers.h"
 #include "platform/path_text.h"
 #include "platform/socket_library.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
     wxSetAssertHandler(FailOnAssert);
-    wxInitAllImageHandlers();  // as the program does at start
+    AddImageHandlers();  // as the program does at start
     platform::UseUtf8FileNames();
     // Toolkit log messages go to the test's output, never into a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr);
