@@ -55,7 +55,6 @@ protected:
     double LineHeightAtRightEdge() {
         const wxSize size = page->chart->GetClientSize();
         const wxImage drawn = page->chart->Render(size).ConvertToImage();
-        drawn.SaveFile("/tmp/wt21-plot-debug.png", wxBITMAP_TYPE_PNG);
         const wxColour colour = StripChart::ChannelColour(0);
         const int x = size.x - 14;
         double sum = 0;
