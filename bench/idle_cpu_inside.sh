@@ -2,7 +2,8 @@
 # The part of idle_cpu.sh that runs inside the namespace and the display:
 # the loader connected to zarvo-sim (as the display tests connect it) and
 # the bare window, left to settle, then their CPU time read from /proc and
-# their peak memory: idle, then with the Plot page shown and a macro running.
+# their peak memory: idle as started and once the Output page was opened, then
+# with a macro running, the Plot page hidden and shown.
 # Usage: idle_cpu_inside.sh <bin folder> <repository root> <seconds>
 set -euo pipefail
 
@@ -64,19 +65,35 @@ echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_u
 idle_peak="$(peak_kib "$program")"
 idle_bare_peak="$(peak_kib "$bare")"
 
-# The Plot page shown, all sixteen channels drawn over the shortest span
-# while a macro runs and its values move: a click on the first page's tab,
-# then the arrow keys to the third.
+# Pages are chosen as a user does: a click on the first page's tab, then
+# the arrow keys.
+show_page() {
+  xdotool windowfocus --sync "$main"
+  click_main 200 20
+  xdotool key "$@"
+  sleep 2
+}
+
+# The Output page is made when first shown: idle again once it has been
+# opened and left, as a user who has watched the values has it. The way to the
+# Plot page passes it, so the Plot page's share below is measured with its
+# value boxes made, hidden and shown alike.
+show_page Right Left
+read -r opened_used opened_bare_used < <(measure)
+echo "  ZarvoMacroLoader, the Output page opened once and left: $(percent "$opened_used")"
+echo "  bare toolkit window meanwhile: $(percent "$opened_bare_used")"
+echo "  CPU ratio, loader / bare window, Output page made (goal: at most 1.5): $(ratio "$opened_used" "$opened_bare_used")"
+
+# The Plot page's own share: the same window with it hidden and then shown,
+# all sixteen channels drawn over the shortest span while a macro runs and its
+# values move.
 head -c 999 /dev/urandom >"$tmp/macro.bas"
 "$bin/zarvo" download "$tmp/macro.bas" 127.0.0.1 --run --quiet >/dev/null || fail "the macro did not start"
 sleep 1
 read -r running_used running_bare_used < <(measure)
 echo "  ZarvoMacroLoader with a macro running, its values changing, Plot page hidden: $(percent "$running_used")"
 echo "  bare toolkit window meanwhile: $(percent "$running_bare_used")"
-xdotool windowfocus --sync "$main"
-click_main 200 20
-xdotool key Right Right
-sleep 2
+show_page Right Right
 [ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window root "$ZARVO_BENCH_SHOTS/plot-page.png"
 read -r plot_used plot_bare_used < <(measure)
 echo "  ZarvoMacroLoader with the Plot page shown, 16 channels: $(percent "$plot_used")"
