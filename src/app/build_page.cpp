@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/compiler_diagnostic.h"
+#include "app/idle_walks.h"
 #include "macro_build/build_folder.h"
 
 namespace {
@@ -38,7 +39,7 @@ BuildPage::BuildPage(wxRichTextCtrl& pane) : pane_(pane) {
     pane_.Bind(wxEVT_LEFT_DCLICK, &BuildPage::OnDoubleClick, this);
     // The pane lays out its text in its idle time: it asks for idle events
     // when the program sends them only to those who ask.
-    pane_.SetExtraStyle(pane_.GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    MainWindowIdleWalks().SendIdleEventsTo(pane_);
 #ifdef __WXGTK__
     // The pane is read-only: its caret marks the place without blinking.
     // Each blink redrew the whole pane, most of what the idle window cost.

@@ -55,6 +55,8 @@ public:
     void OnClearClick(wxCommandEvent& event);
     // The status monitor's tick.
     void OnStatusTimer(wxTimerEvent& event);
+    // The idle pass walks the controls only when something asked for it.
+    bool SendIdleEvents(wxIdleEvent& event) override;
     // Offers to download the last downloaded file again when it changed on disk.
     void WatchDownloadedFile();
     // Empties the macro description; the status monitor shows the next
@@ -157,6 +159,8 @@ private:
     void FitMacroDescription();
     // Hands the controller's debug values to the Plot page.
     void PlotValues(const Zarvo& controller);
+    // What the tick shows: the controller's flags, values and description.
+    void ShowControllerStatus();
     // Writes the debug values that changed into their boxes.
     void ShowValues(const Zarvo& controller);
 

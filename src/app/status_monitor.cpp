@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/idle_walks.h"
 #include "app/indicator_image.h"
 #include "app/main_frame.h"
 #include "app/main_frame_window.h"
@@ -61,6 +62,15 @@ void ShowValue(wxTextCtrl* box, const wxString& value) {
 }  // namespace
 
 void MainFrame::OnStatusTimer(wxTimerEvent&) {
+    ShowControllerStatus();
+    MainWindowIdleWalks().StatusTickEnding();
+}
+
+bool MainFrame::SendIdleEvents(wxIdleEvent& event) {
+    return MainWindowIdleWalks().Pass(*this, event, [this](wxIdleEvent& all) { return wxFrame::SendIdleEvents(all); });
+}
+
+void MainFrame::ShowControllerStatus() {
     // Long work is waiting on the controller's socket: a poll would take its replies.
     if (window_->KeepingAlive()) return;
     if (currentController) {

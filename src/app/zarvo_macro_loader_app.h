@@ -2,9 +2,9 @@
 // The application object: starts the socket library, shows the main window
 // and runs the Connect command once.
 
-#include <wx/app.h>
+#include "app/idle_walks.h"
 
-class ZarvoMacroLoader : public wxApp {
+class ZarvoMacroLoader : public IdleWalkingApp {
 public:
     bool OnInit() override;
 };

@@ -1,7 +1,8 @@
 // Entry point of the tests that drive real windows (under Xvfb): a toolkit
-// application without a main loop of its own, assertions that fail the test,
-// and a last modal hook that fails and cancels any message box or file dialog
-// that a test did not expect, so a test never hangs on one.
+// application without a main loop of its own, whose idle passes go as the
+// program's do; assertions that fail the test; and a last modal hook that
+// fails and cancels any message box or file dialog that a test did not
+// expect, so a test never hangs on one.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -9,13 +10,14 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include "app/idle_walks.h"
 #include "app/image_handlers.h"
 #include "platform/path_text.h"
 #include "platform/socket_library.h"
 
 namespace {
 
-class TestApp : public wxApp {
+class TestApp : public IdleWalkingApp {
 public:
     bool OnInit() override { return true; }
 };
