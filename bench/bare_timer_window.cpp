@@ -1,26 +1,9 @@
-// A bare toolkit window whose 100 ms timer does nothing: what the toolkit
-// itself costs when idle, measured beside the loader by idle_cpu.sh.
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/timer.h>
+// A bare toolkit window whose 100 ms timer does nothing: the reference of
+// the loader's idle CPU and memory goals.
+#include "timer_window.h"
 
-class BareTimerWindow : public wxApp {
-public:
-    bool OnInit() override {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Bare timer window", wxDefaultPosition, wxSize(736, 547));
-        frame->Show();
-        timer_.SetOwner(this);
-        Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
-        timer_.Start(100);
-        return true;
-    }
-    int OnExit() override {
-        timer_.Stop();
-        return wxApp::OnExit();
-    }
-
-private:
-    wxTimer timer_;
+class BareTimerWindow : public TimerWindow {
+    wxString Title() const override { return "Bare timer window"; }
 };
 
 wxIMPLEMENT_APP(BareTimerWindow);

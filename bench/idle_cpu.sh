@@ -14,7 +14,7 @@ build="${ZARVO_BENCH_BUILD:-$root/build/bench}"
 seconds="${1:-30}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_TESTS=OFF >/dev/null
-cmake --build "$build" --target ZarvoMacroLoader zarvo zarvo-sim zarvo-cmd bare_timer_window -j 2 >/dev/null
+cmake --build "$build" --target ZarvoMacroLoader zarvo zarvo-sim zarvo-cmd bare_timer_window text_controls_window -j 2 >/dev/null
 
 if [ "$(id -u)" -eq 0 ]; then
   isolate=(unshare --net)

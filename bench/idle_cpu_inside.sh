@@ -105,3 +105,13 @@ echo "  ZarvoMacroLoader: $idle_peak"
 echo "  bare toolkit window: $idle_bare_peak"
 echo "  memory ratio, loader / bare window (goal: at most 1.15): $(ratio "$idle_peak" "$idle_bare_peak")"
 echo "  ZarvoMacroLoader after the Plot page was shown: $(peak_kib "$program")"
+
+# The least window with the loader's kinds of control, settled as the bare one was.
+"$bin/text_controls_window" 2>/dev/null &
+least=$!
+pids+=($least)
+sleep 3
+least_peak="$(peak_kib "$least")"
+echo "  bare window with one label, one button and an empty rich text control: $least_peak"
+echo "  its ratio to the bare window: $(ratio "$least_peak" "$idle_bare_peak")"
+echo "  memory ratio, loader / that window: $(ratio "$idle_peak" "$least_peak")"
