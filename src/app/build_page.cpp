@@ -37,9 +37,12 @@ BuildPage::BuildPage(wxRichTextCtrl& pane) : pane_(pane) {
     pane_.SetBasicStyle(fixed);
     pane_.SetDefaultStyle(fixed);
     pane_.Bind(wxEVT_LEFT_DCLICK, &BuildPage::OnDoubleClick, this);
-    // The pane lays out its text in its idle time: it asks for idle events
-    // when the program sends them only to those who ask.
-    MainWindowIdleWalks().SendIdleEventsTo(pane_);
+    // The pane does its work in its idle time: it asks for idle events when
+    // the program sends them only to those who ask. Most of that work follows
+    // an event, and so a walk; the layout of a long text after a resize (and
+    // of images) waits for time to pass, through passes nothing else woke.
+    MainWindowIdleWalks().SendIdleEventsTo(
+        pane_, [this] { return pane_.GetFullLayoutRequired() || pane_.GetDelayedImageProcessingRequired(); });
 #ifdef __WXGTK__
     // The pane is read-only: its caret marks the place without blinking.
     // Each blink redrew the whole pane, most of what the idle window cost.

@@ -37,18 +37,19 @@ bool IdleWalks::Pass(wxWindow& window, wxIdleEvent& event, const std::function<b
 }
 
 bool IdleWalks::SendToAskers(wxIdleEvent& event) {
-    askers_.erase(std::remove_if(askers_.begin(), askers_.end(), [](const wxWeakRef<wxWindow>& asker) { return !asker.get(); }),
+    askers_.erase(std::remove_if(askers_.begin(), askers_.end(), [](const Asker& asker) { return !asker.window; }),
                   askers_.end());
-    for (wxWindow* window : askers_) {
-        event.SetEventObject(window);
-        window->HandleWindowEvent(event);
+    for (const Asker& asker : askers_) {
+        if (!asker.waiting()) continue;
+        event.SetEventObject(asker.window);
+        asker.window->HandleWindowEvent(event);
     }
     return event.MoreRequested();
 }
 
-void IdleWalks::SendIdleEventsTo(wxWindow& window) {
+void IdleWalks::SendIdleEventsTo(wxWindow& window, std::function<bool()> waiting) {
     window.SetExtraStyle(window.GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    askers_.emplace_back(&window);
+    askers_.push_back({&window, std::move(waiting)});
 }
 
 IdleWalks& MainWindowIdleWalks() {

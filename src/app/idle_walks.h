@@ -6,8 +6,9 @@
 // removed, enabled or moved in the tab order, an event queued, a message
 // logged from a thread, every input, focus and resize event. So the main
 // window's controls are walked only after a wake-up other than the status
-// tick's; between walks only the window itself and the controls that asked
-// for idle events (the Build page lays out its text in them) get the pass.
+// tick's; between walks only the window itself gets the pass, and a control
+// that asked for idle events while it says it has work that waits for time
+// to pass (the Build page's layout of a long text after a resize).
 // Other toolkits run the pass when their queue empties, without a wake-up:
 // there every pass walks.
 
@@ -30,8 +31,8 @@ public:
     // walk is the toolkit's own; returns whether a handler asked for
     // another pass.
     bool Pass(wxWindow& window, wxIdleEvent& event, const std::function<bool(wxIdleEvent&)>& walk);
-    // The window gets idle events, and gets them between walks too.
-    void SendIdleEventsTo(wxWindow& window);
+    // The window gets idle events; between walks, while waiting() says so.
+    void SendIdleEventsTo(wxWindow& window, std::function<bool()> waiting);
 
 private:
     bool TakeWalk();
@@ -39,7 +40,11 @@ private:
 
     std::atomic<bool> owed_{true};
     bool tickWakeUpNext_ = false;  // read and written on the main thread only
-    std::vector<wxWeakRef<wxWindow>> askers_;
+    struct Asker {
+        wxWeakRef<wxWindow> window;
+        std::function<bool()> waiting;
+    };
+    std::vector<Asker> askers_;
 };
 
 // The main window's idle walks.

@@ -1,6 +1,7 @@
 // The main window's idle pass in the real window: after a status tick that
-// nothing else came with, its controls are not walked while the Build page
-// still gets its idle time; whatever leaves work for the walk brings it back.
+// nothing else came with, its controls are not walked, and the Build page
+// gets its idle time only while its work waits for time to pass; whatever
+// leaves work for the walk brings it back.
 #include <functional>
 #include <thread>
 
@@ -59,12 +60,22 @@ protected:
     int buildPageIdleEvents = 0;
 };
 
-TEST_F(IdleWalksTest, StatusTicksAloneWalkNoControlWhileTheBuildPageKeepsItsIdleTime) {
+TEST_F(IdleWalksTest, StatusTicksAloneWalkNoControlAndSendTheBuildPageNothing) {
     const int ticksBefore = ticks;
     const int idleEventsBefore = buildPageIdleEvents;
     EXPECT_EQ(WalksWithin(700), 0);
     EXPECT_GE(ticks - ticksBefore, 5);
-    EXPECT_GT(buildPageIdleEvents - idleEventsBefore, ticks - ticksBefore);
+    EXPECT_EQ(buildPageIdleEvents, idleEventsBefore);
+}
+
+TEST_F(IdleWalksTest, ALongBuildLogIsLaidOutAgainAfterAResizeThoughOnlyTicksFollow) {
+    wxRichTextCtrl& pane = *frame->RichTextCtrl1;
+    pane.SetDelayedLayoutThreshold(100);  // the toolkit's is 20000 characters
+    pane.WriteText(wxString('x', 1000));
+    PumpEvents(200);
+    pane.SetSize(pane.GetSize() - wxSize(40, 40));
+    ASSERT_TRUE(PumpUntil([&] { return pane.GetFullLayoutRequired(); }, 1000)) << "the resize asked for no delayed layout";
+    EXPECT_TRUE(PumpUntil([&] { return !pane.GetFullLayoutRequired(); }, 2000));
 }
 
 struct WakeUpCase {
