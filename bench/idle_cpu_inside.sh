@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The part of idle_cpu.sh that runs inside the namespace and the display:
-# the loader connected to zarvo-sim (as the display tests connect it) and
-# the bare window, left to settle, then their CPU time read from /proc and
+# the loader connected to zarvo-sim (as the display tests connect it), the
+# bare window and the bare window that polls zarvo-sim, left to settle, then their CPU time read from /proc and
 # their peak memory: idle as started and once the Output page was opened, then
 # with a macro running, the Plot page hidden and shown.
 # Usage: idle_cpu_inside.sh <bin folder> <repository root> <seconds>
@@ -28,9 +28,13 @@ start_connected_program
 "$bin/bare_timer_window" 2>/dev/null &
 bare=$!
 pids+=($bare)
+"$bin/polling_timer_window" 127.0.0.1 2>/dev/null &
+polling=$!
+pids+=($polling)
 # Beside the loader, not over it: a covered window paints nothing, and
-# clicks meant for the loader would land on the bare one.
+# clicks meant for the loader would land on the others.
 xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$bare" --name '^Bare timer window$' | head -1)" 760 0
+xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$polling" --name '^Polling timer window$' | head -1)" 760 300
 
 # CPU time in nanoseconds, summed over the process's threads: the
 # scheduler's own count, exact where the clock-tick figures of /proc/PID/stat
@@ -42,25 +46,31 @@ status_queries() { grep -c "BB 21 43 AA D4 70 00 00" "$tmp/sim.log" || true; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
-# The CPU both use over the next $seconds, in nanoseconds: "program bare".
+# The CPU each of the loader, the bare window and the polling window uses
+# over the next $seconds, in nanoseconds: "program bare polling".
 measure() {
-  local program_before bare_before
-  program_before="$(cpu_nanoseconds "$program")"
-  bare_before="$(cpu_nanoseconds "$bare")"
+  local before=() pid used=()
+  for pid in "$program" "$bare" "$polling"; do before+=("$(cpu_nanoseconds "$pid")"); done
   sleep "$seconds"
-  echo "$(( $(cpu_nanoseconds "$program") - program_before )) $(( $(cpu_nanoseconds "$bare") - bare_before ))"
+  for pid in "$program" "$bare" "$polling"; do
+    used+=($(( $(cpu_nanoseconds "$pid") - before[${#used[@]}] )))
+  done
+  echo "${used[*]}"
 }
 
 sleep 3   # the bare window's start-up
 kill "$first_on_display"
 queries_before="$(status_queries)"
-read -r program_used bare_used < <(measure)
+read -r program_used bare_used polling_used < <(measure)
 queries=$(( $(status_queries) - queries_before ))
 
 echo "idle over ${seconds} s, % of one core:"
-echo "  ZarvoMacroLoader, connected to zarvo-sim ($queries status polls answered): $(percent "$program_used")"
+echo "  ZarvoMacroLoader, connected to zarvo-sim ($queries status polls of both answered): $(percent "$program_used")"
 echo "  bare toolkit window with a 100 ms timer: $(percent "$bare_used")"
 echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_used" "$bare_used")"
+echo "  bare window polling zarvo-sim on each tick: $(percent "$polling_used")"
+echo "  its ratio to the bare window: $(ratio "$polling_used" "$bare_used")"
+echo "  CPU ratio, loader / polling window: $(ratio "$program_used" "$polling_used")"
 
 idle_peak="$(peak_kib "$program")"
 idle_bare_peak="$(peak_kib "$bare")"
@@ -79,10 +89,11 @@ show_page() {
 # Plot page passes it, so the Plot page's share below is measured with its
 # value boxes made, hidden and shown alike.
 show_page Right Left
-read -r opened_used opened_bare_used < <(measure)
+read -r opened_used opened_bare_used opened_polling_used < <(measure)
 echo "  ZarvoMacroLoader, the Output page opened once and left: $(percent "$opened_used")"
 echo "  bare toolkit window meanwhile: $(percent "$opened_bare_used")"
 echo "  CPU ratio, loader / bare window, Output page made (goal: at most 1.5): $(ratio "$opened_used" "$opened_bare_used")"
+echo "  CPU ratio, loader / polling window, Output page made: $(ratio "$opened_used" "$opened_polling_used")"
 
 # The Plot page's own share: the same window with it hidden and then shown,
 # all sixteen channels drawn over the shortest span while a macro runs and its
@@ -90,12 +101,12 @@ echo "  CPU ratio, loader / bare window, Output page made (goal: at most 1.5): $
 head -c 999 /dev/urandom >"$tmp/macro.bas"
 "$bin/zarvo" download "$tmp/macro.bas" 127.0.0.1 --run --quiet >/dev/null || fail "the macro did not start"
 sleep 1
-read -r running_used running_bare_used < <(measure)
+read -r running_used running_bare_used _ < <(measure)
 echo "  ZarvoMacroLoader with a macro running, its values changing, Plot page hidden: $(percent "$running_used")"
 echo "  bare toolkit window meanwhile: $(percent "$running_bare_used")"
 show_page Right Right
 [ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window root "$ZARVO_BENCH_SHOTS/plot-page.png"
-read -r plot_used plot_bare_used < <(measure)
+read -r plot_used plot_bare_used _ < <(measure)
 echo "  ZarvoMacroLoader with the Plot page shown, 16 channels: $(percent "$plot_used")"
 echo "  the Plot page's own share, shown minus hidden (goal: at most 2): $(percent $((plot_used - running_used)))"
 echo "  bare toolkit window meanwhile: $(percent "$plot_bare_used")"

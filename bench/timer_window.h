@@ -1,7 +1,7 @@
 #pragma once
-// A toolkit window whose 100 ms timer does nothing, with whatever controls a
-// program gives it: what the toolkit itself costs, measured beside the loader
-// by idle_cpu.sh.
+// A toolkit window with a 100 ms timer, with whatever controls and tick a
+// program gives it (by default none): what the toolkit itself costs,
+// measured beside the loader by idle_cpu.sh.
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -13,7 +13,7 @@ public:
         AddControls(*frame);
         frame->Show();
         timer_.SetOwner(this);
-        Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
         timer_.Start(100);
         return true;
     }
@@ -25,6 +25,7 @@ public:
 protected:
     virtual wxString Title() const = 0;
     virtual void AddControls(wxFrame&) {}
+    virtual void Tick() {}
 
 private:
     wxTimer timer_;
