@@ -27,5 +27,5 @@ fi
 
 exec "${isolate[@]}" bash -c '
   ip link set lo up
-  exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$1" "$2" "$3" "$4"
+  exec xvfb-run -a -s "-screen 0 2300x900x24" bash "$1" "$2" "$3" "$4"
 ' idle-cpu "$root/bench/idle_cpu_inside.sh" "$build/bin" "$root" "$seconds"

@@ -34,7 +34,7 @@ pids+=($polling)
 # Beside the loader, not over it: a covered window paints nothing, and
 # clicks meant for the loader would land on the others.
 xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$bare" --name '^Bare timer window$' | head -1)" 760 0
-xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$polling" --name '^Polling timer window$' | head -1)" 760 300
+xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$polling" --name '^Polling timer window$' | head -1)" 1520 0
 
 # CPU time in nanoseconds, summed over the process's threads: the
 # scheduler's own count, exact where the clock-tick figures of /proc/PID/stat
@@ -46,31 +46,43 @@ status_queries() { grep -c "BB 21 43 AA D4 70 00 00" "$tmp/sim.log" || true; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
 # The CPU each of the loader, the bare window and the polling window uses
-# over the next $seconds, in nanoseconds: "program bare polling".
+# over the next $seconds, in nanoseconds, then the medians of the loader's
+# ratios to the other two over five rounds of those seconds (one window that
+# a stray expose or a busy neighbour reached weighs less in a median):
+# "program bare polling ratio_to_bare ratio_to_polling".
 measure() {
-  local before=() pid used=()
-  for pid in "$program" "$bare" "$polling"; do before+=("$(cpu_nanoseconds "$pid")"); done
-  sleep "$seconds"
-  for pid in "$program" "$bare" "$polling"; do
-    used+=($(( $(cpu_nanoseconds "$pid") - before[${#used[@]}] )))
+  local round i pid each totals=(0 0 0) to_bare=() to_polling=()
+  each="$(awk -v s="$seconds" 'BEGIN { print s / 5 }')"
+  for round in 1 2 3 4 5; do
+    local before=() used=()
+    for pid in "$program" "$bare" "$polling"; do before+=("$(cpu_nanoseconds "$pid")"); done
+    sleep "$each"
+    for pid in "$program" "$bare" "$polling"; do
+      used+=($(( $(cpu_nanoseconds "$pid") - before[${#used[@]}] )))
+    done
+    for i in 0 1 2; do totals[i]=$(( totals[i] + used[i] )); done
+    to_bare+=("$(ratio "${used[0]}" "${used[1]}")")
+    to_polling+=("$(ratio "${used[0]}" "${used[2]}")")
   done
-  echo "${used[*]}"
+  echo "${totals[*]} $(median "${to_bare[@]}") $(median "${to_polling[@]}")"
 }
 
 sleep 3   # the bare window's start-up
 kill "$first_on_display"
 queries_before="$(status_queries)"
-read -r program_used bare_used polling_used < <(measure)
+read -r program_used bare_used polling_used to_bare to_polling < <(measure)
 queries=$(( $(status_queries) - queries_before ))
 
 echo "idle over ${seconds} s, % of one core:"
 echo "  ZarvoMacroLoader, connected to zarvo-sim ($queries status polls of both answered): $(percent "$program_used")"
 echo "  bare toolkit window with a 100 ms timer: $(percent "$bare_used")"
-echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_used" "$bare_used")"
 echo "  bare window polling zarvo-sim on each tick: $(percent "$polling_used")"
 echo "  its ratio to the bare window: $(ratio "$polling_used" "$bare_used")"
-echo "  CPU ratio, loader / polling window: $(ratio "$program_used" "$polling_used")"
+echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_used" "$bare_used"), median of rounds $to_bare"
+echo "  CPU ratio, loader / polling window: $(ratio "$program_used" "$polling_used"), median of rounds $to_polling"
 
 idle_peak="$(peak_kib "$program")"
 idle_bare_peak="$(peak_kib "$bare")"
@@ -89,11 +101,12 @@ show_page() {
 # Plot page passes it, so the Plot page's share below is measured with its
 # value boxes made, hidden and shown alike.
 show_page Right Left
-read -r opened_used opened_bare_used opened_polling_used < <(measure)
+read -r opened_used opened_bare_used opened_polling_used opened_to_bare opened_to_polling < <(measure)
 echo "  ZarvoMacroLoader, the Output page opened once and left: $(percent "$opened_used")"
 echo "  bare toolkit window meanwhile: $(percent "$opened_bare_used")"
-echo "  CPU ratio, loader / bare window, Output page made (goal: at most 1.5): $(ratio "$opened_used" "$opened_bare_used")"
-echo "  CPU ratio, loader / polling window, Output page made: $(ratio "$opened_used" "$opened_polling_used")"
+echo "  polling window meanwhile: $(percent "$opened_polling_used")"
+echo "  CPU ratio, loader / bare window, Output page made (goal: at most 1.5): $(ratio "$opened_used" "$opened_bare_used"), median of rounds $opened_to_bare"
+echo "  CPU ratio, loader / polling window, Output page made: $(ratio "$opened_used" "$opened_polling_used"), median of rounds $opened_to_polling"
 
 # The Plot page's own share: the same window with it hidden and then shown,
 # all sixteen channels drawn over the shortest span while a macro runs and its
@@ -101,12 +114,12 @@ echo "  CPU ratio, loader / polling window, Output page made: $(ratio "$opened_u
 head -c 999 /dev/urandom >"$tmp/macro.bas"
 "$bin/zarvo" download "$tmp/macro.bas" 127.0.0.1 --run --quiet >/dev/null || fail "the macro did not start"
 sleep 1
-read -r running_used running_bare_used _ < <(measure)
+read -r running_used running_bare_used _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with a macro running, its values changing, Plot page hidden: $(percent "$running_used")"
 echo "  bare toolkit window meanwhile: $(percent "$running_bare_used")"
 show_page Right Right
 [ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window root "$ZARVO_BENCH_SHOTS/plot-page.png"
-read -r plot_used plot_bare_used _ < <(measure)
+read -r plot_used plot_bare_used _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with the Plot page shown, 16 channels: $(percent "$plot_used")"
 echo "  the Plot page's own share, shown minus hidden (goal: at most 2): $(percent $((plot_used - running_used)))"
 echo "  bare toolkit window meanwhile: $(percent "$plot_bare_used")"
