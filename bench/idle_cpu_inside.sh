@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The part of idle_cpu.sh that runs inside the namespace and the display:
 # the loader connected to zarvo-sim (as the display tests connect it), the
-# bare window and the bare window that polls zarvo-sim, left to settle, then their CPU time read from /proc and
-# their peak memory: idle as started and once the Output page was opened, then
-# with a macro running, the Plot page hidden and shown.
+# bare window and the bare window that polls zarvo-sim, left to settle, then
+# their CPU time read from /proc and their peak memory: idle as started and
+# once the Output page was opened, then with a macro running, the Plot page
+# hidden and shown.
 # Usage: idle_cpu_inside.sh <bin folder> <repository root> <seconds>
 set -euo pipefail
 
@@ -33,8 +34,10 @@ polling=$!
 pids+=($polling)
 # Beside the loader, not over it: a covered window paints nothing, and
 # clicks meant for the loader would land on the others.
-xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$bare" --name '^Bare timer window$' | head -1)" 760 0
-xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$polling" --name '^Polling timer window$' | head -1)" 1520 0
+place() { xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$1" --name "^$2\$" | head -1)" "$3" 0; }
+place "$bare" "Bare timer window" 760
+place "$polling" "Polling timer window" 1520
+measured=("$program" "$bare" "$polling")
 
 # CPU time in nanoseconds, summed over the process's threads: the
 # scheduler's own count, exact where the clock-tick figures of /proc/PID/stat
@@ -54,16 +57,16 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int(
 # a stray expose or a busy neighbour reached weighs less in a median):
 # "program bare polling ratio_to_bare ratio_to_polling".
 measure() {
-  local round i pid each totals=(0 0 0) to_bare=() to_polling=()
+  local round i each totals=(0 0 0) to_bare=() to_polling=()
   each="$(awk -v s="$seconds" 'BEGIN { print s / 5 }')"
   for round in 1 2 3 4 5; do
     local before=() used=()
-    for pid in "$program" "$bare" "$polling"; do before+=("$(cpu_nanoseconds "$pid")"); done
+    for i in 0 1 2; do before[i]="$(cpu_nanoseconds "${measured[i]}")"; done
     sleep "$each"
-    for pid in "$program" "$bare" "$polling"; do
-      used+=($(( $(cpu_nanoseconds "$pid") - before[${#used[@]}] )))
+    for i in 0 1 2; do
+      used[i]=$(( $(cpu_nanoseconds "${measured[i]}") - before[i] ))
+      totals[i]=$(( totals[i] + used[i] ))
     done
-    for i in 0 1 2; do totals[i]=$(( totals[i] + used[i] )); done
     to_bare+=("$(ratio "${used[0]}" "${used[1]}")")
     to_polling+=("$(ratio "${used[0]}" "${used[2]}")")
   done
