@@ -60,4 +60,18 @@ std::string ExecutablePath() {
 
 #endif
 
+std::string ProgramBesideExecutable(const std::string& name) {
+#ifdef _WIN32
+    const std::string program = name + ".exe";
+    const char* const separators = "/\\";
+#else
+    const std::string& program = name;
+    const char* const separators = "/";
+#endif
+    const std::string executable = ExecutablePath();
+    const std::size_t folderEnd = executable.find_last_of(separators);
+    if (folderEnd == std::string::npos) return program;
+    return executable.substr(0, folderEnd + 1) + program;
+}
+
 }  // namespace platform

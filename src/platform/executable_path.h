@@ -10,6 +10,11 @@ namespace platform {
 // empty when the system does not tell.
 std::string ExecutablePath();
 
+// The program of that name (without ".exe") in the running program's folder,
+// where the package installs its companions; the bare name (found in the
+// path) when the system does not tell the folder.
+std::string ProgramBesideExecutable(const std::string& name);
+
 // The program's arguments after its name, as narrow text: on Windows taken
 // from the wide command line as UTF-8, so a file name in any script survives.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);

@@ -60,7 +60,8 @@ PipedChild::~PipedChild() {
     }
 }
 
-bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error, ChildInput input) {
+bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error, ChildInput input,
+                       ChildErrors errors) {
     // The child's pipe ends are inheritable until the child has them:
     // children started from several threads at once would inherit each
     // other's, and a pipe would then stay open after its own child ended.
@@ -101,7 +102,7 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = childInput;
     startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = errors == ChildErrors::WithOutput ? writeEnd : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     const std::wstring program = Widened(arguments.front());
     const BOOL started = CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -151,6 +152,8 @@ void PipedChild::Stop() {
     if (process_) TerminateProcess(process_, 130);
 }
 
+unsigned long PipedChild::ProcessId() const { return process_ ? GetProcessId(process_) : 0; }
+
 int PipedChild::Wait() {
     if (!process_) return -1;
     WaitForSingleObject(process_, INFINITE);
@@ -185,7 +188,8 @@ PipedChild::~PipedChild() {
     if (process_ > 0) Wait();
 }
 
-bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error, ChildInput input) {
+bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& error, ChildInput input,
+                       ChildErrors errors) {
     int outputEnds[2];
     int inputEnds[2] = {-1, -1};
     if (!OpenPipe(outputEnds, error)) return false;
@@ -204,6 +208,7 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
     else
         posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(actions.get(), outputEnds[1], STDOUT_FILENO);
+    if (errors == ChildErrors::WithOutput) posix_spawn_file_actions_adddup2(actions.get(), outputEnds[1], STDERR_FILENO);
     const int failed = posix_spawn(&process_, argv[0], actions.get(), nullptr, argv.data(), environ);
     // The parent keeps only its own ends, so each pipe ends when either side closes it.
     ClosePipeEnd(outputEnds[1]);
@@ -265,6 +270,8 @@ bool PipedChild::ReadMore() {
 void PipedChild::Stop() {
     if (process_ > 0) kill(process_, SIGTERM);
 }
+
+unsigned long PipedChild::ProcessId() const { return process_ > 0 ? static_cast<unsigned long>(process_) : 0; }
 
 int PipedChild::Wait() {
     if (process_ <= 0) return -1;

@@ -15,6 +15,9 @@ namespace platform {
 
 // What the child reads: nothing, or what the parent writes into a pipe.
 enum class ChildInput { Empty, Piped };
+// Where the child's standard error goes: to the parent's, or into the same
+// pipe as its output, so that the parent reads both as one stream of lines.
+enum class ChildErrors { Inherited, WithOutput };
 
 class PipedChild {
 public:
@@ -25,10 +28,10 @@ public:
 
     // Starts the program with the arguments (arguments[0] is the program's
     // path) and the parent's environment; its standard input is empty or a
-    // pipe the parent writes, its standard error the parent's. False with
-    // the system's reason when it cannot be started.
+    // pipe the parent writes, its standard error the parent's or its output
+    // pipe. False with the system's reason when it cannot be started.
     bool Start(const std::vector<std::string>& arguments, std::string& error,
-               ChildInput input = ChildInput::Empty);
+               ChildInput input = ChildInput::Empty, ChildErrors errors = ChildErrors::Inherited);
     // Writes the bytes to a piped standard input; false when the child no
     // longer reads it (it ended), which never ends the parent.
     bool WriteInput(const std::string& bytes);
@@ -42,6 +45,8 @@ public:
     // Asks the child to end (SIGTERM on POSIX, which zarvo takes as Ctrl-C;
     // on Windows it is ended at once). Wait still collects it.
     void Stop();
+    // The system's id of the child while it has not been waited for; 0 otherwise.
+    unsigned long ProcessId() const;
 
 private:
     bool ReadMore();

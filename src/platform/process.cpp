@@ -110,15 +110,9 @@ ProcessOutcome RunCommandInterpreter(const std::string& commandLine, const While
 namespace {
 
 // zarvo-cmd is installed beside the program that starts it.
-std::string InterpreterBesideExecutable() {
-    const std::string executable = ExecutablePath();
-    if (executable.empty()) return "zarvo-cmd";
-    return executable.substr(0, executable.rfind('/') + 1) + "zarvo-cmd";
-}
-
 std::string InterpreterProgram() {
     const char* comSpec = std::getenv("ComSpec");
-    return comSpec != nullptr ? comSpec : InterpreterBesideExecutable();
+    return comSpec != nullptr ? comSpec : ProgramBesideExecutable("zarvo-cmd");
 }
 
 }  // namespace
