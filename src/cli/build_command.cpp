@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
+#include "cli/memory_windows.h"
 #include "controller/controller_build.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/build_folder_lock.h"
@@ -16,14 +17,8 @@ namespace {
 // Without a DEVICE: a controller of no address whose build takes the kept
 // Mem Specs (of --like SERIAL, else of the controller met last).
 bool PrepareOfflineBuild(const CliOptions& options, Failure& failure) {
-    offlineMemSpecs = options.like.empty() ? LastKeptMemSpecs() : KeptMemSpecs(options.like);
-    if (!offlineMemSpecs) {
-        const std::string whose = options.like.empty() ? "of any controller" : "of the controller " + options.like;
-        failure = {ExitCode::Usage, "no Mem Specs are kept " + whose +
-                                        ": build once with the controller at hand (zarvo build FILE.c DEVICE), "
-                                        "which keeps them in the data folder"};
-        return false;
-    }
+    offlineMemSpecs = KeptLayout(options.like, failure);
+    if (!offlineMemSpecs) return false;
     currentController = std::make_unique<Zarvo>();
     return true;
 }

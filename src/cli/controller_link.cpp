@@ -12,3 +12,10 @@ bool ConnectTarget(const DeviceTarget& target, Failure& failure) {
     currentController->serialNumber = target.serial;
     return true;
 }
+
+Outcome StartDownloadedMacro() {
+    Zarvo& controller = *currentController;
+    // The download stopped the macro; the switch decides from a fresh status.
+    const Outcome answered = controller.AwaitStatus();
+    return answered.Done() ? controller.SetRunning(true) : answered;
+}

@@ -9,3 +9,7 @@
 // socket on the target's adapter. False, with the failure, when no socket
 // can be opened there.
 bool ConnectTarget(const DeviceTarget& target, Failure& failure);
+
+// Starts the macro just downloaded to the connected controller; done when
+// the controller reports it running.
+Outcome StartDownloadedMacro();

@@ -9,10 +9,10 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
+#include "cli/memory_windows.h"
 #include "controller/controller_build.h"
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
-#include "link/device_socket.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/build_folder_lock.h"
 #include "macro_build/kept_mem_specs.h"
@@ -24,17 +24,6 @@ using MemoryWindows = std::array<std::uint32_t, 4>;
 
 MemoryWindows WindowsOf(const MemSpecsReply& reply) {
     return {reply.programOrigin, reply.programLength, reply.dataOrigin, reply.dataLength};
-}
-
-// The controller's Mem Specs, asked through a socket on its adapter; nothing
-// without an understood reply.
-std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target) {
-    DeviceSocket socket;
-    if (!socket.Open(target.adapter)) return std::nullopt;
-    const MemSpecsReply reply = RequestMemSpecs(&socket, target.address);
-    if (!reply.Accepted()) return std::nullopt;
-    KeepMemSpecs(target.serial, reply);
-    return reply;
 }
 
 // What goes wrong in asking is shown by the child that builds for itself, not twice.

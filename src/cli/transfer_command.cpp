@@ -10,14 +10,6 @@
 
 namespace {
 
-// Starts the downloaded macro; done when the controller reports it running.
-Outcome StartMacro() {
-    Zarvo& controller = *currentController;
-    // The download stopped the macro; the switch decides from a fresh status.
-    const Outcome answered = controller.AwaitStatus();
-    return answered.Done() ? controller.SetRunning(true) : answered;
-}
-
 // One controller, in this process.
 ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::string& deviceOperand) {
     Failure failure;
@@ -45,7 +37,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
         return context.Fail(Failure(outcome), details);
     }
     if (download && context.options.run) {
-        const Outcome started = StartMacro();
+        const Outcome started = StartDownloadedMacro();
         if (!started.Done()) return context.Fail(Failure(started), details);
         details.Add("running", true);
     }

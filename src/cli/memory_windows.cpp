@@ -1,0 +1,24 @@
+#include "cli/memory_windows.h"
+
+#include "link/device_socket.h"
+#include "macro_build/kept_mem_specs.h"
+
+std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target) {
+    DeviceSocket socket;
+    if (!socket.Open(target.adapter)) return std::nullopt;
+    const MemSpecsReply reply = RequestMemSpecs(&socket, target.address);
+    if (!reply.Accepted()) return std::nullopt;
+    KeepMemSpecs(target.serial, reply);
+    return reply;
+}
+
+std::optional<MemSpecsReply> KeptLayout(const std::string& serialNumber, Failure& failure) {
+    std::optional<MemSpecsReply> kept = serialNumber.empty() ? LastKeptMemSpecs() : KeptMemSpecs(serialNumber);
+    if (!kept) {
+        const std::string whose = serialNumber.empty() ? "of any controller" : "of the controller " + serialNumber;
+        failure = {ExitCode::Usage, "no Mem Specs are kept " + whose +
+                                        ": build once with the controller at hand (zarvo build FILE.c DEVICE), "
+                                        "which keeps them in the data folder"};
+    }
+    return kept;
+}
