@@ -28,11 +28,16 @@ std::string JsonString(const std::string& text) {
 
 namespace {
 
-// The shortest %g text that reads back as the same value of the type.
+// The shortest %g text that reads back as the same value of the type; a
+// whole number as one ("20", not %g's "2e+01").
 template <typename Number>
 std::string ShortestText(Number value, Number (*read)(const char*, char**)) {
     if (!std::isfinite(value)) return "null";
     char text[32];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof(text), "%.0f", static_cast<double>(value));
+        return text;
+    }
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(text, sizeof(text), "%.*g", precision, static_cast<double>(value));
         if (read(text, nullptr) == value) break;

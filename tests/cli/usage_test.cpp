@@ -104,6 +104,11 @@ TEST(JsonObject, WritesValidJsonForAnyText) {
     EXPECT_EQ(parsed["floats"][2].get<float>(), 1e30f);
     EXPECT_TRUE(parsed["none"].is_null());
     EXPECT_EQ(JsonFloat(0.1f), "0.1");
+    // Whole numbers read as people write them, not in %g's exponent form.
+    EXPECT_EQ(JsonNumber(20.0), "20");
+    EXPECT_EQ(JsonFloat(-100.0f), "-100");
+    EXPECT_EQ(JsonNumber(0.0), "0");
+    EXPECT_EQ(JsonNumber(2.5), "2.5");
 }
 
 }  // namespace
