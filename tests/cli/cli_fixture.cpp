@@ -1,9 +1,15 @@
 #include "cli_fixture.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "support/child_process.h"
 
@@ -42,14 +48,60 @@ void CliTest::TearDown() {
 
 std::string CliTest::ZarvoProgram() { return std::string(ZARVO_BIN_DIR) + "/zarvo"; }
 
-ZarvoRun CliTest::Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extra) const {
+std::vector<std::string> CliTest::Environment(const std::vector<std::string>& extra) const {
     std::vector<std::string> environment = extra;
     environment.push_back("HOME=" + home.string());
     environment.push_back("ZARVO_DATA_DIR=" + data.string());
     for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    const CapturedRun captured = RunCapturingOutput(arguments, environment, work, folder.Path());
+    return environment;
+}
+
+ZarvoRun CliTest::Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extra) const {
+    const CapturedRun captured = RunCapturingOutput(arguments, Environment(extra), work, folder.Path());
     return {captured.exitCode, captured.output, captured.errors};
+}
+
+pid_t CliTest::StartZarvo(const std::vector<std::string>& arguments, const std::string& name) const {
+    std::vector<std::string> command = {ZarvoProgram()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = Environment({});
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    for (const auto& [stream, suffix] : {std::pair{1, ".out"}, std::pair{2, ".err"}})
+        posix_spawn_file_actions_addopen(&actions, stream, (folder.Path() / (name + suffix)).c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+bool CliTest::WaitForText(const std::string& file, const std::string& text, int count,
+                          std::chrono::seconds limit) const {
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        const std::string written = ReadFile(folder.Path() / file);
+        int found = 0;
+        for (std::size_t at = written.find(text); at != std::string::npos; at = written.find(text, at + 1)) ++found;
+        if (found >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+int CliTest::EndProcess(pid_t pid, int signal) {
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 ZarvoRun CliTest::Zarvo(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) const {

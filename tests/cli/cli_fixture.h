@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +40,16 @@ protected:
     // Runs a command line whose first word is the program, such as timeout.
     ZarvoRun Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const;
     static std::string ZarvoProgram();
+    // Starts zarvo with the arguments in the background, in the working
+    // folder, its standard output and error into NAME.out and NAME.err of
+    // the scratch folder; its process id.
+    pid_t StartZarvo(const std::vector<std::string>& arguments, const std::string& name) const;
+    // Waits until the scratch folder's file holds the text count times.
+    bool WaitForText(const std::string& file, const std::string& text, int count = 1,
+                     std::chrono::seconds limit = std::chrono::seconds(120)) const;
+    // Sends the signal to the process and waits for it: its exit code, or
+    // 128 + the signal that ended it.
+    static int EndProcess(pid_t pid, int signal);
 
     // A simulated controller on the address, served until the test ends.
     SimServer& Simulator(const std::string& address, SimOptions options = {});
@@ -52,6 +65,9 @@ protected:
     const std::filesystem::path data;  // ZARVO_DATA_DIR of every run
 
 private:
+    // The fixture's environment entries after the extra ones, which win.
+    std::vector<std::string> Environment(const std::vector<std::string>& extra) const;
+
     std::vector<std::unique_ptr<SimServer>> simulators_;
 };
 

@@ -3,10 +3,7 @@
 // nothing, and a burst of saves makes one round. Ctrl-C ends it cleanly.
 #include "cli_fixture.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,48 +49,18 @@ protected:
 
     // Starts zarvo watch in the background and waits until it watches.
     void StartWatch(const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {ZarvoProgram(), "watch"};
+        std::vector<std::string> command = {"watch"};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : command) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder.Path() / "watch.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder.Path() / "watch.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-        std::vector<std::string> environment = {"HOME=" + home.string(), "ZARVO_DATA_DIR=" + data.string()};
-        for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(WaitFor("watch.err", "watching counter.c")) << Output();
-    }
-
-    // Waits until the output file holds the text count times.
-    bool WaitFor(const std::string& file, const std::string& text, int count = 1,
-                 std::chrono::seconds limit = 120s) const {
-        for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            const std::string written = ReadFile(folder.Path() / file);
-            int found = 0;
-            for (std::size_t at = written.find(text); at != std::string::npos; at = written.find(text, at + 1)) ++found;
-            if (found >= count) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        pid = StartZarvo(command, "watch");
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForText("watch.err", "watching counter.c")) << Output();
     }
 
     // Ctrl-C; the exit code.
     int Interrupt() {
-        kill(pid, SIGINT);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const int exitCode = EndProcess(pid, SIGINT);
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exitCode;
     }
 
     std::string Output() const {
@@ -123,9 +90,9 @@ TEST_F(WatchTest, OneSaveBuildsOnceAndDownloadsVerifiedToEachController) {
     StartWatch({"counter.c", "127.0.0.2", "127.0.0.3", "--run", "--json"});
     EXPECT_EQ(Builds(), 0) << "nothing happens before a save";
     Save(counter + "// saved\n");
-    ASSERT_TRUE(WaitFor("watch.out", "\"summary\":true")) << Output();
+    ASSERT_TRUE(WaitForText("watch.out", "\"summary\":true")) << Output();
     // The monitor of the running macros follows the round.
-    EXPECT_TRUE(WaitFor("watch.out", "Macro running", 2, 20s)) << Output();
+    EXPECT_TRUE(WaitForText("watch.out", "Macro running", 2, 20s)) << Output();
     EXPECT_EQ(Interrupt(), 0) << Output();
 
     EXPECT_EQ(Builds(), 1) << Output();
@@ -154,7 +121,7 @@ TEST_F(WatchTest, OneSaveBuildsOnceAndDownloadsVerifiedToEachController) {
 TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
     StartWatch({"counter.c", "127.0.0.2", "127.0.0.3"});
     Save(BrokenMacro);
-    ASSERT_TRUE(WaitFor("watch.err", "waiting for the next save")) << Output();
+    ASSERT_TRUE(WaitForText("watch.err", "waiting for the next save")) << Output();
     const std::string errors = ReadFile(folder.Path() / "watch.err");
     EXPECT_NE(errors.find("undeclared_value"), std::string::npos) << Output();
     EXPECT_NE(errors.find("error: BUILD FAILED (exit code "), std::string::npos) << Output();
@@ -164,7 +131,7 @@ TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
 
     // The next save that builds goes out.
     Save(counter);
-    ASSERT_TRUE(WaitFor("watch.out", "summary: 2 found, 2 served and verified, 0 failed")) << Output();
+    ASSERT_TRUE(WaitForText("watch.out", "summary: 2 found, 2 served and verified, 0 failed")) << Output();
     EXPECT_EQ(Interrupt(), 0) << Output();
     for (SimServer* simulator : simulators)
         EXPECT_FALSE(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.empty(); }));
@@ -175,7 +142,7 @@ TEST_F(WatchTest, TwoSavesFiftyMillisecondsApartMakeOneRound) {
     Save(counter + "// first\n");
     std::this_thread::sleep_for(50ms);
     Save(counter + "// second\n");
-    ASSERT_TRUE(WaitFor("watch.out", "\"summary\":true")) << Output();
+    ASSERT_TRUE(WaitForText("watch.out", "\"summary\":true")) << Output();
     // Well past the settling time: no second round comes.
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(Interrupt(), 0) << Output();
