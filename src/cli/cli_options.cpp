@@ -23,6 +23,29 @@ bool ParseAttempts(const std::string& text, int& attempts) {
     return !text.empty() && *end == '\0' && value >= 1 && value <= MaxDownloadAttempts;
 }
 
+// Takes the option when it is one of test's expectations; error is set when its value is bad.
+bool TakeExpectation(const std::string& name, const std::string& value, MacroExpectations& expectations,
+                     std::string& error) {
+    const std::pair<const char*, std::vector<std::string> MacroExpectations::*> texts[] = {
+        {"--expect-text", &MacroExpectations::texts}, {"--fail-text", &MacroExpectations::failTexts}};
+    for (const auto& [option, member] : texts)
+        if (name == option) {
+            if (value.empty()) error = name + ": the text is empty";
+            (expectations.*member).push_back(value);
+            return true;
+        }
+    const std::pair<const char*, ValueKind> values[] = {{"--expect-register", ValueKind::Register},
+                                                        {"--expect-float", ValueKind::Float}};
+    for (const auto& [option, kind] : values)
+        if (name == option) {
+            const std::optional<ValueExpectation> expectation = ParseValueExpectation(value, kind, error);
+            if (!expectation) error = name + ": " + error;
+            else (kind == ValueKind::Register ? expectations.registers : expectations.floats).push_back(*expectation);
+            return true;
+        }
+    return false;
+}
+
 // A fleet's child is handed the image its parent built; no user types it.
 constexpr const char* BuiltImageOption = "--built";
 
@@ -60,12 +83,13 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
         options.attempts = attempts;
         return true;
     }
+    if (TakeExpectation(name, value, options.expectations, error)) return error.empty();
     double seconds = 0;
     if (!ParseSeconds(value, seconds)) {
-        error = "--for: not a number of seconds: " + value;
+        error = name + ": not a number of seconds: " + value;
         return false;
     }
-    options.seconds = seconds;
+    (name == "--timeout" ? options.timeout : options.seconds) = seconds;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/macro_expectations.h"
+
 // The most --attempts allows: each attempt may wait seconds for a silent controller.
 constexpr int MaxDownloadAttempts = 10;
 
@@ -32,6 +34,8 @@ struct CliOptions {
     std::string includeDir;          // --include: the folder of the macro's headers
     std::string like;                // --like: build for the controller with this serial number
     std::string builtImage;          // --built: a fleet child's image, built from FILE.c by its parent
+    MacroExpectations expectations;  // test: --expect-text, --fail-text, --expect-register, --expect-float
+    std::optional<double> timeout;   // test --timeout: how long the macro may run
 };
 
 // Reads the arguments after the program's name; false with the reason when

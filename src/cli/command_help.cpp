@@ -57,7 +57,10 @@ const char* const exitCodes =
     "  3 refused by the controller\n"
     "  4 verification mismatch\n"
     "  5 build failed\n"
-    "  6 file error\n";
+    "  6 file error\n"
+    "  7 test: an expectation not met\n"
+    "  8 test: the expected texts had not all come in time\n"
+    "  130 interrupted (Ctrl-C or SIGTERM)\n";
 
 }  // namespace
 

@@ -87,6 +87,27 @@ const std::vector<CommandSpec>& Commands() {
           {"--for", "SECONDS", "stop after that long"},
           AttemptsOption,
           IncludeOption}},
+        {"test",
+         "zarvo test FILE [DEVICE | --like SERIAL] [--expect-text TEXT]... [--fail-text TEXT]... "
+         "[--expect-register N=V]... [--expect-float N=V]... [--timeout SECONDS] [--include DIR] [--json]",
+         "run a macro on a simulated controller and check what it does",
+         "Starts a simulated controller (zarvo-sim) of its own on loopback, builds\n"
+         "the macro for its memory windows (those DEVICE reports or those kept of\n"
+         "--like SERIAL instead, which the simulator then takes), downloads it with\n"
+         "verification, runs it and watches it: no hardware and no network needed.\n"
+         "It ends when every expected text has come, when a fail text comes, when\n"
+         "the macro stops, or after --timeout; then the registers and floats are\n"
+         "checked. Exit code 0 when every expectation is met, 7 when one is not, 8\n"
+         "when the expected texts had not all come in time. The simulator is ended\n"
+         "whatever happens.\n",
+         OperandKind::File,
+         {{"--expect-text", "TEXT", "a text the macro sends, after the one before (repeatable)"},
+          {"--fail-text", "TEXT", "a text the macro must never send (repeatable)"},
+          {"--expect-register", "N=V", "debug register N (0-7) at the end is V; N=V±E (or N=V+-E): within E of it (repeatable)"},
+          {"--expect-float", "N=V", "debug float N (0-7) at the end is V as single precision; N=V±E (or N=V+-E): within E of it (repeatable)"},
+          {"--timeout", "SECONDS", "how long the macro may run (default 30)"},
+          {"--like", "SERIAL", "build for the kept layout of the controller with that serial number"},
+          IncludeOption}},
         {"completion", "zarvo completion bash|zsh|fish", "the shell completion script",
          "Prints the completion script for the shell, made from this help.\n", OperandKind::Shell, {}},
     };

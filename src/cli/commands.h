@@ -12,4 +12,5 @@ ExitCode RunTransfer(CommandContext& context);        // download, verify
 ExitCode RunUpload(CommandContext& context);
 ExitCode RunMonitor(CommandContext& context);
 ExitCode RunWatch(CommandContext& context);
+ExitCode RunTest(CommandContext& context);
 ExitCode RunCompletion(CommandContext& context);  // bash, zsh, fish

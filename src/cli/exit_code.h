@@ -9,6 +9,8 @@ enum class ExitCode : int {
     Mismatch = 4,      // verification found a difference
     BuildFailed = 5,
     FileError = 6,
+    Unmet = 7,          // zarvo test: the macro did not do what was expected of it
+    TimedOut = 8,       // zarvo test: the expected texts had not all come when the time was up
     Interrupted = 130,  // Ctrl-C or SIGTERM, as a shell reports a program it ended
 };
 

@@ -36,7 +36,8 @@ Command FindCommand(const std::string& name) {
         {"list", RunList},         {"status", RunStatus},        {"run", RunProgramControl},
         {"stop", RunProgramControl}, {"autorun", RunProgramControl}, {"build", RunBuild},
         {"download", RunTransfer}, {"verify", RunTransfer},      {"upload", RunUpload},
-        {"monitor", RunMonitor},   {"watch", RunWatch},          {"completion", RunCompletion},
+        {"monitor", RunMonitor},   {"watch", RunWatch},          {"test", RunTest},
+        {"completion", RunCompletion},
     };
     for (const auto& [commandName, command] : commands)
         if (name == commandName) return command;

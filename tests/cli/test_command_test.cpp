@@ -1,0 +1,183 @@
+// zarvo test as CI runs it: a real zarvo that starts its own zarvo-sim on
+// loopback, builds the example counter macro, downloads and runs it, and
+// judges what it sees; every verdict by its exit code and its JSON, and the
+// simulator ended afterwards whatever the verdict (also on SIGTERM).
+#include "cli_fixture.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const BrokenMacro = "int main(void) { return undeclared_value; }\n";
+
+class TestCommandTest : public CliTest {
+protected:
+    void SetUp() override {
+        InstallToolchain();
+        const fs::path examples = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples";
+        WriteFile("counter.c", ReadFile(examples / "counter.c"));
+        WriteFile("broken.c", BrokenMacro);
+    }
+
+    // The process id of the simulator the run says it started; 0 when it said none.
+    static pid_t SimulatorOf(const std::string& errors) {
+        std::smatch match;
+        static const std::regex started("zarvo-sim started on 127\\.[0-9.]+ \\(process ([0-9]+)\\)");
+        return std::regex_search(errors, match, started) ? static_cast<pid_t>(std::stol(match[1])) : 0;
+    }
+
+    // The simulator must have ended with the run; one left over is ended here, by its id.
+    static void ExpectEnded(pid_t simulator) {
+        const bool running = kill(simulator, 0) == 0 || errno != ESRCH;
+        EXPECT_FALSE(running) << "zarvo-sim " << simulator << " outlived zarvo";
+        if (running) EndProcess(simulator, SIGTERM);
+    }
+
+    static std::vector<nlohmann::json> Texts(const std::vector<nlohmann::json>& objects) {
+        std::vector<nlohmann::json> texts;
+        for (const nlohmann::json& object : objects)
+            if (object.contains("text") && !object.contains("expectations")) texts.push_back(object);
+        return texts;
+    }
+};
+
+struct TestCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* verdict;  // nullptr: the run ends before any verdict
+    std::vector<bool> met;  // each expectation in the verdict's list, in order
+};
+
+TEST_F(TestCommandTest, EachVerdictHasItsExitCodeAndTheSimulatorEnds) {
+    const TestCase cases[] = {
+        {"every expectation met",
+         {"counter.c", "--expect-text", "Macro running 1 s", "--expect-text", "Macro running 2 s",
+          "--expect-register", "0=20\u00b13", "--expect-float", "0=0.95+-0.1", "--fail-text", "error"},
+         0, "passed", {true, true, true, true, true}},
+        {"a register other than expected",
+         {"counter.c", "--expect-text", "Macro running 1 s", "--expect-register", "0=500", "--expect-register",
+          "1=0"},
+         7, "unmet", {true, false, true}},
+        {"a fail text",
+         {"counter.c", "--fail-text", "running 2", "--expect-text", "never sent", "--timeout", "20"},
+         7, "unmet", {false, false}},
+        {"expected texts in the wrong order time out",
+         {"counter.c", "--expect-text", "Macro running 2 s", "--expect-text", "Macro running 1 s", "--timeout", "3"},
+         8, "timed out", {true, false}},
+        {"a broken build", {"broken.c", "--expect-text", "Macro running 1 s"}, 5, nullptr, {}},
+    };
+    for (const TestCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<std::string> arguments = {"test"};
+        arguments.insert(arguments.end(), each.arguments.begin(), each.arguments.end());
+        arguments.push_back("--json");
+        const ZarvoRun run = Zarvo(arguments);
+        EXPECT_EQ(run.exitCode, each.exitCode) << run;
+        const pid_t simulator = SimulatorOf(run.err);
+        ASSERT_GT(simulator, 0) << run;
+        ExpectEnded(simulator);
+
+        const std::vector<nlohmann::json> objects = run.Objects();
+        ASSERT_FALSE(objects.empty()) << run;
+        const nlohmann::json& last = objects.back();
+        if (each.exitCode != 0) {
+            EXPECT_EQ(last["code"], each.exitCode) << run;
+        }
+        if (!each.verdict) {
+            EXPECT_NE(last["log"].get<std::string>().find("undeclared_value"), std::string::npos) << run;
+            EXPECT_TRUE(Texts(objects).empty()) << run;
+            continue;
+        }
+        EXPECT_EQ(last["verdict"], each.verdict) << run;
+        ASSERT_EQ(last["expectations"].size(), each.met.size()) << run;
+        for (std::size_t i = 0; i < each.met.size(); ++i) EXPECT_EQ(last["expectations"][i]["met"], each.met[i]) << i;
+        EXPECT_EQ(last["registers"].size(), 8u);
+        EXPECT_EQ(last["floats"].size(), 8u);
+        // Each text line with the time it came, in order, the first after a second of running.
+        const std::vector<nlohmann::json> texts = Texts(objects);
+        ASSERT_FALSE(texts.empty()) << run;
+        EXPECT_EQ(texts[0]["text"], "Macro running 1 s");
+        EXPECT_NEAR(texts[0]["seconds"].get<double>(), 1.0, 0.5);
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            EXPECT_GT(texts[i]["seconds"].get<double>(), texts[i - 1]["seconds"].get<double>());
+    }
+    // The simulator's memory windows serve its own builds only: none are kept as a controller's.
+    EXPECT_FALSE(fs::exists(data / "MemSpecs"));
+}
+
+TEST_F(TestCommandTest, AMetRunReportsTheTextsTimesAndFinalValues) {
+    const ZarvoRun run = Zarvo({"test", "counter.c", "--expect-text", "Macro running 2 s", "--expect-register",
+                                "0=20+-2", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run;
+    const nlohmann::json verdict = run.Objects().back();
+    EXPECT_EQ(verdict["file"], (work / "counter.c").string());
+    EXPECT_EQ(verdict["running"], true);
+    // The run ends when the last expected text has come.
+    EXPECT_NEAR(verdict["seconds"].get<double>(), 2.0, 0.5);
+    const nlohmann::json text = verdict["expectations"][0];
+    EXPECT_EQ(text["expect"], "text");
+    EXPECT_NEAR(text["seconds"].get<double>(), 2.0, 0.5);
+    const nlohmann::json registerZero = verdict["expectations"][1];
+    EXPECT_EQ(registerZero["expect"], "register");
+    EXPECT_EQ(registerZero["value"], 20);
+    EXPECT_EQ(registerZero["tolerance"], 2);
+    EXPECT_EQ(registerZero["actual"], verdict["registers"][0]);
+}
+
+TEST_F(TestCommandTest, AnImageRunsWithoutABuildAndAtTheWindowsOfLike) {
+    // A controller with memory windows of its own, met once by its serial number.
+    SimOptions options;
+    options.serialNumber = 0xC0FFEE;
+    options.memSpecs.programOrigin = 0x9D020000;
+    options.memSpecs.dataOrigin = 0xA0004000;
+    Simulator("127.0.0.2", options);
+    const ZarvoRun build = Zarvo({"build", "counter.c", "C0FFEE"});
+    ASSERT_EQ(build.exitCode, 0) << build;
+
+    const ZarvoRun run = Zarvo({"test", "counter.hnc", "--like", "C0FFEE", "--expect-text", "Macro running 1 s"});
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_NE(run.err.find("memory windows: program 9D020000 length 6000, data A0004000 length 2000"),
+              std::string::npos)
+        << run;
+    EXPECT_EQ(run.err.find("BUILD"), std::string::npos) << "an image is not built: " << run;
+}
+
+TEST_F(TestCommandTest, SigtermEndsTheRunAndItsSimulator) {
+    const pid_t zarvo = StartZarvo({"test", "counter.c", "--expect-text", "never sent", "--timeout", "600"}, "test");
+    ASSERT_GT(zarvo, 0);
+    ASSERT_TRUE(WaitForText("test.out", "Macro running 1 s")) << ReadFile(folder.Path() / "test.err");
+    EXPECT_EQ(EndProcess(zarvo, SIGTERM), 130);
+    const std::string errors = ReadFile(folder.Path() / "test.err");
+    const pid_t simulator = SimulatorOf(errors);
+    ASSERT_GT(simulator, 0) << errors;
+    ExpectEnded(simulator);
+    EXPECT_NE(errors.find("interrupted"), std::string::npos) << errors;
+}
+
+TEST_F(TestCommandTest, WrongUseFailsBeforeAnySimulatorStarts) {
+    const std::vector<std::vector<std::string>> uses = {
+        {"test"},
+        {"test", "counter.c", "--expect-register", "8=1"},
+        {"test", "counter.c", "--expect-register", "0=1.5"},
+        {"test", "counter.c", "--expect-float", "0=x"},
+        {"test", "counter.c", "--expect-text", ""},
+        {"test", "counter.c", "--timeout", "-1"},
+        {"test", "counter.c", "127.0.0.2", "--like", "1E240"},
+        {"test", "counter.c", "--like", "ABC"},
+    };
+    for (const std::vector<std::string>& use : uses) {
+        const ZarvoRun run = Zarvo(use);
+        EXPECT_EQ(run.exitCode, 1) << run;
+        EXPECT_EQ(SimulatorOf(run.err), 0) << run;
+    }
+    const ZarvoRun missing = Zarvo({"test", "missing.c"});
+    EXPECT_EQ(missing.exitCode, 6) << missing;
+}
+
+}  // namespace
