@@ -72,6 +72,32 @@ cmp "$work/zähler.c" "$work/назад.c" || fail "the uploaded source differs 
 zarvo upload назад.hnc "$device"
 expect 6 "upload over existing files"
 
+step "testing the macro on a zarvo-sim.exe of zarvo's own, one verdict after another"
+# Usage: test_verdict <exit code> <what> <arguments of zarvo test...>; the
+# simulator the run started must have ended with it.
+test_verdict() {
+  local want="$1" what="$2"
+  shift 2
+  zarvo test "$@"
+  expect "$want" "test ($what)"
+  local pid
+  pid="$(sed -n 's/.*zarvo-sim started on 127\.0\.0\.1 (process \([0-9]*\)).*/\1/p' "$tmp/stderr")"
+  [ -n "$pid" ] || fail "zarvo test ($what) named no simulator: $(cat "$tmp/stderr")"
+  # Wine's own list of its processes, by their Windows ids in hexadecimal.
+  if winedbg --command "info proc" 2>/dev/null | grep -qi "^ *=\? *$(printf '%08x' "$pid") "; then
+    fail "zarvo-sim.exe $pid outlived zarvo test ($what)"
+  fi
+}
+test_verdict 0 "met" zähler.c --expect-text "Macro running 1 s" --expect-text "Macro running 2 s" \
+  --expect-register 0=20±5 --json
+grep -q '"verdict":"passed"' <<<"$out" || fail "zarvo test did not pass: $out"
+grep -q '"text":"Macro running 1 s","seconds":' <<<"$out" || fail "zarvo test did not show the texts: $out"
+test_verdict 7 "a fail text" zähler.c --fail-text "running 1"
+test_verdict 8 "a time-out" zähler.c --expect-text "never sent" --timeout 2
+printf 'int main(void) { return undeclared_value; }\n' >"$work/kaputt.c"
+test_verdict 5 "a broken build" kaputt.c --json
+grep -q 'undeclared_value' <<<"$out" || fail "the failed build's log is not in the output: $out"
+
 step "a controller that does not answer"
 zarvo status 10.77.0.99
 expect 2 "status of a silent address"
