@@ -1,7 +1,10 @@
 // zarvo test as CI runs it: a real zarvo that starts its own zarvo-sim on
-// loopback, builds the example counter macro, downloads and runs it, and
+// loopback, builds the macro (or takes an image), downloads and runs it, and
 // judges what it sees; every verdict by its exit code and its JSON, and the
-// simulator ended afterwards whatever the verdict (also on SIGTERM).
+// simulator ended afterwards whatever the verdict (also on SIGTERM). An image
+// without a C macro's signature runs the simulator's fixed pattern: register
+// 0 counts tenths of seconds, float 0 is a sine of ten seconds, and every
+// second the text "Macro running N s".
 #include "cli_fixture.h"
 
 #include <signal.h>
@@ -22,6 +25,7 @@ protected:
         const fs::path examples = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples";
         WriteFile("counter.c", ReadFile(examples / "counter.c"));
         WriteFile("broken.c", BrokenMacro);
+        WriteFile("pattern.hnc", MacroBytes(3000, 7));
     }
 
     // The process id of the simulator the run says it started; 0 when it said none.
@@ -57,18 +61,18 @@ struct TestCase {
 TEST_F(TestCommandTest, EachVerdictHasItsExitCodeAndTheSimulatorEnds) {
     const TestCase cases[] = {
         {"every expectation met",
-         {"counter.c", "--expect-text", "Macro running 1 s", "--expect-text", "Macro running 2 s",
+         {"pattern.hnc", "--expect-text", "Macro running 1 s", "--expect-text", "Macro running 2 s",
           "--expect-register", "0=20\u00b13", "--expect-float", "0=0.95+-0.1", "--fail-text", "error"},
          0, "passed", {true, true, true, true, true}},
         {"a register other than expected",
-         {"counter.c", "--expect-text", "Macro running 1 s", "--expect-register", "0=500", "--expect-register",
+         {"pattern.hnc", "--expect-text", "Macro running 1 s", "--expect-register", "0=500", "--expect-register",
           "1=0"},
          7, "unmet", {true, false, true}},
         {"a fail text",
-         {"counter.c", "--fail-text", "running 2", "--expect-text", "never sent", "--timeout", "20"},
+         {"pattern.hnc", "--fail-text", "running 2", "--expect-text", "never sent", "--timeout", "20"},
          7, "unmet", {false, false}},
         {"expected texts in the wrong order time out",
-         {"counter.c", "--expect-text", "Macro running 2 s", "--expect-text", "Macro running 1 s", "--timeout", "3"},
+         {"pattern.hnc", "--expect-text", "Macro running 2 s", "--expect-text", "Macro running 1 s", "--timeout", "3"},
          8, "timed out", {true, false}},
         {"a broken build", {"broken.c", "--expect-text", "Macro running 1 s"}, 5, nullptr, {}},
     };
@@ -112,11 +116,11 @@ TEST_F(TestCommandTest, EachVerdictHasItsExitCodeAndTheSimulatorEnds) {
 }
 
 TEST_F(TestCommandTest, AMetRunReportsTheTextsTimesAndFinalValues) {
-    const ZarvoRun run = Zarvo({"test", "counter.c", "--expect-text", "Macro running 2 s", "--expect-register",
+    const ZarvoRun run = Zarvo({"test", "pattern.hnc", "--expect-text", "Macro running 2 s", "--expect-register",
                                 "0=20+-2", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run;
     const nlohmann::json verdict = run.Objects().back();
-    EXPECT_EQ(verdict["file"], (work / "counter.c").string());
+    EXPECT_EQ(verdict["file"], (work / "pattern.hnc").string());
     EXPECT_EQ(verdict["running"], true);
     // The run ends when the last expected text has come.
     EXPECT_NEAR(verdict["seconds"].get<double>(), 2.0, 0.5);
@@ -140,8 +144,10 @@ TEST_F(TestCommandTest, AnImageRunsWithoutABuildAndAtTheWindowsOfLike) {
     const ZarvoRun build = Zarvo({"build", "counter.c", "C0FFEE"});
     ASSERT_EQ(build.exitCode, 0) << build;
 
-    const ZarvoRun run = Zarvo({"test", "counter.hnc", "--like", "C0FFEE", "--expect-text", "Macro running 1 s"});
+    // Still running after a second: the simulator runs the image at the windows it was built for.
+    const ZarvoRun run = Zarvo({"test", "counter.hnc", "--like", "C0FFEE", "--timeout", "1", "--json"});
     EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_EQ(run.Objects().back()["running"], true) << run;
     EXPECT_NE(run.err.find("memory windows: program 9D020000 length 6000, data A0004000 length 2000"),
               std::string::npos)
         << run;
@@ -149,7 +155,7 @@ TEST_F(TestCommandTest, AnImageRunsWithoutABuildAndAtTheWindowsOfLike) {
 }
 
 TEST_F(TestCommandTest, SigtermEndsTheRunAndItsSimulator) {
-    const pid_t zarvo = StartZarvo({"test", "counter.c", "--expect-text", "never sent", "--timeout", "600"}, "test");
+    const pid_t zarvo = StartZarvo({"test", "pattern.hnc", "--expect-text", "never sent", "--timeout", "600"}, "test");
     ASSERT_GT(zarvo, 0);
     ASSERT_TRUE(WaitForText("test.out", "Macro running 1 s")) << ReadFile(folder.Path() / "test.err");
     EXPECT_EQ(EndProcess(zarvo, SIGTERM), 130);
@@ -158,6 +164,18 @@ TEST_F(TestCommandTest, SigtermEndsTheRunAndItsSimulator) {
     ASSERT_GT(simulator, 0) << errors;
     ExpectEnded(simulator);
     EXPECT_NE(errors.find("interrupted"), std::string::npos) << errors;
+}
+
+TEST_F(TestCommandTest, WithoutASimulatorBesideItTheRunSaysSo) {
+    const fs::path alone = folder.Path() / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(ZarvoProgram(), alone / "zarvo");
+    const ZarvoRun run = Run({(alone / "zarvo").string(), "test", "counter.c", "--json"});
+    EXPECT_EQ(run.exitCode, 2) << run;
+    const nlohmann::json failure = run.Object();
+    EXPECT_NE(failure["error"].get<std::string>().find("the simulator did not start: " + (alone / "zarvo-sim").string()),
+              std::string::npos)
+        << run;
 }
 
 TEST_F(TestCommandTest, WrongUseFailsBeforeAnySimulatorStarts) {

@@ -88,12 +88,15 @@ test_verdict() {
     fail "zarvo-sim.exe $pid outlived zarvo test ($what)"
   fi
 }
-test_verdict 0 "met" zähler.c --expect-text "Macro running 1 s" --expect-text "Macro running 2 s" \
+# An image without a C macro's signature runs the simulator's fixed pattern:
+# register 0 counts tenths of seconds, and every second "Macro running N s".
+head -c 3000 /dev/zero | tr '\0' 'x' >"$work/muster.hnc"
+test_verdict 0 "met" muster.hnc --expect-text "Macro running 1 s" --expect-text "Macro running 2 s" \
   --expect-register 0=20±5 --json
 grep -q '"verdict":"passed"' <<<"$out" || fail "zarvo test did not pass: $out"
 grep -q '"text":"Macro running 1 s","seconds":' <<<"$out" || fail "zarvo test did not show the texts: $out"
-test_verdict 7 "a fail text" zähler.c --fail-text "running 1"
-test_verdict 8 "a time-out" zähler.c --expect-text "never sent" --timeout 2
+test_verdict 7 "a fail text" muster.hnc --fail-text "running 1"
+test_verdict 8 "a time-out" muster.hnc --expect-text "never sent" --timeout 2
 printf 'int main(void) { return undeclared_value; }\n' >"$work/kaputt.c"
 test_verdict 5 "a broken build" kaputt.c --json
 grep -q 'undeclared_value' <<<"$out" || fail "the failed build's log is not in the output: $out"
