@@ -134,7 +134,7 @@ TEST_F(TestCommandTest, AMetRunReportsTheTextsTimesAndFinalValues) {
     EXPECT_EQ(registerZero["actual"], verdict["registers"][0]);
 }
 
-TEST_F(TestCommandTest, AnImageRunsWithoutABuildAndAtTheWindowsOfLike) {
+TEST_F(TestCommandTest, AnImageRunsWithoutABuildAtTheWindowsOfDeviceOrLike) {
     // A controller with memory windows of its own, met once by its serial number.
     SimOptions options;
     options.serialNumber = 0xC0FFEE;
@@ -144,14 +144,19 @@ TEST_F(TestCommandTest, AnImageRunsWithoutABuildAndAtTheWindowsOfLike) {
     const ZarvoRun build = Zarvo({"build", "counter.c", "C0FFEE"});
     ASSERT_EQ(build.exitCode, 0) << build;
 
-    // Still running after a second: the simulator runs the image at the windows it was built for.
-    const ZarvoRun run = Zarvo({"test", "counter.hnc", "--like", "C0FFEE", "--timeout", "1", "--json"});
-    EXPECT_EQ(run.exitCode, 0) << run;
-    EXPECT_EQ(run.Objects().back()["running"], true) << run;
-    EXPECT_NE(run.err.find("memory windows: program 9D020000 length 6000, data A0004000 length 2000"),
-              std::string::npos)
-        << run;
-    EXPECT_EQ(run.err.find("BUILD"), std::string::npos) << "an image is not built: " << run;
+    for (const std::vector<std::string>& windowsOf : {std::vector<std::string>{"127.0.0.2"}, {"--like", "C0FFEE"}}) {
+        SCOPED_TRACE(windowsOf.front());
+        std::vector<std::string> arguments = {"test", "counter.hnc", "--timeout", "1", "--json"};
+        arguments.insert(arguments.end(), windowsOf.begin(), windowsOf.end());
+        const ZarvoRun run = Zarvo(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run;
+        // Still running after a second: the simulator runs the image at the windows it was built for.
+        EXPECT_EQ(run.Objects().back()["running"], true) << run;
+        EXPECT_NE(run.err.find("memory windows: program 9D020000 length 6000, data A0004000 length 2000"),
+                  std::string::npos)
+            << run;
+        EXPECT_EQ(run.err.find("BUILD"), std::string::npos) << "an image is not built: " << run;
+    }
 }
 
 TEST_F(TestCommandTest, SigtermEndsTheRunAndItsSimulator) {
