@@ -91,6 +91,8 @@ bool Zarvo::BuildMacro(wxFileName source) {
         offlineMemSpecs ? *offlineMemSpecs : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
     // Kept for builds without the controller; a build goes on even when the data folder is read-only.
     if (!offlineMemSpecs && reply.Accepted()) KeepMemSpecs(serialNumber, reply);
+    // The folder comes first, so that the first build on a fresh machine has its linker script.
+    MakeBuildFolder();
     WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
                       HexText(reply.dataLength));
     return WriteBuildScript(values);

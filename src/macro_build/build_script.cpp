@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "macro_build/build_file_io.h"
@@ -15,9 +16,21 @@ bool ComposeBuildScript(const wxFileName& source, BuildScriptValues& values) {
     return false;
 }
 
-bool WriteBuildScript(const BuildScriptValues& values) {
+void MakeBuildFolder() {
     appDataPath = BuildFolder();
     // On a fresh machine the user data folder itself may be missing too.
     if (!wxDirExists(appDataPath)) wxFileName::Mkdir(appDataPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // The script deletes "obj" before it makes it anew; were it missing, the
+    // interpreter would say "The system cannot find the file specified." in
+    // the log of every first build. One that cannot be made fails in the
+    // script's own mkdir.
+    const wxString objects = appDataPath + wxFILE_SEP_PATH + "obj";
+    if (wxDirExists(appDataPath) && !wxDirExists(objects)) {
+        wxLogNull quiet;
+        wxFileName::Mkdir(objects);
+    }
+}
+
+bool WriteBuildScript(const BuildScriptValues& values) {
     return WriteBuildFile(appDataPath + wxFILE_SEP_PATH + "build.bat", BuildScriptText(values));
 }

@@ -9,6 +9,9 @@
 // pane, when a name holds what no batch script can carry.
 bool ComposeBuildScript(const wxFileName& source, BuildScriptValues& values);
 
-// Writes the script into the build folder, making the folder when missing;
-// false when the file cannot be opened.
+// Sets appDataPath to the build folder and makes the folder, with its "obj",
+// when missing: before the linker script is written into it.
+void MakeBuildFolder();
+
+// Writes the script into the build folder; false when the file cannot be opened.
 bool WriteBuildScript(const BuildScriptValues& values);

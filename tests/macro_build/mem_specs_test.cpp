@@ -214,13 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyOutcomeCase{"Silent", std::nullopt, OutcomeKind::Notice, kDownloadError}),
     [](const testing::TestParamInfo<ReplyOutcomeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MemSpecsBuild, AMissingBuildFolderFailsTheLinkerScriptAndIsThenMade) {
+// On a fresh machine the first build has every file it needs: the folder,
+// with the "obj" the script deletes first, is made before the linker script.
+TEST_F(MemSpecsBuild, AMissingBuildFolderIsMadeBeforeTheLinkerScript) {
     fs::remove_all(userData);
     StartController();
     EXPECT_TRUE(Build());
-    ExpectErrorBoxes({"Error opening file to write"});
-    EXPECT_TRUE(fs::is_directory(BuildFolder()));
-    EXPECT_FALSE(fs::exists(BuildFolder() / "pic32procdefs.ld"));
+    ExpectErrorBoxes({});
+    EXPECT_TRUE(fs::is_directory(BuildFolder() / "obj"));
+    EXPECT_TRUE(fs::exists(BuildFolder() / "pic32procdefs.ld"));
     EXPECT_TRUE(fs::exists(BuildFolder() / "build.bat"));
 }
 
