@@ -3,7 +3,9 @@
 namespace {
 
 const OptionSpec AttemptsOption = {"--attempts", "N", "how often a download may start (default 3; 1: never again)"};
-const OptionSpec IncludeOption = {"--include", "DIR", "the folder of the macro's headers (default: pic32 in the current folder)"};
+const OptionSpec IncludeOption = {"--include", "DIR",
+                                  "the folder of the macro's headers (default: pic32 in the current folder); "
+                                  "pic32 beside the macro is searched too"};
 
 }  // namespace
 

@@ -40,7 +40,8 @@ TEST_F(BuildScriptTest, RunsEveryStepInTheBuildFolderWithItsArguments) {
     const std::string gccCalls = sandbox.Read("Zarvo/pic32-gcc.exe.calls");
     // The first compile: working folder, search path, then the arguments as the tool sees them.
     const std::string firstCompile = zarvo + "\n" + zarvo + "\n-mprocessor=32MX675F512L\n-I\n" +
-                                     (sandbox.root / "work/pic32").string() + "\n-I\n" + zarvo + "\n-x\nc\n-c\n" +
+                                     (sandbox.root / "work/pic32").string() + "\n-I\n" +
+                                     (sandbox.root / "My Macros/pic32").string() + "\n-I\n" + zarvo + "\n-x\nc\n-c\n" +
                                      (sandbox.root / "My Macros/Probe Cycle.c").string() + "\n-o" + zarvo +
                                      "/obj/Probe Cycle.o\n-MMD\n-MF" + zarvo +
                                      "/obj/Probe Cycle.d\n-D__DEBUG\n-g\n-G\n0\n-O1\n-fno-forward-propagate\n--\n";

@@ -23,13 +23,13 @@ std::string ExpectedScript(const std::string& setLines) {
 CD /D "%appDataPath%"
 RD /S /Q "%appDataPath%\obj"
 mkdir "%appDataPath%\obj"
-pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%appDataPath%" -x c -c "%macroPath%\%macroName%.c" -o"%appDataPath%\obj\%macroName%.o" -MMD -MF"%appDataPath%\obj\%macroName%.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%macroPath%\pic32" -I "%appDataPath%" -x c -c "%macroPath%\%macroName%.c" -o"%appDataPath%\obj\%macroName%.o" -MMD -MF"%appDataPath%\obj\%macroName%.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
 IF %ERRORLEVEL% NEQ 0 GOTO failed
-pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -c -MMD -MF"%appDataPath%\obj\startup.d" -D__DEBUG "startup.S" -o"%appDataPath%\obj\startup.o" -Wa,--defsym=__DEBUG=1
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%macroPath%\pic32" -c -MMD -MF"%appDataPath%\obj\startup.d" -D__DEBUG "startup.S" -o"%appDataPath%\obj\startup.o" -Wa,--defsym=__DEBUG=1
 IF %ERRORLEVEL% NEQ 0 GOTO failed
-pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%appDataPath%" -x c -c "%appDataPath%\CMacro.c" -o"%appDataPath%\obj\CMacro.o" -MMD -MF"%appDataPath%\obj\CMacro.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%macroPath%\pic32" -I "%appDataPath%" -x c -c "%appDataPath%\CMacro.c" -o"%appDataPath%\obj\CMacro.o" -MMD -MF"%appDataPath%\obj\CMacro.d" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate
 IF %ERRORLEVEL% NEQ 0 GOTO failed
-pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" "%appDataPath%\obj\%macroName%.o" "%appDataPath%\obj\startup.o" "%appDataPath%\obj\CMacro.o" -o"%appDataPath%\obj\%macroName%.elf" -nostdlib -mno-float "libm.a" -G 0 -Wl,--script="%appDataPath%\elf32pic32mx.x.ld",--defsym=__MPLAB_BUILD=1,--defsym=__MPLAB_DEBUG=1,-Map="%appDataPath%\CMacro.map"
+pic32-gcc.exe -mprocessor=32MX675F512L -I "%currentDirectory%" -I "%macroPath%\pic32" "%appDataPath%\obj\%macroName%.o" "%appDataPath%\obj\startup.o" "%appDataPath%\obj\CMacro.o" -o"%appDataPath%\obj\%macroName%.elf" -nostdlib -mno-float "libm.a" -G 0 -Wl,--script="%appDataPath%\elf32pic32mx.x.ld",--defsym=__MPLAB_BUILD=1,--defsym=__MPLAB_DEBUG=1,-Map="%appDataPath%\CMacro.map"
 IF %ERRORLEVEL% NEQ 0 GOTO failed
 pic32-bin2hex.exe "obj\%macroName%.elf"
 IF %ERRORLEVEL% NEQ 0 GOTO failed
