@@ -72,6 +72,11 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   endif()
 
+  set(kit_folder zarvo-macro-loader/pic32-toolchain)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/tools/pic32-toolchain/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvo-macro-loader/pic32-toolchain USE_SOURCE_PERMISSIONS)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/${kit_folder} USE_SOURCE_PERMISSIONS)
+  # The programs look for the kit in ../share beside their own folder: the
+  # build tree links the source tree's kit there, so its programs find it too.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/zarvo-macro-loader)
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tools/pic32-toolchain ${CMAKE_BINARY_DIR}/share/${kit_folder} SYMBOLIC)
 endif()

@@ -44,6 +44,12 @@ const std::vector<CommandSpec>& Commands() {
          "--like SERIAL, and needs no controller at all.\n",
          OperandKind::File,
          {{"--like", "SERIAL", "the kept layout of the controller with that serial number"}, IncludeOption}},
+        {"setup", "zarvo setup [--force] [--json]", "install the PIC32 toolchain kit into the data folder",
+         "Installs the stand-in PIC32 toolchain kit that comes with the program (in\n"
+         "../share/zarvo-macro-loader/pic32-toolchain beside its folder) into the\n"
+         "data folder's build folder, as the first build there does by itself when\n"
+         "the folder holds no toolchain. A toolchain already there stays unless --force.\n",
+         OperandKind::None, {{"--force", nullptr, "replace a toolchain already there with the kit"}}},
         {"download", "zarvo download FILE (DEVICE... | --all) [--run] [--attempts N] [--include DIR] [--json]",
          "download and verify a macro",
          "Downloads the macro (a .c is built first, once for every controller\n"

@@ -8,6 +8,7 @@ ExitCode RunList(CommandContext& context);
 ExitCode RunStatus(CommandContext& context);
 ExitCode RunProgramControl(CommandContext& context);  // run, stop, autorun
 ExitCode RunBuild(CommandContext& context);
+ExitCode RunSetup(CommandContext& context);  // the toolchain kit into the data folder
 ExitCode RunTransfer(CommandContext& context);        // download, verify
 ExitCode RunUpload(CommandContext& context);
 ExitCode RunMonitor(CommandContext& context);

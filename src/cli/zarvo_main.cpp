@@ -37,7 +37,7 @@ Command FindCommand(const std::string& name) {
         {"stop", RunProgramControl}, {"autorun", RunProgramControl}, {"build", RunBuild},
         {"download", RunTransfer}, {"verify", RunTransfer},      {"upload", RunUpload},
         {"monitor", RunMonitor},   {"watch", RunWatch},          {"test", RunTest},
-        {"completion", RunCompletion},
+        {"completion", RunCompletion}, {"setup", RunSetup},
     };
     for (const auto& [commandName, command] : commands)
         if (name == commandName) return command;

@@ -5,6 +5,7 @@
 
 #include "macro_build/build_file_io.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/toolchain_kit.h"
 #include "platform/process.h"
 #include "platform/path_text.h"
 
@@ -33,6 +34,8 @@ private:
 
 int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch) {
     if (!prepare(buildLog)) return -1;
+    // A script without its tools would fail in the interpreter's words.
+    if (!ReadyToolchain(appDataPath, buildLog)) return -1;
 
     const wxString logPath = appDataPath + wxFILE_SEP_PATH + "build.log";
     // The interpreter reads the script's own spelling: backslashes, quoted paths.

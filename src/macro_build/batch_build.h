@@ -23,8 +23,9 @@ using BuildPreparation = std::function<bool(std::string& buildLog)>;
 
 // Has prepare write the build files, runs "build.bat" with its error output
 // in "build.log", and appends the error lines and the log to buildLog.
-// Returns 0 when every step succeeded, -1 when no script was written,
-// BuildCancelled when the watch asked for it (the interpreter and every
-// program it started are ended first), otherwise the interpreter's exit code
-// or the system's error code for a failed start.
+// A build folder without a toolchain first gets the kit (toolchain_kit.h).
+// Returns 0 when every step succeeded, -1 when no script was written or no
+// toolchain is there, BuildCancelled when the watch asked for it (the
+// interpreter and every program it started are ended first), otherwise the
+// interpreter's exit code or the system's error code for a failed start.
 int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch = {});

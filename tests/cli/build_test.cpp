@@ -43,9 +43,14 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
                                 {"ZARVO_DATA_DIR=" + (folder.Path() / "elsewhere").string()});
     EXPECT_EQ(text.exitCode, 0) << text;
     EXPECT_NE(text.out.find("BUILD SUCCESS"), std::string::npos) << text;
+    // The environment's data folder has no toolchain yet: the build installs the kit there.
     const ZarvoRun elsewhere = Zarvo({"build", "counter.c", "127.0.0.2", "--json"},
                                      {"ZARVO_DATA_DIR=" + (folder.Path() / "elsewhere").string()});
-    EXPECT_EQ(elsewhere.exitCode, 5) << elsewhere;
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere;
+    EXPECT_NE(elsewhere.out.find("The build folder " + (folder.Path() / "elsewhere" / "Zarvo").string() +
+                                 " had no PIC32 toolchain: installed the toolchain kit from "),
+              std::string::npos)
+        << elsewhere;
 }
 
 // Every Mem Specs reply is kept in the data folder: a build without a
