@@ -108,6 +108,8 @@ std::optional<Watched> WatchMacro(CommandContext& context, TestSimulator& simula
             watched.stopped = true;
             break;
         }
+        // Ctrl-C at a terminal ends the simulator too: the interruption is the cause, and is handled first.
+        context.window.KeepAlive();
         if (simulator.Ended() || !controller.online) {
             failure = {ExitCode::NoResponse, simulator.Ended() ? "the simulator ended" : "the simulator stopped answering"};
             answering = false;
@@ -264,8 +266,10 @@ ExitCode RunTest(CommandContext& context) {
     TestSimulator simulator;
     EndOnInterrupt(context, [] { return std::string(); }, [&simulator] { simulator.Stop(); });
     std::string error;
-    if (!simulator.Start(windows, error))
+    if (!simulator.Start(windows, error)) {
+        context.window.KeepAlive();  // an interruption ended it, when one came
         return context.Fail({ExitCode::NoResponse, "the simulator did not start: " + error});
+    }
     context.reporter.Message(MessageLevel::Info, "zarvo-sim started on " + simulator.Address() + " (process " +
                                                      std::to_string(simulator.ProcessId()) + ")");
     const DeviceTarget target{simulator.Address(), "127.0.0.1", {}};

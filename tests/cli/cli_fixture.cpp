@@ -62,7 +62,7 @@ ZarvoRun CliTest::Run(const std::vector<std::string>& arguments, const std::vect
     return {captured.exitCode, captured.output, captured.errors};
 }
 
-pid_t CliTest::StartZarvo(const std::vector<std::string>& arguments, const std::string& name) const {
+pid_t CliTest::StartZarvo(const std::vector<std::string>& arguments, const std::string& name, bool ownGroup) const {
     std::vector<std::string> command = {ZarvoProgram()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -79,8 +79,15 @@ pid_t CliTest::StartZarvo(const std::vector<std::string>& arguments, const std::
         posix_spawn_file_actions_addopen(&actions, stream, (folder.Path() / (name + suffix)).c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()), 0);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -97,8 +104,8 @@ bool CliTest::WaitForText(const std::string& file, const std::string& text, int 
     return false;
 }
 
-int CliTest::EndProcess(pid_t pid, int signal) {
-    kill(pid, signal);
+int CliTest::EndProcess(pid_t pid, int signal, bool wholeGroup) {
+    kill(wholeGroup ? -pid : pid, signal);
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

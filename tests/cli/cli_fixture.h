@@ -42,14 +42,16 @@ protected:
     static std::string ZarvoProgram();
     // Starts zarvo with the arguments in the background, in the working
     // folder, its standard output and error into NAME.out and NAME.err of
-    // the scratch folder; its process id.
-    pid_t StartZarvo(const std::vector<std::string>& arguments, const std::string& name) const;
+    // the scratch folder; its process id. With ownGroup it leads a process
+    // group of its own, as a terminal's foreground job does.
+    pid_t StartZarvo(const std::vector<std::string>& arguments, const std::string& name, bool ownGroup = false) const;
     // Waits until the scratch folder's file holds the text count times.
     bool WaitForText(const std::string& file, const std::string& text, int count = 1,
                      std::chrono::seconds limit = std::chrono::seconds(120)) const;
-    // Sends the signal to the process and waits for it: its exit code, or
-    // 128 + the signal that ended it.
-    static int EndProcess(pid_t pid, int signal);
+    // Sends the signal to the process (with wholeGroup to its process group,
+    // as Ctrl-C at a terminal does) and waits for it: its exit code, or 128 +
+    // the signal that ended it.
+    static int EndProcess(pid_t pid, int signal, bool wholeGroup = false);
 
     // A simulated controller on the address, served until the test ends.
     SimServer& Simulator(const std::string& address, SimOptions options = {});

@@ -159,16 +159,26 @@ TEST_F(TestCommandTest, AnImageRunsWithoutABuildAtTheWindowsOfDeviceOrLike) {
     }
 }
 
-TEST_F(TestCommandTest, SigtermEndsTheRunAndItsSimulator) {
-    const pid_t zarvo = StartZarvo({"test", "pattern.hnc", "--expect-text", "never sent", "--timeout", "600"}, "test");
-    ASSERT_GT(zarvo, 0);
-    ASSERT_TRUE(WaitForText("test.out", "Macro running 1 s")) << ReadFile(folder.Path() / "test.err");
-    EXPECT_EQ(EndProcess(zarvo, SIGTERM), 130);
-    const std::string errors = ReadFile(folder.Path() / "test.err");
-    const pid_t simulator = SimulatorOf(errors);
-    ASSERT_GT(simulator, 0) << errors;
-    ExpectEnded(simulator);
-    EXPECT_NE(errors.find("interrupted"), std::string::npos) << errors;
+TEST_F(TestCommandTest, AnInterruptionEndsTheRunAndItsSimulator) {
+    struct Interruption {
+        const char* name;
+        int signal;
+        bool wholeGroup;  // as Ctrl-C at a terminal, which reaches the simulator too
+    };
+    for (const Interruption& each : {Interruption{"SIGTERM to zarvo", SIGTERM, false},
+                                     Interruption{"Ctrl-C", SIGINT, true}}) {
+        SCOPED_TRACE(each.name);
+        const pid_t zarvo = StartZarvo({"test", "pattern.hnc", "--expect-text", "never sent", "--timeout", "600"},
+                                       "test", each.wholeGroup);
+        ASSERT_GT(zarvo, 0);
+        ASSERT_TRUE(WaitForText("test.out", "Macro running 1 s")) << ReadFile(folder.Path() / "test.err");
+        EXPECT_EQ(EndProcess(zarvo, each.signal, each.wholeGroup), 130);
+        const std::string errors = ReadFile(folder.Path() / "test.err");
+        const pid_t simulator = SimulatorOf(errors);
+        ASSERT_GT(simulator, 0) << errors;
+        ExpectEnded(simulator);
+        EXPECT_NE(errors.find("error: interrupted"), std::string::npos) << errors;
+    }
 }
 
 TEST_F(TestCommandTest, WithoutASimulatorBesideItTheRunSaysSo) {
