@@ -2,14 +2,14 @@
 
 #include <wx/bookctrl.h>
 #include <wx/filedlg.h>
-#include <wx/file.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include "app/channel_check_box.h"
 #include "app/file_dialog_filter.h"
 #include "app/first_show.h"
+#include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -84,9 +84,8 @@ void PlotPage::OnPauseClick(wxCommandEvent&) {
 bool PlotPage::SaveCsv(const wxString& path) const {
     std::string text = ValueCsvHeader();
     for (const ValueSample& sample : history.Samples()) text += ValueCsvRow(sample);
-    const wxLogNull quiet;  // the failure is reported once, below
-    wxFile file;
-    return file.Create(path, true) && file.Write(text.data(), text.size()) == text.size() && file.Close();
+    // Whole or not at all: a full disk leaves an older file as it was.
+    return platform::WriteWholeFile(platform::NarrowPath(path), text).Done();
 }
 
 void PlotPage::OnSaveClick(wxCommandEvent&) {

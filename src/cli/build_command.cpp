@@ -1,8 +1,6 @@
 #include <memory>
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
@@ -11,6 +9,8 @@
 #include "macro_build/build_folder.h"
 #include "macro_build/build_folder_lock.h"
 #include "macro_build/kept_mem_specs.h"
+#include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -55,9 +55,13 @@ ExitCode RunBuild(CommandContext& context) {
 
     wxFileName image(source);
     image.SetExt("hnc");
-    wxLogNull quiet;  // the failure is reported once, below
-    if (!wxCopyFile(BuiltImagePath(source), image.GetFullPath(), true))
-        return context.Fail({ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath())}, details);
+    // Whole or not at all: a full disk leaves no half an image beside the source.
+    const platform::FileWriteOutcome copied = platform::CopyWholeFile(platform::NarrowPath(BuiltImagePath(source)),
+                                                                      platform::NarrowPath(image.GetFullPath()));
+    if (!copied.Done())
+        return context.Fail(
+            {ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath()) + ": " + copied.reason},
+            details);
     const wxULongLong bytes = image.GetSize();
     JsonObject built;
     if (target) built.Add("device", target->address);

@@ -17,6 +17,7 @@
 #include "macro_build/build_folder_lock.h"
 #include "macro_build/kept_mem_specs.h"
 #include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -95,9 +96,10 @@ public:
 
 private:
     static bool CopyImage(TerminalWindow& window, const wxFileName& source, const wxString& image) {
-        const wxLogNull quiet;  // reported below
-        if (wxCopyFile(BuiltImagePath(source), image, true)) return true;
-        window.RecordFailure({ExitCode::FileError, "cannot copy the built image to " + Utf8(image)});
+        const platform::FileWriteOutcome copied =
+            platform::CopyWholeFile(platform::NarrowPath(BuiltImagePath(source)), platform::NarrowPath(image));
+        if (copied.Done()) return true;
+        window.RecordFailure({ExitCode::FileError, "cannot copy the built image to " + Utf8(image) + ": " + copied.reason});
         return false;
     }
 

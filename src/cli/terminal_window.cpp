@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/textfile.h>
 
+#include "macro_build/batch_build.h"
 #include "macro_build/build_folder.h"
 #include "platform/terminal.h"
 
@@ -86,8 +87,10 @@ void TerminalWindow::BuildStarted(const wxFileName&) { failureBeforeBuild_ = fai
 void TerminalWindow::BuildEnded(int result) {
     if (reporter_.Level() == Verbosity::Verbose) ShowBuildCommands();
     // The build goes on after its boxes (a linker script it cannot write, as
-    // in a build folder's first build): its own verdict is what counts.
-    failure_ = failureBeforeBuild_;
+    // in a build folder's first build): its own verdict is what counts, but
+    // when nothing could run, a build file it could not write is why.
+    const bool fileError = !failureBeforeBuild_ && failure_ && failure_->code == ExitCode::FileError;
+    if (result != BuildNotPrepared || !fileError) failure_ = failureBeforeBuild_;
     if (result != 0)
         RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
                        false});

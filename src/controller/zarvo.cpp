@@ -8,6 +8,7 @@
 #include "macro_build/linker_script.h"
 #include "macro_build/mem_specs.h"
 #include "platform/ipv4_text.h"
+#include "seam/window_seam.h"
 #include "transfer/download.h"
 #include "transfer/macro_image.h"
 #include "transfer/program_control.h"
@@ -89,12 +90,17 @@ bool Zarvo::BuildMacro(wxFileName source) {
     if (!ComposeBuildScript(source, values)) return false;
     const MemSpecsReply reply =
         offlineMemSpecs ? *offlineMemSpecs : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
-    // Kept for builds without the controller; a build goes on even when the data folder is read-only.
-    if (!offlineMemSpecs && reply.Accepted()) KeepMemSpecs(serialNumber, reply);
+    // Kept for builds without the controller; the build goes on when they cannot be, and says so.
+    if (!offlineMemSpecs && reply.Accepted()) {
+        const wxString notKept = KeepMemSpecs(serialNumber, reply);
+        if (!notKept.empty()) Window().WriteBuildText("NOTE: The Mem Specs are not kept: " + notKept + "\n");
+    }
     // The folder comes first, so that the first build on a fresh machine has its linker script.
     MakeBuildFolder();
-    WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
-                      HexText(reply.dataLength));
+    // A linker script that cannot be written (a full disk) ends the build: no link can succeed without it.
+    if (!WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
+                           HexText(reply.dataLength)))
+        return false;
     return WriteBuildScript(values);
 }
 

@@ -33,9 +33,9 @@ private:
 }  // namespace
 
 int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch) {
-    if (!prepare(buildLog)) return -1;
+    if (!prepare(buildLog)) return BuildNotPrepared;
     // A script without its tools would fail in the interpreter's words.
-    if (!ReadyToolchain(appDataPath, buildLog)) return -1;
+    if (!ReadyToolchain(appDataPath, buildLog)) return BuildNotPrepared;
 
     const wxString logPath = appDataPath + wxFILE_SEP_PATH + "build.log";
     // The interpreter reads the script's own spelling: backslashes, quoted paths.

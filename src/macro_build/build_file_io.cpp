@@ -6,12 +6,15 @@
 #include <wx/file.h>
 #include <wx/log.h>
 
-bool WriteBuildFile(const wxString& path, const std::string& bytes) {
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Create(path, true)) return false;
-    file.Write(bytes.data(), bytes.size());
-    return true;
+#include "platform/path_text.h"
+
+platform::FileWriteOutcome WriteBuildFile(const wxString& path, const std::string& bytes) {
+    return platform::WriteWholeFile(platform::NarrowPath(path), bytes);
+}
+
+Outcome BuildFileError(const wxString& path, const platform::FileWriteOutcome& written) {
+    if (written.error == platform::FileWriteError::Open) return Outcome::FileErrorAt(path, "Error opening file to write");
+    return Outcome::WriteErrorAt(path, written.reason);
 }
 
 bool AppendFileBytes(const wxString& path, std::size_t offset, std::size_t maxBytes, std::string& text) {

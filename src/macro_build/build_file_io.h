@@ -8,9 +8,15 @@
 
 #include <wx/string.h>
 
-// Creates or replaces the file. False when it cannot be opened; the write
-// itself is not checked.
-bool WriteBuildFile(const wxString& path, const std::string& bytes);
+#include "platform/whole_file.h"
+#include "seam/outcome.h"
+
+// Creates or replaces the file, whole or not at all.
+platform::FileWriteOutcome WriteBuildFile(const wxString& path, const std::string& bytes);
+
+// The message box for a build file that could not be written: the one for a
+// file that cannot be opened, or the system's words for a write that failed.
+Outcome BuildFileError(const wxString& path, const platform::FileWriteOutcome& written);
 
 // Appends at most maxBytes of the file from the offset on (what is there
 // now; the file may still grow); false when it cannot be opened.

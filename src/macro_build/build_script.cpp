@@ -32,5 +32,11 @@ void MakeBuildFolder() {
 }
 
 bool WriteBuildScript(const BuildScriptValues& values) {
-    return WriteBuildFile(appDataPath + wxFILE_SEP_PATH + "build.bat", BuildScriptText(values));
+    const wxString path = appDataPath + wxFILE_SEP_PATH + "build.bat";
+    const platform::FileWriteOutcome written = WriteBuildFile(path, BuildScriptText(values));
+    // A script that cannot be opened is told by the build's log alone; one
+    // that cannot be written (a full disk) is a file error of its own.
+    if (written.error == platform::FileWriteError::Write)
+        Window().ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
+    return written.Done();
 }

@@ -13,5 +13,6 @@ bool ComposeBuildScript(const wxFileName& source, BuildScriptValues& values);
 // when missing: before the linker script is written into it.
 void MakeBuildFolder();
 
-// Writes the script into the build folder; false when the file cannot be opened.
+// Writes the script into the build folder; false when the file cannot be
+// written whole (after a message box when the writing itself failed).
 bool WriteBuildScript(const BuildScriptValues& values);

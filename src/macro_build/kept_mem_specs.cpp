@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
 #include <wx/ffile.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include "macro_build/build_folder.h"
+#include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 std::optional<MemSpecsReply> offlineMemSpecs;
 
@@ -41,14 +44,9 @@ std::string Text(const MemSpecsReply& reply) {
     return text;
 }
 
-// Written beside and then renamed over the old file: a reader never sees half of it.
-bool WriteKept(const std::string& name, const std::string& text) {
-    wxLogNull quiet;  // the caller reports
-    const wxString path = KeptPath(name);
-    const wxString partial = path + ".partial";
-    wxFFile file(partial, "wb");
-    if (!file.IsOpened() || !file.Write(text.data(), text.size()) || !file.Close()) return false;
-    return wxRenameFile(partial, path, true);
+// Written whole beside and moved over the old file: a reader never sees half of it.
+platform::FileWriteOutcome WriteKept(const std::string& name, const std::string& text) {
+    return platform::WriteWholeFile(platform::NarrowPath(KeptPath(name)), text);
 }
 
 std::optional<MemSpecsReply> ReadKept(const std::string& name) {
@@ -68,14 +66,18 @@ std::optional<MemSpecsReply> ReadKept(const std::string& name) {
 
 }  // namespace
 
-bool KeepMemSpecs(const std::string& serialNumber, const MemSpecsReply& reply) {
+wxString KeepMemSpecs(const std::string& serialNumber, const MemSpecsReply& reply) {
     wxLogNull quiet;
     if (!wxFileName::DirExists(KeptFolder()) && !wxFileName::Mkdir(KeptFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        return false;
+        return "the folder " + KeptFolder() + " cannot be made";
     const std::string text = Text(reply);
-    const std::optional<std::string> serial = SerialFileName(serialNumber);
-    const bool bySerial = !serial || WriteKept(*serial, text);
-    return WriteKept(LastName, text) && bySerial;
+    std::vector<std::string> names{LastName};
+    if (const std::optional<std::string> serial = SerialFileName(serialNumber)) names.push_back(*serial);
+    for (const std::string& name : names) {
+        const platform::FileWriteOutcome written = WriteKept(name, text);
+        if (!written.Done()) return KeptPath(name) + " cannot be written (" + wxString::FromUTF8(written.reason) + ")";
+    }
+    return wxEmptyString;
 }
 
 std::optional<MemSpecsReply> KeptMemSpecs(const std::string& serialNumber) {

@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 
+#include <wx/string.h>
+
 #include "macro_build/mem_specs.h"
 
 // Keeps an accepted reply under the serial number (letters in any case; an
-// empty or malformed one keeps it as the last reply only). False when the
-// data folder cannot be written.
-bool KeepMemSpecs(const std::string& serialNumber, const MemSpecsReply& reply);
+// empty or malformed one keeps it as the last reply only). Empty when kept;
+// otherwise what could not be written, and why (a full disk leaves no
+// half-written file behind).
+wxString KeepMemSpecs(const std::string& serialNumber, const MemSpecsReply& reply);
 
 // The reply kept for the serial number, or the last one kept of any
 // controller; nothing when none is (or the file is damaged).

@@ -2,6 +2,7 @@
 
 #include <wx/defs.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 
 #include "macro_build/build_file_io.h"
 #include "macro_build/build_folder.h"
@@ -78,9 +79,14 @@ bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& progra
                            const wxString& dataLength) {
     // The build folder is not made here; a first build finds it missing.
     const wxString path = BuildFolder() + wxFILE_SEP_PATH + "pic32procdefs.ld";
-    if (!WriteBuildFile(path, LinkerScriptText(programOrigin, programLength, dataOrigin, dataLength))) {
-        Window().ShowMessage(Outcome::FileErrorAt(path, "Error opening file to write"), "", wxOK | wxICON_ERROR, true);
-        return false;
+    const platform::FileWriteOutcome written =
+        WriteBuildFile(path, LinkerScriptText(programOrigin, programLength, dataOrigin, dataLength));
+    if (written.Done()) return true;
+    // The build goes on: its link step must not find an earlier build's memory windows.
+    {
+        const wxLogNull quiet;
+        if (wxFileExists(path)) wxRemoveFile(path);
     }
-    return true;
+    Window().ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
+    return false;
 }

@@ -12,6 +12,7 @@ std::string LinkerScriptText(const wxString& programOrigin, const wxString& prog
                              const wxString& dataLength);
 
 // Writes the file into the build folder; false after telling the user it
-// could not be opened.
+// could not be opened or written, and with no file left there (an earlier
+// build's, of other memory windows, included).
 bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
                            const wxString& dataLength);

@@ -59,4 +59,9 @@ struct Outcome {
         error.path = file;
         return error;
     }
+    // A file opened but not written whole (a full disk): its name and the system's words.
+    static Outcome WriteErrorAt(const wxString& file, const std::string& reason) {
+        const wxString name = file.AfterLast('/').AfterLast('\\');
+        return FileErrorAt(file, "Error writing file " + name + " (" + wxString::FromUTF8(reason) + ")");
+    }
 };

@@ -6,6 +6,8 @@
 #include <wx/log.h>
 
 #include "platform/ipv4_text.h"
+#include "platform/path_text.h"
+#include "platform/whole_file.h"
 #include "transfer/block_read.h"
 #include "transfer/image_read_back.h"
 #include "transfer/macro_image.h"
@@ -18,19 +20,6 @@ namespace {
 // The status reply's size field saturates: at this value it no longer tells the size.
 constexpr std::uint32_t StatusSizeCap = 0xFFFF;
 
-// The toolkit logs file errors itself; the user hears of them once, from us.
-bool OpenQuietly(wxTempFile& file, const wxString& path) {
-    wxLogNull quiet;
-    return file.Open(path);
-}
-
-// Writes the bytes and renames the temporary file into place.
-bool WriteAndCommit(wxTempFile& file, const std::uint8_t* bytes, std::size_t length) {
-    wxLogNull quiet;
-    if (length != 0 && !file.Write(bytes, length)) return false;
-    return file.Commit();
-}
-
 // Whether the file holds exactly the bytes; false when it cannot be read.
 bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
     wxLogNull quiet;
@@ -42,12 +31,19 @@ bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 const char* const OpenErrorText = "Error opening file to write";
-const char* const WriteErrorText = "Error writing file";
 
-// Writes the bytes into the file's temporary copy and puts it in place.
-Outcome WrittenInto(wxTempFile& output, const std::uint8_t* bytes, std::size_t length, const wxFileName& file) {
-    if (WriteAndCommit(output, bytes, length)) return {};
-    return EndWith(Outcome::FileErrorAt(file.GetFullPath(), WriteErrorText));
+// The file written beside its name, moved into place only when whole.
+platform::PendingFile PendingOutput(const wxFileName& file) {
+    return platform::PendingFile(platform::NarrowPath(file.GetFullPath()));
+}
+
+// Writes the bytes into the file's pending copy and puts it in place.
+Outcome WrittenInto(platform::PendingFile& output, const std::uint8_t* bytes, std::size_t length,
+                    const wxFileName& file) {
+    output.Write(bytes, length);
+    const platform::FileWriteOutcome written = output.Commit(platform::Existing::Replace);
+    if (written.Done()) return {};
+    return EndWith(Outcome::WriteErrorAt(file.GetFullPath(), written.reason));
 }
 
 // Tells the user why a read-back gave no image; always false.
@@ -92,8 +88,8 @@ Outcome MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen,
 Outcome UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file) {
     // Written beside the file and renamed over it at the end, so a failed
     // upload leaves an existing file as it was.
-    wxTempFile output;
-    if (!OpenQuietly(output, file.GetFullPath())) return EndWith(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
+    platform::PendingFile output = PendingOutput(file);
+    if (!output.Outcome().Done()) return EndWith(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
 
     std::optional<std::uint32_t> statusWords;
     if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
@@ -125,9 +121,8 @@ Outcome UploadImage(const ControllerConnection& connection, const ControllerStat
     // Keeping a newer local source means writing nothing at all.
     const Outcome replace = MayReplaceSource(sourceFile, file, content.source);
     if (!replace.Done()) return replace;
-    wxTempFile source;
-    if (!OpenQuietly(source, sourceFile.GetFullPath()))
-        return EndWith(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
+    platform::PendingFile source = PendingOutput(sourceFile);
+    if (!source.Outcome().Done()) return EndWith(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
     // The chosen file receives the compiled image, unless it is the .c file
     // itself: then the source is what stays.
     const Outcome chosenWritten = sourceFile.SameAs(file)

@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         // These reach the controller, and still leave the folder as it was.
         LooseCheck{"SourceTooLargeToTakeIn", {"upload", "back.hnc", "127.0.0.2"}, 6,
                    "The source stored with the macro is too large"},
-        // The toolkit's own error on the way goes through the reporter too.
-        LooseCheck{"BuildFolderThatCannotBeMade", {"build", "garbage.c", "127.0.0.2", "--data-dir", "~/blocked"}, 5,
+        // The toolkit's own error on the way goes through the reporter too;
+        // build files that cannot be written are a file error, not a failed build.
+        LooseCheck{"BuildFolderThatCannotBeMade", {"build", "garbage.c", "127.0.0.2", "--data-dir", "~/blocked"}, 6,
                    "Error opening file to write: ~/blocked/Zarvo/pic32procdefs.ld"}),
     NamedByField());
 

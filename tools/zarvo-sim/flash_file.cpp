@@ -1,12 +1,11 @@
 #include "flash_file.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "link/byte_order.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -44,23 +43,9 @@ bool WriteFlashFile(const std::string& path, const StoredMacro& macro, std::stri
     PutU32(head + 12, static_cast<std::uint32_t>(macro.words.size()));
     for (std::size_t word = 0; word < macro.words.size(); ++word) PutU16(&bytes[HeadSize + 2 * word], macro.words[word]);
 
-    // Written aside and renamed over the old file, so a crash never leaves half a macro.
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    // std::rename does not replace an existing file on Windows.
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        error = "cannot replace " + path;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Written whole aside and moved over the old file, so neither a crash nor a full disk leaves half a macro.
+    const platform::FileWriteOutcome written =
+        platform::WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
+    if (!written.Done()) error = "cannot write " + path + ": " + written.reason;
+    return written.Done();
 }
