@@ -1,3 +1,8 @@
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -5,6 +10,9 @@
 
 #include "cli/commands.h"
 #include "cli/macro_file.h"
+#include "platform/path_text.h"
+#include "platform/process.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -14,12 +22,34 @@ wxFileName SourceBeside(const wxFileName& file) {
     return source;
 }
 
+const char* const StagingPrefix = ".zarvo-upload-";
+
+// Removes the staging folders that uploads ended without a word (killed, or
+// the machine went down) left in the folder: those of processes that no
+// longer run, and one of our own id, which we have not made yet.
+void RemoveAbandonedStaging(const wxString& folder) {
+    wxDir dir(folder);
+    if (!dir.IsOpened()) return;
+    std::vector<wxString> abandoned;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(StagingPrefix) + "*", wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        unsigned long id = 0;
+        const wxString digits = name.Mid(std::strlen(StagingPrefix));
+        if (digits.empty() || !digits.IsNumber() || !digits.ToULong(&id)) continue;
+        if (id == wxGetProcessId() || !platform::ProcessAlive(id)) abandoned.push_back(name);
+    }
+    for (const wxString& leftover : abandoned)
+        wxFileName::Rmdir(folder + wxFILE_SEP_PATH + leftover, wxPATH_RMDIR_RECURSIVE);
+}
+
 // A folder of its own beside the destination, so the upload's files land
-// there first and are renamed into place only when nothing would be lost.
+// there first and are moved into place only when nothing would be lost.
 class StagingFolder {
 public:
     explicit StagingFolder(const wxFileName& destination) {
-        path_ = destination.GetPath() + wxFILE_SEP_PATH + wxString::Format(".zarvo-upload-%lu", wxGetProcessId());
+        RemoveAbandonedStaging(destination.GetPath());
+        path_ = destination.GetPath() + wxFILE_SEP_PATH + StagingPrefix + wxString::Format("%lu", wxGetProcessId());
         made_ = wxFileName::Mkdir(path_);
     }
     ~StagingFolder() { Remove(); }
@@ -45,6 +75,22 @@ bool Taken(const wxFileName& file) {
     return wxFileName::Exists(file.GetFullPath(), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
 }
 
+Failure TakenFailure(const wxFileName& file) {
+    return {ExitCode::FileError, Utf8(file.GetFullPath()) + " exists; run again with --force to replace it"};
+}
+
+// Moves the staged file to its name; without --force only while nothing is
+// there, decided by the system in one step: of two uploads to one new name,
+// one gets it and the other is refused.
+std::optional<Failure> MoveIntoPlace(const wxFileName& staged, const wxFileName& target, bool force) {
+    const platform::FileWriteOutcome moved =
+        platform::MoveIntoPlace(platform::NarrowPath(staged.GetFullPath()), platform::NarrowPath(target.GetFullPath()),
+                                force ? platform::Existing::Replace : platform::Existing::Keep);
+    if (moved.Done()) return std::nullopt;
+    if (moved.error == platform::FileWriteError::Exists) return TakenFailure(target);
+    return Failure{ExitCode::FileError, "cannot move the uploaded file to " + Utf8(target.GetFullPath()) + ": " + moved.reason};
+}
+
 }  // namespace
 
 ExitCode RunUpload(CommandContext& context) {
@@ -59,9 +105,7 @@ ExitCode RunUpload(CommandContext& context) {
     for (const wxFileName& target : {file, source}) {
         if (wxFileName::DirExists(target.GetFullPath()))
             return context.reporter.Fail({ExitCode::FileError, Utf8(target.GetFullPath()) + " is a folder, not a file"});
-        if (!context.options.force && Taken(target))
-            return context.reporter.Fail(
-                {ExitCode::FileError, Utf8(target.GetFullPath()) + " exists; run again with --force to replace it"});
+        if (!context.options.force && Taken(target)) return context.reporter.Fail(TakenFailure(target));
     }
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
@@ -82,9 +126,17 @@ ExitCode RunUpload(CommandContext& context) {
     const bool withSource = stagedSource.FileExists();
     // When FILE is the .c itself, the staged file is both and moves once.
     const bool separate = file.GetFullName() != source.GetFullName();
-    if ((withSource && !wxRenameFile(stagedSource.GetFullPath(), source.GetFullPath(), true)) ||
-        (separate && !wxRenameFile(staging.Place(file).GetFullPath(), file.GetFullPath(), true)))
-        return context.Fail({ExitCode::FileError, "cannot move the uploaded files into place"});
+    if (withSource) {
+        if (const std::optional<Failure> failed = MoveIntoPlace(stagedSource, source, context.options.force))
+            return context.Fail(*failed);
+    }
+    if (separate) {
+        if (const std::optional<Failure> failed = MoveIntoPlace(staging.Place(file), file, context.options.force)) {
+            // The source alone is no upload: it goes again, from the name it had taken while that was free.
+            if (withSource && !context.options.force) wxRemoveFile(source.GetFullPath());
+            return context.Fail(*failed);
+        }
+    }
 
     JsonObject result = JsonObject()
                             .Add("device", target->address)

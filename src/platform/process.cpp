@@ -10,8 +10,10 @@
 #include <vector>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 extern char** environ;
@@ -105,6 +107,15 @@ ProcessOutcome RunCommandInterpreter(const std::string& commandLine, const While
     return outcome;
 }
 
+bool ProcessAlive(unsigned long id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
 #else
 
 namespace {
@@ -133,6 +144,12 @@ ProcessOutcome RunCommandInterpreter(const std::string& commandLine, const While
     outcome.cancelled = child.cancelled;
     outcome.code = child.error != 0 ? child.error : child.exitCode;
     return outcome;
+}
+
+bool ProcessAlive(unsigned long id) {
+    const pid_t pid = static_cast<pid_t>(id);
+    if (pid <= 0 || static_cast<unsigned long>(pid) != id) return false;
+    return kill(pid, 0) == 0 || errno == EPERM;
 }
 
 #endif

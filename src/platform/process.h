@@ -29,4 +29,7 @@ using WhileRunning = std::function<bool()>;
 // POSIX, a job object on Windows).
 ProcessOutcome RunCommandInterpreter(const std::string& commandLine, const WhileRunning& whileRunning = {});
 
+// Whether a process of the id runs now (one of another user counts too).
+bool ProcessAlive(unsigned long id);
+
 }  // namespace platform

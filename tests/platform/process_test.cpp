@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -142,4 +143,16 @@ TEST_F(CommandInterpreter, EndingItEndsEveryProgramItStarted) {
     ASSERT_TRUE(started >> interpreter >> sleeper);
     EXPECT_FALSE(Running(interpreter));
     EXPECT_TRUE(EndsWithin(sleeper, 5000)) << "the program the interpreter started still runs";
+}
+
+TEST(ProcessAlive, TellsARunningProcessFromOneThatEnded) {
+    EXPECT_TRUE(platform::ProcessAlive(static_cast<unsigned long>(getpid())));
+    EXPECT_TRUE(platform::ProcessAlive(1)) << "the first process, which may be another user's, counts too";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(platform::ProcessAlive(static_cast<unsigned long>(child)));
+    EXPECT_FALSE(platform::ProcessAlive(0));
 }
