@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/heap.h"
+#include "platform/path_text.h"
 #include "platform/program_text.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ZarvoMacroLoader);
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
     if (options.dataFolder && !platform::SetEnvironmentValue(DataFolderVariable, *options.dataFolder)) {
         platform::ShowProgramText("ZarvoMacroLoader: cannot use the data folder " + *options.dataFolder + "\n",
                                   "Zarvo Macro Loader", true);
+        return 1;
+    }
+    // A named folder that cannot be used is refused, never replaced by another.
+    platform::UseUtf8FileNames();
+    if (const std::optional<DataFolderChoice> named = NamedDataFolder(); named && !named->problem.empty()) {
+        platform::ShowProgramText("ZarvoMacroLoader: " + named->problem + "\n", "Zarvo Macro Loader", true);
         return 1;
     }
 

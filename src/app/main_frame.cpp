@@ -159,7 +159,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, ID_TIMER1);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
-    userDataDir = ChosenUserDataDir();
+    // The program refused a named folder that cannot be used before the window came.
+    userDataDir = ChooseUserDataDir().folder;
     SetTitle(_("Ardel Macro Loader ") + "(v2.51)");
     SetIcons(AppIcons());
     StaticText4->SetLabel(wxEmptyString);

@@ -118,15 +118,15 @@ ExitCode Run(std::vector<std::string> arguments) {
     }
     // Through the environment, so that the children of a fleet use the same folder.
     if (!options.dataDir.empty()) platform::SetEnvironmentValue(DataFolderVariable, options.dataDir);
-    userDataDir = ChosenUserDataDir();
+    const DataFolderChoice dataFolder = ChooseUserDataDir();
+    userDataDir = dataFolder.folder;
     if (options.attempts) downloadAttempts = *options.attempts;
     prebuiltImagePath = platform::WidePath(options.builtImage);
     if (!options.includeDir.empty()) macroIncludeFolder = AbsoluteFile(options.includeDir).GetFullPath();
 
     Reporter reporter(ModeOf(options), VerbosityOf(options));
-    // A file where the data folder should be serves no build: refused before anything is sent.
-    if (wxFileName::Exists(userDataDir) && !wxFileName::DirExists(userDataDir))
-        return reporter.Fail({ExitCode::FileError, "the data folder is a file: " + Utf8(userDataDir)});
+    // A data folder that cannot be used (a file stands there) serves no build: refused before anything is sent.
+    if (!dataFolder.problem.empty()) return reporter.Fail({ExitCode::FileError, dataFolder.problem});
     if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };
     TerminalWindow window(reporter, options.force);
     const ReporterLog log(reporter, window);

@@ -20,16 +20,12 @@ std::wstring Widened(const std::string& text) {
     return wide;
 }
 
-namespace {
-
 std::string Narrowed(const wchar_t* text, int length) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, length, narrow.data(), size, nullptr, nullptr);
     return narrow;
 }
-
-}  // namespace
 
 std::vector<std::string> CommandLineArguments(int, char**) {
     int count = 0;

@@ -23,6 +23,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Narrow text as wide text. The program keeps narrow text on Windows as
 // UTF-8, which holds every path (the ANSI code page does not).
 std::wstring Widened(const std::string& text);
+// Wide text of the given length as narrow (UTF-8) text.
+std::string Narrowed(const wchar_t* text, int length);
 #endif
 
 }  // namespace platform

@@ -31,11 +31,7 @@ std::string SystemReason(DWORD code) {
     if (text != nullptr) LocalFree(text);
     while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.')) wide.pop_back();
     if (wide.empty()) return "system error " + std::to_string(code);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size, nullptr, nullptr);
-    return narrow;
+    return Narrowed(wide.data(), static_cast<int>(wide.size()));
 }
 
 std::string LastReason() { return SystemReason(GetLastError()); }

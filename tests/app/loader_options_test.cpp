@@ -65,12 +65,13 @@ struct ProgramRun {
 
 // The program with neither a display nor a home folder in its environment:
 // only the command line can be at work.
-ProgramRun RunLoader(const std::vector<std::string>& arguments) {
+ProgramRun RunLoader(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
     TemporaryFolder folder;
     std::vector<std::string> argv{ZARVO_BIN_DIR "/ZarvoMacroLoader"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const int exitCode =
-        RunChildProcess({argv, {"ASAN_OPTIONS=detect_leaks=0"}, folder.Path(), folder.File("err"), folder.File("out")});
+    std::vector<std::string> variables{"ASAN_OPTIONS=detect_leaks=0"};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    const int exitCode = RunChildProcess({argv, variables, folder.Path(), folder.File("err"), folder.File("out")});
     return {exitCode, ReadFileContents(folder.File("out")), ReadFileContents(folder.File("err"))};
 }
 
@@ -91,6 +92,18 @@ TEST(LoaderProgram, RefusesABadCommandLineWithTheReasonAndTheUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "ZarvoMacroLoader: --data-dir needs a folder\n\n" + LoaderHelpText());
+}
+
+// Before any window: a folder named that cannot be used is never swapped for the user's own.
+TEST(LoaderProgram, RefusesADataFolderThatCannotBeUsedByName) {
+    TemporaryFolder folder;
+    WriteFileContents(folder.File("afile"), "not a folder");
+    const ProgramRun file = RunLoader({"--data-dir", folder.File("afile")});
+    EXPECT_EQ(file.exitCode, 1);
+    EXPECT_EQ(file.errors, "ZarvoMacroLoader: the data folder is a file: " + folder.File("afile") + "\n");
+    const ProgramRun noText = RunLoader({}, {"ZARVO_DATA_DIR=/srv/d\xFC"});
+    EXPECT_EQ(noText.exitCode, 1);
+    EXPECT_EQ(noText.errors, "ZarvoMacroLoader: the data folder's name is no UTF-8 text: /srv/d\\xFC\n");
 }
 
 TEST(LoaderProgram, ItsManualPageNamesEveryOption) {

@@ -19,6 +19,7 @@
 #include "macro_build/user_data_folder.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
+#include "support/scoped_character_locale.h"
 #include "support/scoped_environment.h"
 #include "support/temporary_folder.h"
 
@@ -220,6 +221,19 @@ TEST(MainFrameDataFolder, IsTheToolkitsFolderForThisProgramUnlessAnotherIsNamed)
     TemporaryFolder named;
     ScopedEnvironment variable(DataFolderVariable, named.Path().string());
     EXPECT_EQ(UserDataDirOfANewWindow(), wxString(named.Path().string()));
+}
+
+// Under the C locale too, which holds ASCII only: the window never swaps
+// the folder named for the user's own.
+TEST(MainFrameDataFolder, IsAFolderNamedOutsideAsciiAsGiven) {
+    TemporaryFolder root;
+    ScopedCharacterLocale ascii("C");
+    ASSERT_TRUE(ascii.Applied());
+    for (const char* name : {"d\xC3\xBC", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"}) {
+        const std::string named = (root.Path() / name).string();
+        ScopedEnvironment variable(DataFolderVariable, named);
+        EXPECT_EQ(UserDataDirOfANewWindow(), wxString::FromUTF8(named)) << name;
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void Put(const std::string& name, const std::optional<std::string>& value) {
 
 ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::string>& value)
     : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) previous_ = old;
+    previous_ = platform::EnvironmentValue(name_);
     Put(name_, value);
 }
 
