@@ -40,6 +40,8 @@ ExitCode RunBuild(CommandContext& context) {
     if (operands.size() == 2) {
         target = ConnectAnswering(context, operands[1], failure);
         if (!target) return context.Fail(failure);
+        // Its Mem Specs are kept under its serial number however it was named.
+        currentController->serialNumber = SerialNumberOf(*target);
     } else if (!PrepareOfflineBuild(context.options, failure)) {
         return context.Fail(failure);
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "discovery/ask_device.h"
 #include "discovery/discover_devices.h"
 #include "discovery/discovery_reply.h"
 #include "link/adapter_table.h"
@@ -29,6 +30,12 @@ std::optional<std::uint32_t> ParseSerial(const std::string& text) {
 }
 
 }  // namespace
+
+std::string SerialNumberOf(const DeviceTarget& target) {
+    if (!target.serial.empty()) return target.serial;
+    const std::optional<DeviceInfo> device = AskDevice(target.address, target.adapter);
+    return device ? device->texts[SerialNumberText] : std::string();
+}
 
 bool IsDottedAddress(const std::string& text) {
     const std::uint32_t address = platform::ParseIpv4(text);

@@ -27,6 +27,11 @@ Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* 
 // the failure, when the operand names no controller.
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure);
 
+// The target's serial number: the scan's, or for a target given by its
+// address the controller's own answer (empty when it gives none), so that
+// what is kept under it (its Mem Specs) is found by it either way.
+std::string SerialNumberOf(const DeviceTarget& target);
+
 // Whether the text is four dotted numbers, each of them a byte.
 bool IsDottedAddress(const std::string& text);
 

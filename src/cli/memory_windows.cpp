@@ -8,7 +8,8 @@ std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target) {
     if (!socket.Open(target.adapter)) return std::nullopt;
     const MemSpecsReply reply = RequestMemSpecs(&socket, target.address);
     if (!reply.Accepted()) return std::nullopt;
-    KeepMemSpecs(target.serial, reply);
+    // Kept under its serial number however the controller was named.
+    KeepMemSpecs(SerialNumberOf(target), reply);
     return reply;
 }
 

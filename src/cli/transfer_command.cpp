@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/fleet_build.h"
 #include "cli/macro_file.h"
+#include "controller/controller_build.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
@@ -15,6 +16,9 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, deviceOperand, failure);
     if (!target) return context.Fail(failure);
+    // A C source is built for it: its Mem Specs are kept under its serial number however it was named.
+    if (file.GetExt().Upper() == "C" && prebuiltImagePath.empty())
+        currentController->serialNumber = SerialNumberOf(*target);
     TerminalWindow& window = context.window;
     Reporter& reporter = context.reporter;
     // A build's log helps only where a person reads it as it comes; a failed build carries it.

@@ -100,6 +100,28 @@ TEST_F(BuildTest, BuildsWithoutAControllerFromTheKeptMemSpecs) {
     EXPECT_EQ(Zarvo({"build", "counter.c", "127.0.0.2", "--like", "BEEF"}).exitCode, 1);
 }
 
+// A controller named by its address tells its serial number itself, so
+// --like finds what the build kept for it.
+TEST_F(BuildTest, AControllerNamedByItsAddressKeepsItsMemSpecsUnderItsSerialNumber) {
+    SimOptions other;
+    other.serialNumber = 0xBEEF;
+    other.memSpecs.programOrigin = 0x9D020000;
+    SimServer& controller = Simulator("127.0.0.3", other);
+    const fs::path kept = data / "MemSpecs" / "BEEF.txt";
+    for (const std::string command : {"download", "build"}) {
+        fs::remove(kept);
+        const ZarvoRun run = Zarvo({command, "counter.c", "127.0.0.3"});
+        ASSERT_EQ(run.exitCode, 0) << run;
+        EXPECT_TRUE(fs::exists(kept)) << command;
+    }
+    const std::string built = ReadFile(work / "counter.hnc");
+    controller.Stop();
+    fs::remove(work / "counter.hnc");
+    const ZarvoRun offline = Zarvo({"build", "counter.c", "--like", "BEEF"});
+    ASSERT_EQ(offline.exitCode, 0) << offline;
+    EXPECT_EQ(ReadFile(work / "counter.hnc"), built);
+}
+
 TEST_F(BuildTest, TheHeadersComeFromTheIncludeFolder) {
     WriteFile("needs_header.c", "#include \"macro_limits.h\"\nint main(void) { return MACRO_LIMIT; }\n");
     // The kit's headers, with one more, live elsewhere than pic32 in the current folder.

@@ -1,0 +1,13 @@
+#pragma once
+// A Discover sent to one controller alone, for a controller the user named
+// by its address: its answer tells what a scan would have, the serial
+// number above all, under which what is kept of a controller is found.
+
+#include <optional>
+#include <string>
+
+#include "discovery/device_info.h"
+
+// The controller at the dotted address, asked through a socket of its own
+// on the adapter; nothing when no answer naming that address came.
+std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter);
