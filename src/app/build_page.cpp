@@ -52,8 +52,25 @@ BuildPage::BuildPage(wxRichTextCtrl& pane) : pane_(pane) {
 }
 
 void BuildPage::Write(const wxString& text) {
+    AppendPlainFromHere();
     pane_.WriteText(text);
     HighlightCompleteLines();
+}
+
+void BuildPage::WriteVerdict(const wxString& text, const wxColour& colour) {
+    AppendPlainFromHere();
+    pane_.BeginBold();
+    pane_.BeginTextColour(colour);
+    pane_.WriteText(text);
+    pane_.EndStyle();
+    pane_.EndStyle();
+    pane_.SetForegroundColour(*wxBLACK);
+    pane_.Refresh();
+}
+
+void BuildPage::AppendPlainFromHere() {
+    pane_.SetInsertionPointEnd();  // which takes on the style at the end
+    pane_.SetDefaultStyle(pane_.GetBasicStyle());
 }
 
 void BuildPage::Clear() {

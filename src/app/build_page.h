@@ -11,9 +11,14 @@ public:
 
     // Appends log text; a line is highlighted once it is complete.
     void Write(const wxString& text);
+    // Appends the build's verdict, bold in its colour.
+    void WriteVerdict(const wxString& text, const wxColour& colour);
     void Clear();
 
 private:
+    // A click in the log moves the caret there and takes on the style under
+    // it (an error's highlight): what the log adds goes at its end, plain.
+    void AppendPlainFromHere();
     void HighlightCompleteLines();
     void OnDoubleClick(wxMouseEvent& event);
 

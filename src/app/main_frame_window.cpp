@@ -45,14 +45,7 @@ void MainFrameWindow::ClearBuildPane() { frame_.buildPage_->Clear(); }
 void MainFrameWindow::WriteBuildText(const wxString& text) { frame_.buildPage_->Write(text); }
 
 void MainFrameWindow::WriteBuildVerdict(const wxString& text, Rgb colour) {
-    wxRichTextCtrl& pane = *frame_.RichTextCtrl1;
-    pane.BeginBold();
-    pane.BeginTextColour(wxColour(colour.red, colour.green, colour.blue));
-    pane.WriteText(text);
-    pane.EndStyle();
-    pane.EndStyle();
-    pane.SetForegroundColour(*wxBLACK);
-    pane.Refresh();
+    frame_.buildPage_->WriteVerdict(text, wxColour(colour.red, colour.green, colour.blue));
 }
 
 void MainFrameWindow::BeginBusyCursor() { wxBeginBusyCursor(); }

@@ -3,6 +3,7 @@
 // with the file and line as arguments of their own.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,45 @@ TEST_F(BuildPageTest, UsesAFixedWidthFontAndHighlightsDiagnosticsAsTheyComplete)
     EXPECT_TRUE(Highlighted(pane, "/w/probe.c:9:1: warning"));
     EXPECT_FALSE(Highlighted(pane, "In function"));
     EXPECT_FALSE(Highlighted(pane, "x = 1;"));
+}
+
+// The first point of the pane, from the top, whose position lies in the line.
+std::optional<wxPoint> PointInLine(wxRichTextCtrl& pane, const wxString& line) {
+    const long from = pane.GetValue().Find(line), to = from + static_cast<long>(line.length());
+    for (int y = 1; y < pane.GetClientSize().y; ++y) {
+        long position = 0;
+        if (pane.HitTest(wxPoint(40, y), &position) != wxTE_HT_UNKNOWN && position > from && position < to)
+            return wxPoint(40, y);
+    }
+    return std::nullopt;
+}
+
+TEST_F(BuildPageTest, AfterADoubleClickOnAnErrorTheNextLogIsPlain) {
+    const ScopedEnvironment editor("ZARVO_EDITOR", "true");
+    wxRichTextCtrl& pane = *frame->RichTextCtrl1;
+    const wxString error = "/w/probe.c:4:5: error: 'x' undeclared";
+    Window().ClearBuildPane();
+    Window().WriteBuildText("--------Compiling [probe.c]--------\n\n" + error + "\n");
+    Window().WriteBuildVerdict("\nBUILD FAILED", {204, 0, 0});
+    PumpEvents(100);
+    const std::optional<wxPoint> onError = PointInLine(pane, error);
+    ASSERT_TRUE(onError) << "the error line is not in sight";
+    ClickAt(pane, *onError, 2);
+    const long errorAt = pane.GetValue().Find(error);
+    ASSERT_TRUE(PumpUntil([&] {
+        const long caret = pane.GetCaretPosition();
+        return caret >= errorAt && caret < errorAt + static_cast<long>(error.length());
+    })) << "the double click did not reach the error line";
+
+    // The next build, as the core reports it.
+    Window().ClearBuildPane();
+    Window().WriteBuildText("--------Compiling [probe.c]--------\n\n");
+    Window().WriteBuildVerdict("\nBUILD SUCCESS", {0, 153, 0});
+    EXPECT_FALSE(Highlighted(pane, "Compiling"));
+    EXPECT_FALSE(Highlighted(pane, "BUILD SUCCESS"));
+    wxTextAttr verdict;
+    ASSERT_TRUE(pane.GetStyle(pane.GetValue().Find("BUILD SUCCESS") + 2, verdict));
+    EXPECT_EQ(verdict.GetTextColour(), wxColour(0, 153, 0));
 }
 
 TEST_F(BuildPageTest, TheEditorGetsTheFileAndLineAsArgumentsNeverThroughAShell) {

@@ -5,7 +5,6 @@
 // fresh one.
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -269,11 +268,9 @@ TEST_F(LongBuildTest, ShowsItsLogWhileItRunsAndIsCancelledCleanlyWithNothingDown
         ASSERT_NE(progress, nullptr) << "no Cancel offered while the build runs";
         // A real click through the X server: the disabled main window must not swallow it.
         wxWindow* cancel = progress->FindWindow(BuildProgressDialog::ID_CANCELBUTTON);
-        const wxPoint centre = cancel->GetScreenPosition() + cancel->GetSize() / 2;
         cancelClicked = true;
-        const std::string click =
-            "xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1";
-        EXPECT_EQ(0, std::system(click.c_str()));
+        const wxSize size = cancel->GetClientSize();
+        ClickAt(*cancel, wxPoint(size.x / 2, size.y / 2));
     });
     wxTEST_DIALOG(Click(frame->Button5), ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard),
                                                           wxFD_OPEN, folder.File("probe.c")));

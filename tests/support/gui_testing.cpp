@@ -41,3 +41,11 @@ void PressKeys(const wxString& windowTitle, const std::string& keys) {
                                 "$' | head -1) && xdotool windowfocus --sync $w && xdotool key --clearmodifiers " + keys;
     EXPECT_EQ(0, std::system(command.c_str())) << command;
 }
+
+void ClickAt(const wxWindow& window, const wxPoint& point, int clicks) {
+    const wxPoint screen = window.ClientToScreen(point);
+    const std::string command = "xdotool mousemove --sync " + std::to_string(screen.x) + " " +
+                                std::to_string(screen.y) + " click --repeat " + std::to_string(clicks) +
+                                " --delay 80 1";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+}

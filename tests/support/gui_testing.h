@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 class GtestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GtestModalHook
@@ -58,6 +59,10 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds =
 // server, into this program's visible window with the title, as a user
 // does; the window handles them once the test pumps events.
 void PressKeys(const wxString& windowTitle, const std::string& keys);
+
+// Clicks the left button (twice for a double click) at a point of the
+// window's client area through the X server, as a user's mouse does.
+void ClickAt(const wxWindow& window, const wxPoint& point, int clicks = 1);
 
 // Expects a file dialog with this filter and style; answers it with the
 // path (OK), or cancels it when the path is empty.
