@@ -66,7 +66,7 @@ void PlotPage::CreateControls() {
 }
 
 void PlotPage::AddSample(const std::array<std::int32_t, 8>& registers, const std::array<float, 8>& floats) {
-    history.Add(registers, floats);
+    history.Add(std::chrono::steady_clock::now(), registers, floats);
     if (chart) chart->SampleAdded();
 }
 

@@ -17,14 +17,14 @@ namespace {
 // Room for the value labels on the left and the time labels below.
 constexpr int LeftMargin = 64, RightMargin = 8, TopMargin = 8, BottomMargin = 20;
 
-wxRect PlotArea(const wxSize& size) {
-    return wxRect(LeftMargin, TopMargin, std::max(1, size.x - LeftMargin - RightMargin),
-                  std::max(1, size.y - TopMargin - BottomMargin));
-}
-
 wxString Number(double value) { return wxString::Format("%g", value); }
 
 }  // namespace
+
+wxRect StripChart::PlotArea(const wxSize& size) {
+    return wxRect(LeftMargin, TopMargin, std::max(1, size.x - LeftMargin - RightMargin),
+                  std::max(1, size.y - TopMargin - BottomMargin));
+}
 
 StripChart::StripChart(wxWindow* parent, const ValueHistory& history)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_SUNKEN),
@@ -70,18 +70,20 @@ void StripChart::SetPaused(bool paused) {
 void StripChart::SampleAdded() {
     if (paused_ || !IsShownOnScreen()) return;
     const double secondsPerPixel = span_ / PlotArea(GetClientSize()).width;
-    if (ViewEnd() - drawnEnd_ >= secondsPerPixel || ViewEnd() < drawnEnd_) Refresh(false);
+    if (NewestShown() - drawnEnd_ >= secondsPerPixel || NewestShown() < drawnEnd_) Refresh(false);
 }
 
-double StripChart::ViewEnd() const {
+double StripChart::NewestShown() const {
     if (paused_) return pausedEnd_;
     return history_.Samples().empty() ? 0 : history_.Samples().back().seconds;
 }
 
 double StripChart::SecondsAt(int x, int width) const {
     const wxRect area = PlotArea(wxSize(width, 1 + TopMargin + BottomMargin));
-    return ViewEnd() - span_ + span_ * (x - area.x) / area.width;
+    return ViewBegin() + span_ * (x - area.x) / area.width;
 }
+
+double StripChart::ViewBegin() const { return std::max(0.0, NewestShown() - span_); }
 
 wxBitmap StripChart::Render(const wxSize& size) const {
     wxBitmap image(size);
@@ -93,7 +95,7 @@ wxBitmap StripChart::Render(const wxSize& size) const {
 void StripChart::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     Paint(dc, GetClientSize());
-    drawnEnd_ = ViewEnd();
+    drawnEnd_ = NewestShown();
 }
 
 // The chart through the graphics context, its labels through the DC: Wine's
@@ -118,7 +120,7 @@ void StripChart::OnMouse(wxMouseEvent& event) {
 }
 
 std::pair<double, double> StripChart::ShownRange() const {
-    const double end = ViewEnd(), begin = end - span_;
+    const double begin = ViewBegin(), end = NewestShown();
     double low = std::numeric_limits<double>::infinity(), high = -low;
     for (const ValueSample& sample : history_.From(begin)) {
         if (sample.seconds > end) break;
@@ -164,7 +166,6 @@ void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size, double low, dou
 
 void StripChart::DrawLabels(wxDC& dc, const wxSize& size, double low, double high) const {
     const wxRect area = PlotArea(size);
-    const double end = ViewEnd(), begin = end - span_;
     dc.SetFont(labelFont_);
     dc.SetTextForeground(wxColour(60, 60, 60));
     for (int line = 0; line <= 4; ++line) {
@@ -173,10 +174,15 @@ void StripChart::DrawLabels(wxDC& dc, const wxSize& size, double low, double hig
         const wxSize text = LabelSize(dc, label);
         dc.DrawText(label, area.x - 4 - text.x, std::max(0, std::min(y - text.y / 2, size.y - text.y)));
     }
-    const auto timeLabel = [](double at) { return wxString::Format("%.1f s", std::max(0.0, at)); };
-    dc.DrawText(timeLabel(begin), area.x, area.GetBottom() + 3);
-    const wxString endLabel = timeLabel(end);
+    const auto [beginLabel, endLabel] = TimeLabels();
+    dc.DrawText(beginLabel, area.x, area.GetBottom() + 3);
     dc.DrawText(endLabel, area.GetRight() - LabelSize(dc, endLabel).x, area.GetBottom() + 3);
+}
+
+std::pair<wxString, wxString> StripChart::TimeLabels() const {
+    const double begin = ViewBegin();
+    const auto timeLabel = [](double at) { return wxString::Format("%.1f s", at); };
+    return {timeLabel(begin), timeLabel(begin + span_)};
 }
 
 // The size of a label from the sizes of its characters, each measured once:
@@ -199,7 +205,7 @@ wxSize StripChart::LabelSize(wxDC& dc, const wxString& label) const {
 // a long span costs no more than a pixel's worth of points.
 void StripChart::DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low,
                              double high) const {
-    const double end = ViewEnd(), begin = end - span_;
+    const double begin = ViewBegin(), end = NewestShown();
     const auto yOf = [&](double value) { return area.GetBottom() - (value - low) / (high - low) * area.height; };
     std::vector<wxPoint2DDouble> points;
     const auto addPoint = [&points](double x, double y) {

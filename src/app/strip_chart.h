@@ -1,7 +1,8 @@
 #pragma once
 // The Plot page's chart: the chosen channels of the value history as lines
-// over the chosen span, the newest sample at the right edge, drawn with the
-// toolkit's graphics context.
+// over the chosen span, the newest sample at the right edge once the
+// recording is longer than the span, drawn with the toolkit's graphics
+// context.
 
 #include <array>
 #include <functional>
@@ -32,6 +33,10 @@ public:
 
     // What a paint draws, at the given size.
     wxBitmap Render(const wxSize& size) const;
+    // Where in a chart of that size the lines are drawn.
+    static wxRect PlotArea(const wxSize& size);
+    // The times under the left and the right end of the plot area, as drawn.
+    std::pair<wxString, wxString> TimeLabels() const;
 
     static wxColour ChannelColour(int channel);
     static wxString ChannelName(int channel);
@@ -49,8 +54,12 @@ private:
     void DrawLabels(wxDC& dc, const wxSize& size, double low, double high) const;
     wxSize LabelSize(wxDC& dc, const wxString& label) const;
     void DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low, double high) const;
-    // The time at the right edge: the newest sample, or where the pause stopped it.
-    double ViewEnd() const;
+    // The newest sample shown: the newest, or the one where the pause stopped.
+    double NewestShown() const;
+    // The time at the left edge: the recording's start while it is shorter
+    // than the span (its line grows from the left, and the axis still spans
+    // the span), then the span before the newest sample.
+    double ViewBegin() const;
     double SecondsAt(int x, int width) const;
 
     const ValueHistory& history_;
@@ -60,6 +69,6 @@ private:
     std::array<bool, ChannelCount> shown_;
     bool paused_ = false;
     double pausedEnd_ = 0;
-    double drawnEnd_ = -1;  // the view end of the last paint
+    double drawnEnd_ = -1;  // the newest sample shown by the last paint
     int mouseX_ = -1;
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-void ValueHistory::Add(const std::array<std::int32_t, 8>& registers, const std::array<float, 8>& floats) {
-    const auto now = std::chrono::steady_clock::now();
-    if (samples_.empty()) start_ = now;
+void ValueHistory::Add(std::chrono::steady_clock::time_point taken, const std::array<std::int32_t, 8>& registers,
+                       const std::array<float, 8>& floats) {
+    if (samples_.empty()) start_ = taken;
     ValueSample sample;
-    sample.seconds = std::chrono::duration<double>(now - start_).count();
+    sample.seconds = std::chrono::duration<double>(taken - start_).count();
     sample.utc = std::chrono::system_clock::now();
     sample.registers = registers;
     sample.floats = floats;

@@ -11,8 +11,9 @@ class ValueHistory {
 public:
     static constexpr double KeptSeconds = 600;
 
-    // A reply's values, stamped now; samples older than KeptSeconds go.
-    void Add(const std::array<std::int32_t, 8>& registers, const std::array<float, 8>& floats);
+    // A reply's values, taken at that moment; samples older than KeptSeconds go.
+    void Add(std::chrono::steady_clock::time_point taken, const std::array<std::int32_t, 8>& registers,
+             const std::array<float, 8>& floats);
     void Clear();
 
     const std::deque<ValueSample>& Samples() const { return samples_; }

@@ -1,10 +1,15 @@
 // The Plot page against a simulator on loopback: its line follows the
-// register the controller reports, and its CSV holds the values sent.
+// register the controller reports, and its CSV holds the values sent; and
+// its time axis names the times of the line drawn above it.
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +27,38 @@
 namespace {
 
 constexpr int PlotPageIndex = 2;
+
+// Only register 0, as a user would pick it.
+void ShowOnlyRegister0(PlotPage& page) {
+    for (int channel = 1; channel < StripChart::ChannelCount; ++channel) {
+        wxCheckBox* box = page.channelBoxes[channel];
+        box->SetValue(false);
+        wxCommandEvent untick(wxEVT_CHECKBOX, box->GetId());
+        untick.SetEventObject(box);
+        untick.SetInt(0);
+        box->ProcessWindowEvent(untick);
+    }
+}
+
+// How near a pixel is to the colour, summed over red, green and blue.
+int ColourDistance(const wxImage& image, int x, int y, const wxColour& colour) {
+    return std::abs(image.GetRed(x, y) - colour.Red()) + std::abs(image.GetGreen(x, y) - colour.Green()) +
+           std::abs(image.GetBlue(x, y) - colour.Blue());
+}
+
+// The first and last columns of the plot area that show register 0's line;
+// -1 when none does.
+std::pair<int, int> LineColumns(const wxImage& drawn, const wxRect& area) {
+    int first = -1, last = -1;
+    for (int x = area.x; x <= area.GetRight(); ++x)
+        for (int y = area.y; y <= area.GetBottom(); ++y)
+            if (ColourDistance(drawn, x, y, StripChart::ChannelColour(0)) < 60) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
 
 class PlotPageTest : public MainFrameFixture {
 protected:
@@ -50,21 +87,18 @@ protected:
         }));
     }
 
-    // Where register 0's line stands at the chart's right edge, as a share of
-    // its height from the top: the rows of its colour in a column just inside.
-    double LineHeightAtRightEdge() {
+    // Where register 0's line stands at its newest sample, as a share of the
+    // chart's height from the top: the rows of its colour in a column just
+    // inside its right end.
+    double LineHeightAtNewest() {
         const wxSize size = page->chart->GetClientSize();
         const wxImage drawn = page->chart->Render(size).ConvertToImage();
         const wxColour colour = StripChart::ChannelColour(0);
-        const int x = size.x - 14;
+        const int x = LineColumns(drawn, StripChart::PlotArea(size)).second - 3;
         double sum = 0;
         int count = 0;
-        for (int y = 0; y < size.y; ++y) {
-            const int distance = std::abs(drawn.GetRed(x, y) - colour.Red()) +
-                                 std::abs(drawn.GetGreen(x, y) - colour.Green()) +
-                                 std::abs(drawn.GetBlue(x, y) - colour.Blue());
-            if (distance < 60) sum += y, ++count;
-        }
+        for (int y = 0; y < size.y; ++y)
+            if (ColourDistance(drawn, x, y, colour) < 60) sum += y, ++count;
         EXPECT_GT(count, 0) << "no line of register 0 at x " << x;
         return count ? sum / count / size.y : -1;
     }
@@ -74,23 +108,15 @@ protected:
 };
 
 TEST_F(PlotPageTest, TheLineFollowsTheRegisterAndTheCsvHoldsTheValuesSent) {
-    // Only register 0, as a user would pick it.
-    for (int channel = 1; channel < StripChart::ChannelCount; ++channel) {
-        wxCheckBox* box = page->channelBoxes[channel];
-        box->SetValue(false);
-        wxCommandEvent untick(wxEVT_CHECKBOX, box->GetId());
-        untick.SetEventObject(box);
-        untick.SetInt(0);
-        box->ProcessWindowEvent(untick);
-    }
+    ShowOnlyRegister0(*page);
     const std::int32_t sent[] = {100, 5000, -3000, 2000};
     Send(sent[0]);
     Send(sent[1]);
-    EXPECT_LT(LineHeightAtRightEdge(), 0.25) << "after a rise to the highest value, the line is at the top";
+    EXPECT_LT(LineHeightAtNewest(), 0.25) << "after a rise to the highest value, the line is at the top";
     Send(sent[2]);
-    EXPECT_GT(LineHeightAtRightEdge(), 0.6) << "after a fall to the lowest value, the line is at the bottom";
+    EXPECT_GT(LineHeightAtNewest(), 0.6) << "after a fall to the lowest value, the line is at the bottom";
     Send(sent[3]);
-    const double middle = LineHeightAtRightEdge();
+    const double middle = LineHeightAtNewest();
     EXPECT_GT(middle, 0.2);
     EXPECT_LT(middle, 0.6);
 
@@ -139,6 +165,68 @@ TEST_F(PlotPageTest, SaveCsvOffersASaveDialogAndPauseFreezesTheView) {
     EXPECT_EQ(page->pauseButton->GetLabel(), "Pause");
     const wxImage resumed = page->chart->Render(size).ConvertToImage();
     EXPECT_NE(0, memcmp(paused.GetData(), resumed.GetData(), size.x * size.y * 3));
+}
+
+// The time axis against the line drawn above it, for a recording of some
+// length shown over a span: the labels name the times where the line starts
+// and ends.
+class PlotTimeAxisTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        frame->Notebook1->SetSelection(PlotPageIndex);
+        page = frame->plotPage;
+        ShowOnlyRegister0(*page);
+    }
+    void ChooseSpan(const wxString& label) {
+        ASSERT_TRUE(page->spanChoice->SetStringSelection(label)) << label;
+        wxCommandEvent chosen(wxEVT_CHOICE, page->spanChoice->GetId());
+        chosen.SetEventObject(page->spanChoice);
+        chosen.SetInt(page->spanChoice->GetSelection());
+        page->spanChoice->ProcessWindowEvent(chosen);
+    }
+    // Ten replies a second for that long, as the status monitor takes them.
+    void Record(double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int tenth = 0; tenth <= std::lround(seconds * 10); ++tenth)
+            page->history.Add(start + std::chrono::milliseconds(100 * tenth), {1}, {});
+    }
+    PlotPage* page = nullptr;
+};
+
+double Seconds(const wxString& label) {
+    double seconds = -1;
+    EXPECT_TRUE(label.EndsWith(" s") && label.BeforeLast(' ').ToCDouble(&seconds)) << label;
+    return seconds;
+}
+
+TEST_F(PlotTimeAxisTest, TheLabelsNameTheTimesOfTheLineBelowThem) {
+    const struct {
+        const char* span;
+        double spanSeconds, recorded;
+    } cases[] = {
+        {"10 min", 600, 112},  // a recording a sixth of the span
+        {"10 s", 10, 4},
+        {"10 s", 10, 30},  // longer than the span: its last ten seconds
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.span) + ", recorded " + std::to_string(row.recorded) + " s");
+        page->Clear();
+        ChooseSpan(row.span);
+        Record(row.recorded);
+        const wxSize size = page->chart->GetClientSize();
+        const wxRect area = StripChart::PlotArea(size);
+        const auto [firstColumn, lastColumn] = LineColumns(page->chart->Render(size).ConvertToImage(), area);
+        ASSERT_GE(firstColumn, 0) << "no line drawn";
+
+        const auto [leftLabel, rightLabel] = page->chart->TimeLabels();
+        const double left = Seconds(leftLabel), right = Seconds(rightLabel);
+        EXPECT_NEAR(right - left, row.spanSeconds, 0.05) << "the axis spans the span chosen";
+        const double secondsPerPixel = (right - left) / area.width;
+        const auto timeAt = [&](int x) { return left + (x - area.x) * secondsPerPixel; };
+        EXPECT_NEAR(timeAt(firstColumn), std::max(0.0, row.recorded - row.spanSeconds), 3 * secondsPerPixel);
+        EXPECT_NEAR(timeAt(lastColumn), row.recorded, 3 * secondsPerPixel);
+    }
 }
 
 }  // namespace
