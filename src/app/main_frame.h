@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/button.h>
@@ -163,6 +164,8 @@ private:
     void ShowControllerStatus();
     // Writes the debug values that changed into their boxes.
     void ShowValues(const Zarvo& controller);
+    // The description of the macro the controller holds; empty while none answers.
+    void ShowMacroDescription(const Zarvo* live);
 
     std::unique_ptr<BuildPage> buildPage_;     // the log and its diagnostics
     std::unique_ptr<MainFrameWindow> window_;  // how the core reaches these controls
@@ -176,6 +179,8 @@ private:
     // button; nothing before the first tick.
     std::optional<IndicatorState> shownIndicators_[3];
     std::optional<bool> shownStopLabel_;
+    // The time stamp and word count of the macro the description shows.
+    std::optional<std::pair<std::uint32_t, std::uint16_t>> shownMacro_;
     wxString unshownOutput_;      // the Output page's text before the page was first shown
 
     friend class LongCommand;

@@ -88,13 +88,26 @@ void MainFrame::ShowControllerStatus() {
         shownStopLabel_ = stopShown;
         ShowLabel(Button3, stopShown ? "Stop" : "Run");
     }
-    // The description is a snapshot: renewed only after a command empties
-    // the label, from the first reply that arrives after that.
-    if (!live)
-        ShowLabel(StaticText4, wxEmptyString);
-    else if (StaticText4->GetLabel().empty())
-        ShowLabel(StaticText4, live->deviceMacroText);
+    ShowMacroDescription(live);
     WatchDownloadedFile();
+}
+
+// The description is renewed after a command empties the label, from the
+// first reply that arrives after that, and whenever a reply tells of
+// another macro than the one shown: another program may download to the
+// same controller.
+void MainFrame::ShowMacroDescription(const Zarvo* live) {
+    if (!live) {
+        ShowLabel(StaticText4, wxEmptyString);
+        shownMacro_.reset();
+        return;
+    }
+    const std::pair<std::uint32_t, std::uint16_t> macro{live->macroTime, live->macroWords};
+    if (!StaticText4->GetLabel().empty() && shownMacro_ == macro) return;
+    ShowLabel(StaticText4, live->deviceMacroText);
+    // An emptied description waits for the next reply, which describes the macro afresh.
+    if (live->deviceMacroText.empty()) shownMacro_.reset();
+    else shownMacro_ = macro;
 }
 
 // The boxes exist once the Output page was shown; until then the values

@@ -1,7 +1,8 @@
 // The status monitor in the real window, fed by a simulated controller on
 // loopback through a connected controller object: the indicators, the Run
-// label, the macro description snapshot and the sixteen value boxes.
+// label, the macro description and the sixteen value boxes.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
 #include "support/peer_socket.h"
+#include "transfer/status_reply.h"
 
 namespace {
 
@@ -39,11 +41,11 @@ protected:
     void Connect() {
         ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     }
-    void StoreMacro(std::size_t words, bool autorun) {
+    void StoreMacro(std::size_t words, bool autorun, std::uint32_t fileTime = 1700000000) {
         simulator->Locked([&](ControllerSimulator& controller) {
             StoredMacro macro;
             macro.words.assign(words, 0);
-            macro.fileTime = 1700000000;
+            macro.fileTime = fileTime;
             macro.autorun = autorun;
             controller.Store(macro);
         });
@@ -143,15 +145,23 @@ TEST_F(StatusMonitorTest, TicksLeaveWhatDidNotChangeAlone) {
     })) << frame->registerBoxes[3]->GetValue() << " " << frame->floatBoxes[0]->GetValue();
 }
 
-TEST_F(StatusMonitorTest, DescriptionIsCopiedOnlyIntoAnEmptyLabel) {
+TEST_F(StatusMonitorTest, DescriptionFollowsTheMacroTheControllerHolds) {
     StoreMacro(1200, false);
     Connect();
     ASSERT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel().StartsWith("Device Macro:\n2400 Bytes\n"); }));
 
-    StoreMacro(10, false);
-    ASSERT_TRUE(PumpUntil([] { return currentController->deviceMacroText.Contains("\n20 Bytes\n"); }));
-    PumpEvents(250);
-    EXPECT_TRUE(frame->StaticText4->GetLabel().StartsWith("Device Macro:\n2400 Bytes\n")) << "a snapshot";
+    // Another program downloads to the same controller: another size, then
+    // the same size stored an hour later.
+    const struct {
+        std::size_t words;
+        std::uint32_t fileTime;
+    } downloads[] = {{10, 1700000000}, {10, 1700003600}};
+    for (const auto& download : downloads) {
+        StoreMacro(download.words, false, download.fileTime);
+        const wxString described = DescribeDeviceMacro(download.fileTime, static_cast<std::uint16_t>(download.words));
+        EXPECT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel() == described; }))
+            << "still " << frame->StaticText4->GetLabel();
+    }
 
     frame->StaticText4->SetLabel(wxEmptyString);  // what Connect, Verify and Download do
     EXPECT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel() == currentController->deviceMacroText; }));
