@@ -1,42 +1,55 @@
 #include "app/end_signals_close.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/modalhook.h>
 
+#include "app/device_list_frame.h"
 #include "app/main_frame.h"
 #include "platform/end_signals.h"
 
 namespace {
 
-// Counts the modal dialogs open: closing the window under one would destroy
-// the dialog inside its own modal loop.
+// Keeps the modal dialogs open, innermost last: closing the window under one
+// would destroy the dialog inside its own modal loop.
 class EndRequest : public wxModalDialogHook {
 public:
     void Ask() {
         asked_ = true;
-        CloseWhenNoDialogIsOpen();
+        SettleLater();
     }
 
 protected:
-    int Enter(wxDialog*) override {
-        ++openDialogs_;
+    int Enter(wxDialog* dialog) override {
+        openDialogs_.push_back(dialog);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {
-        --openDialogs_;
-        CloseWhenNoDialogIsOpen();
+    void Exit(wxDialog* dialog) override {
+        openDialogs_.erase(std::remove(openDialogs_.begin(), openDialogs_.end(), dialog), openDialogs_.end());
+        SettleLater();
     }
 
 private:
-    void CloseWhenNoDialogIsOpen() {
-        if (!asked_ || openDialogs_ > 0 || !mainFrame) return;
-        asked_ = false;
-        // Once the handler that is running has returned.
-        mainFrame->CallAfter([] {
-            if (mainFrame) mainFrame->Close();
-        });
+    // Posted: it runs once the handler running now has returned, never
+    // inside the wait of a scan or a transfer (which take only input, paint
+    // and timer events).
+    void SettleLater() {
+        if (asked_ && mainFrame) mainFrame->CallAfter([this] { Settle(); });
     }
 
-    int openDialogs_ = 0;
+    void Settle() {
+        if (!asked_ || !mainFrame) return;
+        if (openDialogs_.empty()) {
+            asked_ = false;
+            mainFrame->Close();
+            return;
+        }
+        // Only the innermost: ending an outer modal loop would end the inner one.
+        if (dynamic_cast<DeviceListFrame*>(openDialogs_.back())) openDialogs_.back()->Close();
+    }
+
+    std::vector<wxDialog*> openDialogs_;
     bool asked_ = false;
 };
 

@@ -5,6 +5,7 @@
 // fresh one.
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,7 +17,14 @@
 #include <wx/filename.h>
 #include <wx/timer.h>
 
+#ifndef _WIN32
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
+
 #include "app/build_progress_dialog.h"
+#include "app/device_list_frame.h"
 #include "app/end_signals_close.h"
 #include "app/file_dialog_filter.h"
 #include "app/long_command.h"
@@ -121,7 +129,8 @@ TEST_F(LongWorkTest, AWindowClosedDuringWorkClosesWhenTheWorkIsDone) {
 
 #ifndef _WIN32
 // Ctrl-C (SIGINT) in the terminal that started the program, or SIGTERM: the
-// window closes as its close box closes it, never under work or a dialog.
+// window closes as its close box closes it, never under work or a dialog
+// that waits for its answer.
 class EndSignalTest : public MainFrameFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -173,6 +182,53 @@ TEST_P(EndSignalTest, AnOpenDialogIsAnsweredFirst) {
     }
     EXPECT_FALSE(closedUnderTheDialog);
     ExpectClosed();
+}
+
+// The device list asks only for a choice: it is closed as its close box
+// closes it, and the window after it.
+TEST_P(EndSignalTest, AnOpenDeviceListIsClosedAndThenTheWindow) {
+    int ticksOpen = 0;
+    // A timer, as the user's time: the signal waits for the toolkit's main
+    // loop, which posted calls that keep coming would hold off.
+    const RepeatingCheck user(30, [&] {
+        DeviceListFrame* list = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* open = dynamic_cast<DeviceListFrame*>(window); open && open->IsModal()) list = open;
+        if (!list) return;
+        if (++ticksOpen == 1) std::raise(GetParam());
+        // Never answered: after a while the test gives up on it.
+        if (ticksOpen == 100) list->EndModal(wxID_ABORT);
+    });
+    wxCommandEvent connect(wxEVT_NULL, 0);
+    frame->OnConnectClick(connect);
+    EXPECT_GE(ticksOpen, 1) << "the device list never opened";
+    EXPECT_LT(ticksOpen, 100) << "the device list stayed open";
+    EXPECT_FALSE(currentController) << "the signal chose a device";
+    ExpectClosed();
+}
+
+// The program itself, ended while the device list it opens at start-up is
+// still unanswered.
+TEST_P(EndSignalTest, TheProgramEndsWhileItsStartUpDeviceListIsOpen) {
+    const std::string program = ZARVO_BIN_DIR "/ZarvoMacroLoader";
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t loader = -1;
+    ASSERT_EQ(0, posix_spawn(&loader, argv[0], nullptr, nullptr, argv, environ));
+    const std::string listShown = "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(loader) +
+                                  " --name '^Network Devices$' >/dev/null";
+    EXPECT_EQ(0, std::system(listShown.c_str())) << "the device list did not open";
+    kill(loader, GetParam());
+    int status = 0;
+    bool ended = false;
+    const Deadline patience = Deadline::After(5000);
+    while (!(ended = waitpid(loader, &status, WNOHANG) == loader) && !patience.Passed()) Pause(20);
+    if (!ended) {
+        ADD_FAILURE() << "the program still runs 5 s after the signal";
+        kill(loader, SIGKILL);
+        waitpid(loader, &status, 0);
+        return;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest, testing::Values(SIGINT, SIGTERM),
