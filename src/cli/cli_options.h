@@ -26,6 +26,7 @@ struct CliOptions {
     bool verbose = false;            // the build's commands, each request's round trip
     bool time = false;               // monitor: the time in front of every line
     bool csv = false;                // monitor --values: CSV
+    bool raw = false;                // text from outside reaches the terminal as it came
     bool run = false;                // download, watch: start the macro after the download
     std::optional<double> seconds;   // --for: how long status --watch or monitor runs
     std::string adapter;             // --adapter: the local address to talk through

@@ -127,6 +127,7 @@ const std::vector<OptionSpec>& CommonOptions() {
         {"--json", nullptr, "each result as one JSON object on its own line of standard output (JSON Lines)"},
         {"--quiet", nullptr, "results and errors only: no notes, warnings or progress"},
         {"--verbose", nullptr, "also the build's commands and each request's round trip"},
+        {"--raw", nullptr, "text from outside (the controller's messages, the compiler's output, file names) as it came, control characters and all; without it they are shown as escapes"},
         {"--adapter", "ADDRESS", "the local address to talk through (default: the adapter whose subnet holds the device, or the scan's)"},
         {"--data-dir", "FOLDER", "the data folder (and its build folder) instead of the user's; ZARVO_DATA_DIR names it too"},
         {"--help", nullptr, "this text"},

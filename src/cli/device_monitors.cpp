@@ -16,6 +16,8 @@ void DeviceMonitors::Start(const std::vector<DeviceTarget>& targets) {
                                               "--adapter", target.adapter};
         if (json) arguments.push_back("--json");
         if (timed) arguments.push_back("--time");
+        // The child shows the controller's text as this zarvo would; its lines are printed as they come.
+        if (context_.reporter.Outside() == OutsideText::Raw) arguments.push_back("--raw");
         std::string error;
         if (!monitor.child.Start(arguments, error)) {
             context_.reporter.Message(MessageLevel::Warning, "cannot monitor " + target.address + ": " + error);

@@ -7,7 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include "cli/colour.h"
 #include "cli/progress_bar.h"
 #include "platform/executable_path.h"
 #include "platform/piped_child.h"
@@ -28,7 +27,7 @@ ExitCode ChildCode(int exitCode) {
 // One controller served by one child zarvo. Its thread fills the fields
 // under the fleet's lock; the main thread draws them.
 struct Fleet::Member {
-    explicit Member(OutputMode mode) : reporter(mode) {}
+    explicit Member(const Reporter& parent) : reporter(parent.Mode(), Verbosity::Normal, parent.Outside()) {}
 
     std::optional<DeviceTarget> target;  // none while the child waits for its controller
     std::string handed;                  // the rest of the child's command line, each argument ended by '\0'
@@ -95,7 +94,7 @@ Fleet::~Fleet() {
 // Called under the lock. Each child is started by a thread of its own, so
 // that neither the scan nor a child waits for another to get going.
 Fleet::Member& Fleet::StartMember() {
-    members_.push_back(std::make_unique<Member>(context_.reporter.Mode()));
+    members_.push_back(std::make_unique<Member>(context_.reporter));
     Member& member = *members_.back();
     member.thread = std::thread([this, &member] { RunChild(member); });
     return member;
@@ -202,7 +201,8 @@ void Fleet::Draw(bool redraw) {
     // Messages wait for the end: they would tear the bars apart.
     if (redraw) std::fprintf(stderr, "\x1b[%zuA", served_.size());
     for (const Member* member : served_)
-        std::fprintf(stderr, "\r\x1b[K%-15s %s\n", member->target->address.c_str(), StateText(*member).c_str());
+        std::fprintf(stderr, "\r\x1b[K%-15s %s\n", member->target->address.c_str(),
+                     context_.reporter.Shown(StateText(*member)).c_str());
     std::fflush(stderr);
 }
 
@@ -229,9 +229,8 @@ ExitCode Fleet::Summarise() {
         if (code == ExitCode::Done) ++verified;
         if (first == ExitCode::Done) first = code;
         if (reporter.Mode() == OutputMode::Text) {
-            const Colour verdict = code == ExitCode::Done ? Colour::Green : Colour::Red;
-            std::printf("%s: %s\n", member->target->address.c_str(),
-                        Paint(StateText(*member), verdict, StandardOutputColoured()).c_str());
+            const Colour colour = code == ExitCode::Done ? Colour::Green : Colour::Red;
+            reporter.Result({}, member->target->address, {StateText(*member), colour}, "");
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
         } else {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/colour.h"
+#include "cli/visible_text.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -56,10 +56,11 @@ MessageLevel LevelNamed(const std::string& name) {
 
 std::string OneLine(const std::string& text) {
     std::string line;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c == '\n' || c == '\t') {
             if (!line.empty() && line.back() != ' ') line += ' ';
-        } else if (c != '\r') {
+        } else if (c != '\r' || text[at + 1] != '\n') {
             line += c;
         }
     }
@@ -67,8 +68,12 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-Reporter::Reporter(OutputMode mode, Verbosity verbosity)
-    : mode_(mode), verbosity_(verbosity), bar_({}, platform::StandardErrorIsTerminal()) {}
+Reporter::Reporter(OutputMode mode, Verbosity verbosity, OutsideText outside)
+    : mode_(mode), verbosity_(verbosity), outside_(outside), bar_({}, platform::StandardErrorIsTerminal()) {}
+
+std::string Reporter::Shown(const std::string& text) const {
+    return outside_ == OutsideText::Raw ? text : VisibleText(text);
+}
 
 void Reporter::SetDevice(const std::string& device) {
     device_ = device;
@@ -87,7 +92,7 @@ void Reporter::Message(MessageLevel level, const std::string& text) {
         case OutputMode::Text:
             bar_.Break();
             EndLogLine();
-            PrintLine(stderr, MessageLine(device_, level, text, StandardErrorColoured()));
+            PrintLine(stderr, MessageLine(Shown(device_), level, Shown(text), StandardErrorColoured()));
             break;
         case OutputMode::Json:
             PrintLine(stderr, Labelled().Add("level", LevelName(level)).Add("message", text).Text());
@@ -98,11 +103,19 @@ void Reporter::Message(MessageLevel level, const std::string& text) {
     }
 }
 
-void Reporter::Result(const JsonObject& object, const std::string& textLine) {
+void Reporter::Result(const JsonObject& object, const std::string& textLine) { ShowResult(object, Shown(textLine)); }
+
+void Reporter::Result(const JsonObject& object, const std::string& label, const Verdict& verdict,
+                      const std::string& rest) {
+    const std::string painted = Paint(Shown(verdict.words), verdict.colour, StandardOutputColoured());
+    ShowResult(object, Shown(label) + ": " + painted + Shown(rest));
+}
+
+void Reporter::ShowResult(const JsonObject& object, const std::string& shownLine) {
     switch (mode_) {
         case OutputMode::Text:
             bar_.Break();
-            if (!textLine.empty()) PrintLine(stdout, textLine);
+            if (!shownLine.empty()) PrintLine(stdout, shownLine);
             break;
         case OutputMode::Json:
             PrintLine(stdout, object.Text());
@@ -132,13 +145,13 @@ void Reporter::Progress(const std::string& stage, int value, int range) {
 
 void Reporter::Text(const std::string& text) {
     if (mode_ != OutputMode::Text) return;
-    std::fputs(text.c_str(), stdout);
+    std::fputs(Shown(text).c_str(), stdout);
     std::fflush(stdout);
 }
 
 void Reporter::Log(const std::string& text) {
     if (mode_ != OutputMode::Text || verbosity_ == Verbosity::Quiet || text.empty()) return;
-    std::fputs(text.c_str(), stderr);
+    std::fputs(Shown(text).c_str(), stderr);
     std::fflush(stderr);
     logLineOpen_ = text.back() != '\n';
 }

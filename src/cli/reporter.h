@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/colour.h"
 #include "cli/exit_code.h"
 #include "cli/json_object.h"
 #include "cli/message_outcome.h"
@@ -16,6 +17,15 @@
 enum class OutputMode { Text, Json, Report };
 // How much besides results and errors: --quiet, the default, --verbose.
 enum class Verbosity { Quiet, Normal, Verbose };
+// How text that came from outside reaches a terminal: with its control
+// characters shown (visible_text.h), or as it came (--raw).
+enum class OutsideText { Visible, Raw };
+
+// The verdict of a result's line, in its colour on a terminal.
+struct Verdict {
+    std::string words;
+    Colour colour;
+};
 
 // Why a command failed.
 struct Failure {
@@ -35,10 +45,15 @@ struct Failure {
 
 class Reporter {
 public:
-    explicit Reporter(OutputMode mode, Verbosity verbosity = Verbosity::Normal);
+    explicit Reporter(OutputMode mode, Verbosity verbosity = Verbosity::Normal,
+                      OutsideText outside = OutsideText::Visible);
 
     OutputMode Mode() const { return mode_; }
     Verbosity Level() const { return verbosity_; }
+    OutsideText Outside() const { return outside_; }
+    // Text as this reporter puts it on a terminal. Every text it prints goes
+    // through here; so does what a command prints itself.
+    std::string Shown(const std::string& text) const;
     // The controller the output is about; it labels messages and results.
     void SetDevice(const std::string& device);
     const std::string& Device() const { return device_; }
@@ -47,6 +62,8 @@ public:
     void Message(MessageLevel level, const std::string& text);
     // One result: the object under --json, the line (if any) on standard output otherwise.
     void Result(const JsonObject& object, const std::string& textLine);
+    // One result whose line is "LABEL: VERDICT" and the rest, the verdict in its colour.
+    void Result(const JsonObject& object, const std::string& label, const Verdict& verdict, const std::string& rest);
     // Reports the failure (with the object's extra fields under --json) and
     // returns its exit code.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {});
@@ -61,11 +78,13 @@ public:
 
 private:
     JsonObject Labelled() const;
+    void ShowResult(const JsonObject& object, const std::string& shownLine);
 
     void EndLogLine();
 
     OutputMode mode_;
     Verbosity verbosity_;
+    OutsideText outside_;
     bool logLineOpen_ = false;
     std::string device_;
     ProgressBar bar_;
@@ -80,5 +99,5 @@ const char* LevelName(MessageLevel level);
 std::string MessageLine(const std::string& device, MessageLevel level, const std::string& text, bool coloured);
 // The level a word names; a word of none is a note.
 MessageLevel LevelNamed(const std::string& name);
-// Text of several lines as one line.
+// Text of several lines as one line; a carriage return that ends no line stays.
 std::string OneLine(const std::string& text);

@@ -1,6 +1,5 @@
 #include <wx/stopwatch.h>
 
-#include "cli/colour.h"
 #include "cli/commands.h"
 #include "cli/fleet_build.h"
 #include "cli/macro_file.h"
@@ -53,10 +52,8 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
                         .Add("verified", true)
                         .Add("attempts", window.DownloadAttempt())
                         .Add("seconds", seconds),
-                    target->address + ": " +
-                        Paint(download ? "downloaded and verified" : "verified", Colour::Green,
-                              StandardOutputColoured()) +
-                        ", " + std::to_string(macroImageLength) + " bytes" +
+                    target->address, {download ? "downloaded and verified" : "verified", Colour::Green},
+                    ", " + std::to_string(macroImageLength) + " bytes" +
                         (download && context.options.run ? ", running" : ""));
     return ExitCode::Done;
 }

@@ -64,6 +64,8 @@ Verbosity VerbosityOf(const CliOptions& options) {
     return options.verbose ? Verbosity::Verbose : Verbosity::Normal;
 }
 
+OutsideText OutsideTextOf(const CliOptions& options) { return options.raw ? OutsideText::Raw : OutsideText::Visible; }
+
 ExitCode UsageError(const CliOptions& options, const std::string& error) {
     Reporter reporter(ModeOf(options));
     const bool known = FindCommand(options.command) != nullptr;
@@ -124,7 +126,7 @@ ExitCode Run(std::vector<std::string> arguments) {
     prebuiltImagePath = platform::WidePath(options.builtImage);
     if (!options.includeDir.empty()) macroIncludeFolder = AbsoluteFile(options.includeDir).GetFullPath();
 
-    Reporter reporter(ModeOf(options), VerbosityOf(options));
+    Reporter reporter(ModeOf(options), VerbosityOf(options), OutsideTextOf(options));
     // A data folder that cannot be used (a file stands there) serves no build: refused before anything is sent.
     if (!dataFolder.problem.empty()) return reporter.Fail({ExitCode::FileError, dataFolder.problem});
     if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };

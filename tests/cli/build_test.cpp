@@ -156,6 +156,29 @@ TEST_F(BuildTest, FailedBuildIsExitCodeFiveWithTheLog) {
     EXPECT_TRUE(error == 0 || download.err[error - 1] == '\n') << download;
 }
 
+// The compiler quotes the line of an error, escapes and all: zarvo shows
+// them as escapes, with --raw as they came, and --json carries them as they came.
+TEST_F(BuildTest, TheCompilersQuoteOfASourceLineCannotDriveTheTerminal) {
+    const std::string comment = "/* \x1b]0;owned\x07\x1b]52;c;aGk=\x07\x1b[2J\x1b[1;32mBUILD SUCCESS\x1b[0m */";
+    const std::string shownComment = "/* \\x1b]0;owned\\x07\\x1b]52;c;aGk=\\x07\\x1b[2J\\x1b[1;32mBUILD SUCCESS\\x1b[0m */";
+    WriteFile("hostile.c", "int Macro(void) { return undeclared_value; } " + comment + "\n");
+    // build prints the log on standard output, download on standard error.
+    for (const std::string command : {"build", "download"}) {
+        SCOPED_TRACE(command);
+        const ZarvoRun shown = Zarvo({command, "hostile.c", "127.0.0.2"});
+        EXPECT_EQ(shown.exitCode, 5) << shown;
+        EXPECT_NE((shown.out + shown.err).find(shownComment), std::string::npos) << shown;
+        EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << shown;
+        EXPECT_EQ(shown.err.find('\x1b'), std::string::npos) << shown;
+        const ZarvoRun raw = Zarvo({command, "hostile.c", "127.0.0.2", "--raw"});
+        EXPECT_EQ(raw.exitCode, 5) << raw;
+        EXPECT_NE((raw.out + raw.err).find(comment), std::string::npos) << raw;
+    }
+    const ZarvoRun json = Zarvo({"build", "hostile.c", "127.0.0.2", "--json"});
+    EXPECT_EQ(json.exitCode, 5) << json;
+    EXPECT_NE(json.Object()["log"].get<std::string>().find(comment), std::string::npos) << json;
+}
+
 TEST_F(BuildTest, BuildNeedsAnAnsweringController) {
     const ZarvoRun build = Zarvo({"build", "counter.c", "127.0.0.8", "--json"});
     EXPECT_EQ(build.exitCode, 2) << build;
