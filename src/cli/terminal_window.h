@@ -26,6 +26,7 @@ public:
     void AppendProgramText(const wxString&) override {}
     // The progress names the attempt; the download's pass starts afresh.
     void ShowDownloadAttempt(int attempt, int attempts) override;
+    void DownloadCompleted() override { downloadCompleted_ = true; }
     void SelectBuildPage() override {}
     void ClearBuildPane() override { buildLog_.clear(); }
     void WriteBuildText(const wxString& text) override;
@@ -40,6 +41,8 @@ public:
 
     // The download's attempt running or last run: 1 until it starts again.
     int DownloadAttempt() const { return attempt_; }
+    // Whether the controller has taken the whole macro of the download.
+    bool DownloadComplete() const { return downloadCompleted_; }
     // The first failure the core reported, if any.
     const std::optional<Failure>& FirstFailure() const { return failure_; }
     void RecordFailure(const Failure& failure);
@@ -69,6 +72,7 @@ private:
     std::optional<ProgressPass> pass_;  // the pass running; none before the first
     int shownValue_ = 0;
     int attempt_ = 1;
+    bool downloadCompleted_ = false;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
     std::optional<Failure> failure_;
     std::optional<Failure> failureBeforeBuild_;

@@ -10,6 +10,16 @@
 
 namespace {
 
+// What an interruption leaves on the controller. Once the controller
+// acknowledged the start, its flash may hold part of the new macro; once it
+// acknowledged the end, it holds all of it, and only the verify was cut short.
+std::string InterruptionNote(const TerminalWindow& window) {
+    if (window.DownloadComplete())
+        return " during the verify: the download itself was complete; zarvo verify compares the controller's macro "
+               "with the file";
+    return window.Pass() == ProgressPass::Download ? IncompleteMacroNote : "";
+}
+
 // One controller, in this process.
 ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::string& deviceOperand) {
     Failure failure;
@@ -27,9 +37,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     const wxStopWatch clock;
     const bool download = context.options.command == "download";
     window.showProgress = true;
-    // Once the controller acknowledged the start, the download pass runs:
-    // its flash may then hold part of the new macro.
-    EndOnInterrupt(context, [&window] { return window.Pass() == ProgressPass::Download ? IncompleteMacroNote : ""; });
+    EndOnInterrupt(context, [&window] { return InterruptionNote(window); });
     const std::string path = platform::NarrowPath(file.GetFullPath());
     Zarvo& controller = *currentController;
     Outcome outcome = download ? controller.Download(path) : controller.Load(path);

@@ -44,6 +44,10 @@ public:
         AppendProgramText(wxString::Format("\nattempt %d of %d", attempt, attempts));
     }
 
+    // The controller acknowledged a download's end: it holds the whole new
+    // macro now, which the verify reads back next.
+    virtual void DownloadCompleted() {}
+
     // The Build page's report pane.
     virtual void SelectBuildPage() = 0;
     virtual void ClearBuildPane() = 0;

@@ -119,7 +119,10 @@ Outcome SendImage(const ControllerConnection& connection) {
         if (attempt > 1) Window().ShowDownloadAttempt(attempt, attempts);
         const PassEnd end = SendImageOnce(connection, start);
         blocksWritten = blocksWritten || end.started;
-        if (end.reply == PositiveReply) break;
+        if (end.reply == PositiveReply) {
+            Window().DownloadCompleted();
+            break;
+        }
         if (end.WorthAnotherPass() && attempt < attempts) continue;
         return TellStop(end.reply, end.code, blocksWritten);
     }

@@ -185,7 +185,7 @@ std::vector<std::string> InterruptedZarvo(const std::string& zarvo, const std::s
             "kill -" + signal + " $pid; wait $pid; code=$?; cat errors >&2; exit $code"};
 }
 
-TEST_F(TransferTest, AnInterruptedDownloadSaysTheMacroMayBeIncomplete) {
+TEST_F(TransferTest, AnInterruptedDownloadSaysWhatItLeavesOnTheController) {
     Simulator("127.0.0.2");
     WriteFile("macro.hnc", MacroBytes(131000, 3));
     // Text: the interruption comes once the download pass shows.
@@ -201,6 +201,18 @@ TEST_F(TransferTest, AnInterruptedDownloadSaysTheMacroMayBeIncomplete) {
     const nlohmann::json error = json.Object();
     EXPECT_EQ(error["code"], 130);
     EXPECT_NE(error["error"].get<std::string>().find("may be incomplete"), std::string::npos) << json;
+
+    // Stopped in the verify: the controller has taken the whole macro. An
+    // image of 256 full blocks shows a full gauge only once the controller
+    // acknowledged the end.
+    WriteFile("whole.hnc", MacroBytes(131063, 3));
+    const ZarvoRun verifying = Run(InterruptedZarvo(ZarvoProgram(), "download whole.hnc 127.0.0.2", "TERM",
+                                                    "grep -q 'download 100%' errors"));
+    EXPECT_EQ(verifying.exitCode, 130) << verifying;
+    EXPECT_NE(verifying.err.find("error: interrupted during the verify: the download itself was complete"),
+              std::string::npos)
+        << verifying;
+    EXPECT_EQ(verifying.err.find("may be incomplete"), std::string::npos) << verifying;
 }
 
 // A controller that loses a quarter of the datagrams makes the upload wait
