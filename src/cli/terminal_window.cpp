@@ -53,6 +53,8 @@ void TerminalWindow::SetGaugeValue(int value) {
     reporter_.Progress(PassName(*pass_) + attemptLabel_, value, gaugeRange_);
 }
 
+void TerminalWindow::EndPass() { SetGaugeValue(gaugeRange_); }
+
 void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
     attempt_ = attempt;
     attemptLabel_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";

@@ -43,6 +43,9 @@ public:
     int DownloadAttempt() const { return attempt_; }
     // Whether the controller has taken the whole macro of the download.
     bool DownloadComplete() const { return downloadCompleted_; }
+    // Shows the pass running at its end: a pass whose last step leaves its
+    // gauge short of full (the upload's) has all the same ended.
+    void EndPass();
     // The first failure the core reported, if any.
     const std::optional<Failure>& FirstFailure() const { return failure_; }
     void RecordFailure(const Failure& failure);

@@ -121,6 +121,7 @@ ExitCode RunUpload(CommandContext& context) {
     const Outcome uploaded = currentController->Upload(staging.Place(file));
     if (!uploaded.Done())
         return context.Fail(Failure(uploaded));
+    context.window.EndPass();
 
     const wxFileName stagedSource = staging.Place(source);
     const bool withSource = stagedSource.FileExists();

@@ -161,8 +161,11 @@ TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutFor
     EXPECT_EQ(ReadFile(work / "other.c"), "keep me too");
     EXPECT_FALSE(fs::exists(work / "other.hnc"));
 
-    EXPECT_EQ(Zarvo({"upload", "back.bas", "127.0.0.2", "--force"}).exitCode, 0);
+    const ZarvoRun replaced = Zarvo({"upload", "back.bas", "127.0.0.2", "--force"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced;
     EXPECT_EQ(ReadFile(work / "back.bas"), macro);
+    // The upload's last block leaves the gauge short of full; its progress ends at 100 % all the same.
+    EXPECT_NE(replaced.err.find("127.0.0.2: upload 100%\n"), std::string::npos) << replaced;
     // Nothing of the upload's own is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 3);
 }
