@@ -20,6 +20,16 @@ std::string InterruptionNote(const TerminalWindow& window) {
     return window.Pass() == ProgressPass::Download ? IncompleteMacroNote : "";
 }
 
+// A second program's download to the same controller restarts the
+// controller's count of blocks: this download's next block, or its end, no
+// longer fits, and the controller refuses it with one of these.
+bool MayComeFromAnotherDownload(const Outcome& outcome) {
+    if (outcome.kind != OutcomeKind::Refused || !outcome.resultCode) return false;
+    for (const std::uint32_t code : {112u, 113u, 116u, 117u, 118u})
+        if (*outcome.resultCode == code) return true;
+    return false;
+}
+
 // One controller, in this process.
 ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::string& deviceOperand) {
     Failure failure;
@@ -44,6 +54,9 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     if (!download && outcome.Done()) outcome = controller.Verify();
     JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
     if (!outcome.Done()) {
+        if (download && MayComeFromAnotherDownload(outcome))
+            reporter.Message(MessageLevel::Info, "another program may be talking to the same controller: a download "
+                                                 "of its own breaks into this one's sequence of blocks");
         if (outcome.kind == OutcomeKind::BuildFailed) details.Add("log", window.BuildLog());
         return context.Fail(Failure(outcome), details);
     }

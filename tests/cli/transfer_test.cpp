@@ -5,6 +5,7 @@
 #include "cli_fixture.h"
 
 #include <regex>
+#include <sstream>
 
 #include "link/protocol.h"
 #include "support/case_names.h"
@@ -216,6 +217,36 @@ TEST_F(TransferTest, AnInterruptedDownloadSaysWhatItLeavesOnTheController) {
               std::string::npos)
         << verifying;
     EXPECT_EQ(verifying.err.find("may be incomplete"), std::string::npos) << verifying;
+}
+
+// Two programs downloading to one controller at once: the second's start
+// restarts the controller's count of blocks, so each program's next block is
+// out of turn and the controller refuses both. Each says what the controller
+// said, and that another program may be talking to it.
+TEST_F(TransferTest, TwoDownloadsToOneControllerAtOnceSayAnotherProgramMayBeTalkingToIt) {
+    Simulator("127.0.0.2");
+    WriteFile("a.hnc", MacroBytes(131000, 7));
+    WriteFile("b.hnc", MacroBytes(131000, 8));
+    const std::string zarvo = "'" + ZarvoProgram() + "'";
+    const ZarvoRun both = Run({"/bin/sh", "-c",
+                               zarvo + " download a.hnc 127.0.0.2 2>a.err & a=$!\n" + zarvo +
+                                   " download b.hnc 127.0.0.2 2>b.err & b=$!\n"
+                                   "wait $a; echo $?; wait $b; echo $?"});
+    ASSERT_EQ(both.exitCode, 0) << both;
+    int refused = 0;
+    std::istringstream codes(both.out);
+    for (const char* errors : {"a.err", "b.err"}) {
+        int code = -1;
+        codes >> code;
+        const std::string said = ReadFile(work / errors);
+        SCOPED_TRACE(said);
+        if (code == 0) continue;
+        ++refused;
+        EXPECT_EQ(code, 3);
+        EXPECT_NE(said.find("Please try again."), std::string::npos);
+        EXPECT_NE(said.find("note: another program may be talking to the same controller"), std::string::npos);
+    }
+    EXPECT_GE(refused, 1) << both;
 }
 
 // A controller that loses a quarter of the datagrams makes the upload wait
