@@ -71,7 +71,10 @@ void TerminalWindow::AppendOutput(const wxString& text) {
 void TerminalWindow::WriteBuildText(const wxString& text) {
     const std::string utf8 = Utf8(text);
     buildLog_ += utf8;
-    if (onBuildText) onBuildText(utf8);
+    std::string passed = (returnHeld_ ? "\r" : "") + utf8;
+    returnHeld_ = !passed.empty() && passed.back() == '\r';
+    if (returnHeld_) passed.pop_back();
+    if (onBuildText && !passed.empty()) onBuildText(passed);
 }
 
 void TerminalWindow::WriteBuildVerdict(const wxString& text, Rgb) { WriteBuildText(text + "\n"); }

@@ -53,7 +53,9 @@ public:
     void ForgetFailure() { failure_.reset(); }
     // What the build pane received.
     const std::string& BuildLog() const { return buildLog_; }
-    // Where the build pane's text goes as it comes (nowhere when not set).
+    // Where the build pane's text goes as it comes (nowhere when not set). A
+    // line end the log brought in two pieces comes whole: its carriage
+    // return waits for the line feed after it.
     std::function<void(const std::string&)> onBuildText;
     // Where the controller's text messages go (nowhere when not set).
     std::function<void(const std::string&)> onDeviceText;
@@ -80,6 +82,7 @@ private:
     std::optional<Failure> failure_;
     std::optional<Failure> failureBeforeBuild_;
     std::string buildLog_;
+    bool returnHeld_ = false;  // the text given last ended in a carriage return, not passed on yet
 };
 
 // Narrow UTF-8 text of a toolkit string, for the terminal and JSON.

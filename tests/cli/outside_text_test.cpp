@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "cli/terminal_window.h"
 #include "cli/visible_text.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
@@ -131,6 +132,18 @@ TEST_F(CliTest, FileNamesShowTheirControlCharacters) {
     }
     const ZarvoRun raw = Zarvo({"upload", name, "127.0.0.2", "--force", "--raw"});
     EXPECT_NE(raw.out.find("uploaded to " + (work / name).string()), std::string::npos) << raw;
+}
+
+// The build's log grows in pieces cut anywhere, also between the two
+// characters of a Windows line end, which is no carriage return of its own.
+TEST(TerminalWindow, PassesTheBuildLogsLineEndsWhole) {
+    Reporter reporter(OutputMode::Text);
+    TerminalWindow window(reporter, false);
+    std::string passed;
+    window.onBuildText = [&](const std::string& text) { passed += VisibleText(text) + "|"; };
+    for (const char* piece : {"first\r", "\nsecond\r", "\r\n", "overwritten\rthird\r\n"}) window.WriteBuildText(piece);
+    EXPECT_EQ(passed, "first|\r\nsecond|\\x0d\r\n|overwritten\\x0dthird\r\n|");
+    EXPECT_EQ(window.BuildLog(), "first\r\nsecond\r\r\noverwritten\rthird\r\n");
 }
 
 struct VisibleCase {
