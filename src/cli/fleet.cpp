@@ -230,7 +230,7 @@ ExitCode Fleet::Summarise() {
         if (first == ExitCode::Done) first = code;
         if (reporter.Mode() == OutputMode::Text) {
             const Colour colour = code == ExitCode::Done ? Colour::Green : Colour::Red;
-            reporter.Result({}, member->target->address, {StateText(*member), colour}, "");
+            reporter.Result({}, member->target->address + ": ", {StateText(*member), colour}, "");
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
         } else {

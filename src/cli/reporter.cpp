@@ -105,10 +105,10 @@ void Reporter::Message(MessageLevel level, const std::string& text) {
 
 void Reporter::Result(const JsonObject& object, const std::string& textLine) { ShowResult(object, Shown(textLine)); }
 
-void Reporter::Result(const JsonObject& object, const std::string& label, const Verdict& verdict,
-                      const std::string& rest) {
+void Reporter::Result(const JsonObject& object, const std::string& before, const Verdict& verdict,
+                      const std::string& after) {
     const std::string painted = Paint(Shown(verdict.words), verdict.colour, StandardOutputColoured());
-    ShowResult(object, Shown(label) + ": " + painted + Shown(rest));
+    ShowResult(object, Shown(before) + painted + Shown(after));
 }
 
 void Reporter::ShowResult(const JsonObject& object, const std::string& shownLine) {

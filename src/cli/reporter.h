@@ -62,8 +62,8 @@ public:
     void Message(MessageLevel level, const std::string& text);
     // One result: the object under --json, the line (if any) on standard output otherwise.
     void Result(const JsonObject& object, const std::string& textLine);
-    // One result whose line is "LABEL: VERDICT" and the rest, the verdict in its colour.
-    void Result(const JsonObject& object, const std::string& label, const Verdict& verdict, const std::string& rest);
+    // One result whose line holds a verdict, in its colour, between the text before and after it.
+    void Result(const JsonObject& object, const std::string& before, const Verdict& verdict, const std::string& after);
     // Reports the failure (with the object's extra fields under --json) and
     // returns its exit code.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {});

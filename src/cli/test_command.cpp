@@ -202,8 +202,9 @@ ExitCode Report(CommandContext& context, const wxFileName& file, const Watched& 
     for (const Judged& each : judged)
         if (each.unmet) context.reporter.Text("not met: " + *each.unmet + "\n");
     if (code == ExitCode::Done) {
-        context.reporter.Result(JsonObject().Add("device", context.reporter.Device()).Merge(result), Paint("passed", Colour::Green, StandardOutputColoured()) + ": " +
-                                            std::to_string(judged.size()) + " expectation(s) met; " + ran);
+        context.reporter.Result(JsonObject().Add("device", context.reporter.Device()).Merge(result), "",
+                                {"passed", Colour::Green},
+                                ": " + std::to_string(judged.size()) + " expectation(s) met; " + ran);
         return code;
     }
     std::string why = unmet.front();

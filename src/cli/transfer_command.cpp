@@ -73,7 +73,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
                         .Add("verified", true)
                         .Add("attempts", window.DownloadAttempt())
                         .Add("seconds", seconds),
-                    target->address, {download ? "downloaded and verified" : "verified", Colour::Green},
+                    target->address + ": ", {download ? "downloaded and verified" : "verified", Colour::Green},
                     ", " + std::to_string(macroImageLength) + " bytes" +
                         (download && context.options.run ? ", running" : ""));
     return ExitCode::Done;

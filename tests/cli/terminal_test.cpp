@@ -153,6 +153,10 @@ TEST_F(TerminalTest, ColourOnlyOnATerminalAndNeverWithNoColor) {
     EXPECT_TRUE(HasColour(coloured.bytes)) << coloured.bytes;
 
     RunningSimulator();
+    // The verdict is painted after the terminal's filter of outside text, which leaves zarvo's own colour be.
+    const TerminalRun verdict = OnTerminal({"download", "stored.hnc", "127.0.0.2"});
+    EXPECT_NE(verdict.bytes.find("\x1b[1;32mdownloaded and verified\x1b[0m"), std::string::npos) << verdict.bytes;
+    EXPECT_EQ(verdict.bytes.find("\\x1b"), std::string::npos) << verdict.bytes;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"status", "127.0.0.9"}, {"status", "127.0.0.2", "--watch", "--for", "0.5"},
           {"download", "stored.hnc", "127.0.0.2"}}) {
