@@ -29,3 +29,10 @@ constexpr std::size_t ShortMessageSize = 12;    // magic, type, value
 constexpr std::size_t RequestRecordSize = 32;   // requests with a small payload
 constexpr std::size_t BlockMessageSize = 528;   // 16-byte head and 256 words
 constexpr std::size_t BlockWords = 256;
+
+// The kind of macro a DownloadStart announces: a C macro is machine code the
+// controller runs; an image without the C macro signature counts as BASIC.
+constexpr std::uint32_t CMacroKind = 0x0424200A;
+constexpr std::uint32_t BasicMacroKind = 0x04242009;
+// What a C macro's companion code leaves in every compiled image.
+constexpr char CMacroSignature[] = "ZARVO+_+_+MACRO";

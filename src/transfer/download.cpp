@@ -4,6 +4,7 @@
 
 #include "link/device_error_text.h"
 #include "link/message.h"
+#include "link/protocol.h"
 #include "link/wait.h"
 #include "transfer/download.h"
 #include "transfer/image_checksum.h"
@@ -16,8 +17,6 @@ int downloadAttempts = DefaultDownloadAttempts;
 
 namespace {
 
-constexpr std::uint32_t MacroKindC = 0x0424200A;
-constexpr std::uint32_t MacroKindBasic = 0x04242009;
 constexpr int StartPollCount = 1000;
 constexpr int BlockPollCount = 2000;
 constexpr std::uint32_t NoFileTime = 0xFFFFFFFFu;
@@ -32,9 +31,9 @@ std::uint32_t FileTimeField(const wxDateTime& time) {
 }
 
 std::uint32_t MacroKind() {
-    if (FindText(macroImage.data(), macroImageLength, CMacroSignature)) return MacroKindC;
+    if (FindText(macroImage.data(), macroImageLength, CMacroSignature)) return CMacroKind;
     ShowTransferMessage({OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro"});
-    return MacroKindBasic;
+    return BasicMacroKind;
 }
 
 // Waits for the acknowledgement of the request just sent. Requests are

@@ -15,8 +15,6 @@ constexpr char ImageEndMarker[] = "M@Cr0EnD";
 // its last byte before the source block or end marker whether a pad follows
 // the 0xFF, so an upload gives back the file without either.
 constexpr std::uint8_t FilePadByte = 0x00;
-// What a C macro's companion code leaves in every compiled image.
-constexpr char CMacroSignature[] = "ZARVO+_+_+MACRO";
 
 // The length of the image of a file of fileSize bytes carrying a compressed
 // source of sourceSize bytes (0: no source block).
