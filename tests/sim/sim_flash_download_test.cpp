@@ -153,6 +153,29 @@ TEST_F(SimFlashTest, FlashFileSurvivesRestart) {
     EXPECT_TRUE(ControllerSimulator(memoryOnly).Stored().words.empty());
 }
 
+TEST_F(SimFlashTest, AutorunIsKeptInTheFlashFileAndStartsTheMacroAtPowerUp) {
+    {
+        ControllerSimulator simulator(options);
+        Download(simulator, Words(40));
+        Bytes request = Message(SetAutorun, 0, 32);
+        request[24] = 1;
+        EXPECT_EQ(Answer(simulator, request).first, SetAutorun | AckFlag);
+    }
+    ControllerSimulator restarted(options);
+    EXPECT_TRUE(restarted.Stored().autorun);
+    EXPECT_FALSE(restarted.Running()) << "not before it powers up";
+    restarted.PowerUp();
+    EXPECT_TRUE(restarted.Running());
+
+    // Autorun off: a restart leaves the macro stopped.
+    Bytes off = Message(SetAutorun, 0, 32);
+    Answer(restarted, off);
+    ControllerSimulator again(options);
+    again.PowerUp();
+    EXPECT_FALSE(again.Stored().autorun);
+    EXPECT_FALSE(again.Running());
+}
+
 TEST_F(SimFlashTest, RefusesChosenStepWithChosenCode) {
     options.refusal = {DownloadStart, 116};
     ControllerSimulator simulator(options);

@@ -2,12 +2,15 @@
 // The controller's side of the protocol, without sockets: a request in,
 // the replies out. The server feeds it datagrams and sends what it returns.
 
-#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "debug_values.h"
 #include "flash_download.h"
+#include "macro_runner.h"
 #include "sim_options.h"
 
 using Datagram = std::vector<std::uint8_t>;
@@ -20,15 +23,19 @@ struct StoredMacro {
     bool autorun = false;
 };
 
-// The debug registers and floats a macro shows the workstation.
-struct DebugValues {
-    std::array<std::int32_t, 8> registers{};
-    std::array<float, 8> floats{};
-};
-
 class ControllerSimulator {
 public:
     explicit ControllerSimulator(SimOptions options);
+
+    // Takes the text messages of a running C macro the moment it sends them,
+    // on the macro's thread; set before the first macro starts.
+    using TextSink = std::function<void(const Datagram&)>;
+    void SetTextSink(TextSink sink) { textSink_ = std::move(sink); }
+    // Starts the stored macro when its autorun is on, as the controller does
+    // when it powers up (sim_program.cpp).
+    void PowerUp();
+    // Ends a running macro at once and without a word.
+    void EndMacro() { macro_.reset(); }
 
     // The replies to one datagram, in the order they go out.
     std::vector<Datagram> Handle(const Datagram& request);
@@ -37,12 +44,13 @@ public:
     const StoredMacro& Stored() const { return stored_; }
     // Stores the macro, in the flash file too when there is one (sim_flash.cpp).
     void Store(StoredMacro macro);
-    bool Running() const { return running_; }
+    bool Running() const;
 
-    // Moves a running macro on by the elapsed time and returns the text
-    // messages it sends meanwhile (sim_program.cpp).
+    // Moves the pattern on by the elapsed time and returns the text messages
+    // it sends meanwhile (sim_program.cpp).
     std::vector<Datagram> Advance(unsigned milliseconds);
-    // What the status reply reports; tests may set the values directly.
+    // The pattern's values, which the status reply reports unless a C macro
+    // has run since; tests may set them directly.
     DebugValues& Debug() { return debug_; }
 
 private:
@@ -54,11 +62,14 @@ private:
     Datagram StartMacroReply();
     Datagram StopMacroReply();
     std::vector<Datagram> SetAutorunReplies(const Datagram& request);
+    void StartStoredMacro();
 
     SimOptions options_;
     StoredMacro stored_;
     FlashDownload download_;
-    bool running_ = false;
+    bool running_ = false;          // the pattern runs
     DebugValues debug_;
-    unsigned runMilliseconds_ = 0;  // how long the macro has been running
+    unsigned runMilliseconds_ = 0;  // how long the pattern has been running
+    TextSink textSink_;
+    std::unique_ptr<MacroRunner> macro_;  // the C macro that runs or ran last
 };

@@ -1,5 +1,5 @@
-// The simulated controller's clock: a running macro moves on with real time
-// and its text messages go to the workstation that polls its status.
+// The simulated controller's clock: the pattern moves on with real time, and
+// the texts of what runs go to the workstation that polls its status.
 #include "sim_server.h"
 
 #include "link/byte_order.h"
@@ -7,6 +7,7 @@
 
 void SimServer::RememberStatusPeer(const Datagram& request, std::uint32_t sender, std::uint16_t port) {
     if (request.size() >= ShortMessageSize && GetU32(&request[4]) == StatusQuery) {
+        std::lock_guard<std::mutex> lock(peerMutex_);
         statusPeerAddress_ = sender;
         statusPeerPort_ = port;
     }
@@ -21,6 +22,10 @@ void SimServer::TickMacro() {
     const std::vector<Datagram> texts = Locked([&](ControllerSimulator& simulator) {
         return simulator.Advance(static_cast<unsigned>(elapsed.count()));
     });
-    if (statusPeerPort_ == 0) return;
-    for (const Datagram& text : texts) unicast_.SendTo(text.data(), text.size(), statusPeerAddress_, statusPeerPort_);
+    for (const Datagram& text : texts) SendToStatusPeer(text);
+}
+
+void SimServer::SendToStatusPeer(const Datagram& text) {
+    std::lock_guard<std::mutex> lock(peerMutex_);
+    if (statusPeerPort_ != 0) unicast_.SendTo(text.data(), text.size(), statusPeerAddress_, statusPeerPort_);
 }

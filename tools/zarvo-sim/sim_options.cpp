@@ -46,6 +46,11 @@ std::string SimUsage() {
            "  --refuse STEP:CODE refuse download-start, download-block, download-end or\n"
            "                     read-block with the result code\n"
            + MemSpecsUsage() +
+           "  --pattern          run every macro as the built-in pattern: register 0 counts\n"
+           "                     tenths of a second, float 0 is a sine, a text each second\n"
+           "                     (C macros otherwise run their own code)\n"
+           "  --stop-grace MS    time a macro has to end after a stop request before it is\n"
+           "                     ended (default 2000)\n"
            "  --verbose          log every datagram received to stderr\n"
            "  --help             show this text\n";
 }
@@ -63,6 +68,8 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
             help = true;
         } else if (option == "--verbose" || option == "-v") {
             options.verbose = true;
+        } else if (option == "--pattern") {
+            options.pattern = true;
         } else if (option == "--bind" || option == "--advertise") {
             if (!needValue()) return false;
             if (platform::ParseIpv4(value) == platform::kInvalidAddress && std::strcmp(value, "255.255.255.255") != 0) {
@@ -71,9 +78,12 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
             }
             (option == "--bind" ? options.bindAddress : options.advertisedAddress) = value;
             ++i;
-        } else if (option == "--hardware" || option == "--serial") {
+        } else if (option == "--hardware" || option == "--serial" || option == "--stop-grace") {
             if (!needValue()) return false;
-            if (!ParseNumber(value, option == "--hardware" ? options.hardwareWord : options.serialNumber)) {
+            std::uint32_t& field = option == "--hardware" ? options.hardwareWord
+                                   : option == "--serial" ? options.serialNumber
+                                                          : options.stopGraceMilliseconds;
+            if (!ParseNumber(value, field)) {
                 error = option + ": not a 32-bit number: " + value;
                 return false;
             }

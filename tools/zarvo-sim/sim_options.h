@@ -24,6 +24,12 @@ struct SimOptions {
     std::uint32_t serialNumber = 0x0001E240;
     std::array<std::uint8_t, 6> mac{0x02, 0x5A, 0x52, 0x56, 0x4F, 0x01};
     bool verbose = false;
+    // A stored C macro runs on the emulated processor unless pattern is set;
+    // every other macro, and every macro with pattern set, runs the pattern
+    // (sim_program.cpp).
+    bool pattern = false;
+    // How long a macro asked to stop may take before it is ended.
+    std::uint32_t stopGraceMilliseconds = 2000;
     // Flash and faults (sim_flash_options.cpp).
     std::string flashPath;        // the file that keeps the stored macro; empty: kept in memory only
     double dropPercent = 0;       // share of datagrams lost, requests and replies alike

@@ -1,5 +1,6 @@
 // The simulated controller's program control: status replies, start, stop,
-// autorun, and the macro that moves its debug values and talks while it runs.
+// autorun, and what runs: a C macro's own code on the emulated processor,
+// or the pattern that moves the debug values and talks while it runs.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -41,39 +42,80 @@ Datagram DeviceTextMessage(const std::string& text) {
     return message;
 }
 
+std::vector<std::uint8_t> ImageBytes(const std::vector<std::uint16_t>& words) {
+    std::vector<std::uint8_t> bytes(2 * words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) PutU16(&bytes[2 * k], words[k]);
+    return bytes;
+}
+
+// A macro downloaded as C whose image carries the signature is machine code;
+// anything else can only run as the pattern.
+bool IsMachineCode(const StoredMacro& stored, const std::vector<std::uint8_t>& image) {
+    const std::size_t size = sizeof CMacroSignature - 1;
+    return stored.kind == CMacroKind &&
+           std::search(image.begin(), image.end(), CMacroSignature, CMacroSignature + size) != image.end();
+}
+
 }  // namespace
+
+bool ControllerSimulator::Running() const { return running_ || (macro_ && macro_->Running()); }
+
+void ControllerSimulator::PowerUp() {
+    if (stored_.autorun && !stored_.words.empty()) StartStoredMacro();
+}
+
+void ControllerSimulator::StartStoredMacro() {
+    const std::vector<std::uint8_t> image = ImageBytes(stored_.words);
+    if (!options_.pattern && IsMachineCode(stored_, image)) {
+        macro_.reset();  // the last run's thread is done; its values give way to the new run's
+        const TextSink sink = textSink_;
+        macro_ = std::make_unique<MacroRunner>(image, options_.memSpecs,
+                                               std::chrono::milliseconds(options_.stopGraceMilliseconds),
+                                               [sink](const std::string& text) {
+                                                   if (sink) sink(DeviceTextMessage(text));
+                                               });
+        return;
+    }
+    macro_.reset();
+    runMilliseconds_ = 0;
+    running_ = true;
+}
 
 Datagram ControllerSimulator::StatusReply() const {
     Datagram reply(StatusReplySize, 0);
     PutU32(&reply[0], PacketMagic);
     PutU32(&reply[4], StatusQuery | AckFlag);
+    const DebugValues values = macro_ ? macro_->Values() : debug_;
     for (std::size_t k = 0; k < 8; ++k) {
-        PutU32(&reply[8 + 4 * k], static_cast<std::uint32_t>(debug_.registers[k]));
-        PutFloat(&reply[40 + 4 * k], debug_.floats[k]);
+        PutU32(&reply[8 + 4 * k], static_cast<std::uint32_t>(values.registers[k]));
+        PutFloat(&reply[40 + 4 * k], values.floats[k]);
     }
     PutU32(&reply[72], stored_.fileTime);
     PutU16(&reply[76], static_cast<std::uint16_t>(std::min<std::size_t>(stored_.words.size(), 0xFFFF)));
     const bool enabled = !stored_.words.empty();
-    reply[78] = static_cast<std::uint8_t>((running_ ? 0x01 : 0) | (stored_.autorun ? 0x02 : 0) | (enabled ? 0x04 : 0));
+    reply[78] = static_cast<std::uint8_t>((Running() ? 0x01 : 0) | (stored_.autorun ? 0x02 : 0) | (enabled ? 0x04 : 0));
     return reply;
 }
 
 Datagram ControllerSimulator::StartMacroReply() {
     if (stored_.words.empty()) return ShortReply(StartMacro | NackFlag);
-    if (!running_) runMilliseconds_ = 0;
-    running_ = true;
+    if (!Running()) StartStoredMacro();
     return ShortReply(StartMacro | AckFlag);
 }
 
 Datagram ControllerSimulator::StopMacroReply() {
     running_ = false;
+    if (macro_) macro_->RequestStop();
     return ShortReply(StopMacro | AckFlag);
 }
 
 std::vector<Datagram> ControllerSimulator::SetAutorunReplies(const Datagram& request) {
     // Without the setting byte there is nothing to set.
     if (request.size() <= AutorunSettingOffset) return {};
-    stored_.autorun = request[AutorunSettingOffset] != 0;
+    // Kept with the flash, so that a restart finds it.
+    StoredMacro macro = stored_;
+    macro.autorun = request[AutorunSettingOffset] != 0;
+    Store(std::move(macro));
     return {ShortReply(SetAutorun | AckFlag)};
 }
 

@@ -33,9 +33,15 @@ std::string Hex(const Datagram& datagram) {
 SimServer::SimServer(SimOptions options)
     : verbose_(options.verbose),
       simulator_(std::move(options)),
-      dropper_(simulator_.Options().dropPercent, simulator_.Options().dropSeed) {}
+      dropper_(simulator_.Options().dropPercent, simulator_.Options().dropSeed) {
+    simulator_.SetTextSink([this](const Datagram& text) { SendToStatusPeer(text); });
+}
 
-SimServer::~SimServer() { Stop(); }
+SimServer::~SimServer() {
+    Stop();
+    // Its texts go out through this server's socket.
+    simulator_.EndMacro();
+}
 
 bool SimServer::Bind(std::string& error) {
     const std::string& bindText = simulator_.Options().bindAddress;
@@ -55,6 +61,7 @@ bool SimServer::Bind(std::string& error) {
             return false;
         }
     }
+    Locked([](ControllerSimulator& simulator) { simulator.PowerUp(); });
     return true;
 }
 

@@ -44,7 +44,8 @@ private:
     // A running macro's text messages go to whoever last asked for the
     // status (sim_macro_clock.cpp).
     void RememberStatusPeer(const Datagram& request, std::uint32_t sender, std::uint16_t port);
-    // Runs the macro on by the time passed since the last tick and sends its text messages.
+    void SendToStatusPeer(const Datagram& text);
+    // Runs the pattern on by the time passed since the last tick and sends its text messages.
     void TickMacro();
 
     const bool verbose_;
@@ -56,6 +57,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
+    // A C macro's texts leave from the macro's thread.
+    std::mutex peerMutex_;
     std::uint32_t statusPeerAddress_ = 0;
     std::uint16_t statusPeerPort_ = 0;  // 0: nobody has asked yet
 };

@@ -10,70 +10,70 @@ int main(void);
 __attribute__((used, section(".macro_signature")))
 const char zarvoMacroSignature[15] = "ZARVO+_+_+MACRO";
 
-/* The firmware and the macro talk through this block at the start of the
-   macro's data memory. The firmware clears it before it starts the macro,
-   then keeps ticks and stopRequested up to date and copies out what the
-   macro writes. */
-struct ZarvoMailbox {
-    volatile unsigned int ticks;
-    volatile unsigned int stopRequested;
-    volatile int exitCode;
-    volatile int debugRegisters[ZARVO_DEBUG_REGISTER_COUNT];
-    volatile float debugFloats[ZARVO_DEBUG_FLOAT_COUNT];
-    /* A text is pending while textPosted differs from textTaken. */
-    volatile unsigned int textPosted;
-    volatile unsigned int textTaken;
-    volatile char text[ZARVO_TEXT_MAX + 1];
+/* Every service of the API is a call of the controller's firmware: the
+   service number in $v0, its arguments in $a0 and $a1, then a system call;
+   the firmware answers in $v0. A wait is one call, so the processor belongs
+   to the firmware while the macro sleeps. The firmware knows the services
+   by these numbers. */
+enum ZarvoFirmwareService {
+    ZARVO_SET_DEBUG_REGISTER = 1,
+    ZARVO_SET_DEBUG_FLOAT = 2,
+    ZARVO_SEND_TEXT = 3,
+    ZARVO_SLEEP = 4,
+    ZARVO_MILLISECONDS = 5,
+    ZARVO_STOP_REQUESTED = 6
 };
 
-__attribute__((used, section(".zarvo_mailbox")))
-struct ZarvoMailbox zarvoMailbox;
-
-void ZarvoRunMacro(void)
+static unsigned int ZarvoFirmwareCall(unsigned int service, unsigned int first, unsigned int second)
 {
-    zarvoMailbox.exitCode = main();
+    register unsigned int answer __asm__("$2") = service;
+    register unsigned int argument0 __asm__("$4") = first;
+    register unsigned int argument1 __asm__("$5") = second;
+
+    __asm__ volatile("syscall" : "+r"(answer) : "r"(argument0), "r"(argument1) : "memory");
+    return answer;
+}
+
+/* main's value goes back to the firmware, which reports it when the macro ends. */
+int ZarvoRunMacro(void)
+{
+    return main();
 }
 
 void ZarvoSetDebugRegister(int index, int value)
 {
     if (index >= 0 && index < ZARVO_DEBUG_REGISTER_COUNT)
-        zarvoMailbox.debugRegisters[index] = value;
+        ZarvoFirmwareCall(ZARVO_SET_DEBUG_REGISTER, (unsigned int)index, (unsigned int)value);
 }
 
 void ZarvoSetDebugFloat(int index, float value)
 {
+    union {
+        float value;
+        unsigned int bits;
+    } number;
+
+    number.value = value;
     if (index >= 0 && index < ZARVO_DEBUG_FLOAT_COUNT)
-        zarvoMailbox.debugFloats[index] = value;
+        ZarvoFirmwareCall(ZARVO_SET_DEBUG_FLOAT, (unsigned int)index, number.bits);
 }
 
 void ZarvoSendText(const char *text)
 {
-    unsigned int length = 0;
-
-    while (zarvoMailbox.textTaken != zarvoMailbox.textPosted && !zarvoMailbox.stopRequested)
-        ;
-    while (length < ZARVO_TEXT_MAX && text[length] != '\0') {
-        zarvoMailbox.text[length] = text[length];
-        ++length;
-    }
-    zarvoMailbox.text[length] = '\0';
-    ++zarvoMailbox.textPosted;
+    ZarvoFirmwareCall(ZARVO_SEND_TEXT, (unsigned int)text, ZARVO_TEXT_MAX);
 }
 
 void ZarvoSleep(unsigned int milliseconds)
 {
-    unsigned int start = zarvoMailbox.ticks;
-
-    while (zarvoMailbox.ticks - start < milliseconds && !zarvoMailbox.stopRequested)
-        ;
+    ZarvoFirmwareCall(ZARVO_SLEEP, milliseconds, 0);
 }
 
 unsigned int ZarvoMilliseconds(void)
 {
-    return zarvoMailbox.ticks;
+    return ZarvoFirmwareCall(ZARVO_MILLISECONDS, 0, 0);
 }
 
 int ZarvoStopRequested(void)
 {
-    return zarvoMailbox.stopRequested != 0;
+    return ZarvoFirmwareCall(ZARVO_STOP_REQUESTED, 0, 0) != 0;
 }

@@ -13,7 +13,6 @@ INCLUDE pic32procdefs.ld
 PHDRS
 {
   program PT_LOAD;
-  mailbox PT_LOAD;
   initialised_data PT_LOAD;
   uninitialised_data PT_LOAD;
 }
@@ -32,12 +31,6 @@ SECTIONS
     *(.rodata .rodata.* .rodata1)
     . = ALIGN(4);
   } > kseg0_program_mem
-
-  /* Shared with the firmware, which clears it itself. */
-  .zarvo_mailbox (NOLOAD) :
-  {
-    KEEP(*(.zarvo_mailbox))
-  } > kseg1_data_mem :mailbox
 
   .data :
   {

@@ -1,6 +1,7 @@
-/* Entry of a C macro. The firmware calls it as a function with a stack of
-   its own; it fills the macro's data memory and runs the macro through the
-   companion code, then returns to the firmware. */
+/* Entry of a C macro. The firmware calls it as a function, with the stack
+   at the top of the macro's data memory; it fills the data memory and runs
+   the macro through the companion code, then returns main's value to the
+   firmware in $v0. */
     .set    noreorder
     .section .macro_entry, "ax", @progbits
     .globl  _macro_start

@@ -21,7 +21,7 @@ int main(void)
         ZarvoSetDebugRegister(1, state.step);
         ZarvoSleep(50);
     }
-    ZarvoSendText("ramp at top");
+    ZarvoSendText("ramp at top\n");
     while (!ZarvoStopRequested())
         ZarvoSleep(100);
     return 0;

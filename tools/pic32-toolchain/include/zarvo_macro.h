@@ -16,8 +16,8 @@ extern "C" {
 void ZarvoSetDebugRegister(int index, int value);
 void ZarvoSetDebugFloat(int index, float value);
 
-/* Sends one text message to the loader; waits while the previous one is
-   still on its way. */
+/* Sends one text message to the loader, which shows it as it is: end it
+   with a line feed to end its line. */
 void ZarvoSendText(const char *text);
 
 /* Waits the given time, or less when the controller asks the macro to stop. */
