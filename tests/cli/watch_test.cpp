@@ -91,8 +91,9 @@ TEST_F(WatchTest, OneSaveBuildsOnceAndDownloadsVerifiedToEachController) {
     EXPECT_EQ(Builds(), 0) << "nothing happens before a save";
     Save(counter + "// saved\n");
     ASSERT_TRUE(WaitForText("watch.out", "\"summary\":true")) << Output();
-    // The monitor of the running macros follows the round.
-    EXPECT_TRUE(WaitForText("watch.out", "Macro running", 2, 20s)) << Output();
+    // The monitor of the running macros follows the round: each counter's
+    // first message comes after its tenth second.
+    EXPECT_TRUE(WaitForText("watch.out", "ten seconds", 2, 20s)) << Output();
     EXPECT_EQ(Interrupt(), 0) << Output();
 
     EXPECT_EQ(Builds(), 1) << Output();

@@ -32,16 +32,18 @@ no_message_box "the download and its verification"
 sent() { grep -c "BB 21 43 AA $1 00 00" "$tmp/sim.log" || true; }
 # How many colours the message pane of the Output page shows: text brings more than the background.
 pane_colours() { import -window root -crop "360x120+$((mx + 184))+$((my + 52))" -format %k info:; }
+pane_shows_text() { [ "$(pane_colours)" -gt 4 ]; }
 
 step "running the macro"
 click_main 213 527
 wait_for 5 grep -q "BB 21 43 AA CA 70 00 00" "$tmp/sim.log" || fail "Run did not start the macro"
 sleep 3
-[ "$(pane_colours)" -gt 4 ] || fail "the Output page shows no message from the macro"
 read -r before < <(import -window root -crop "82x21+$((mx + 176 + 403 + 24))+$((my + 8 + 60))" -depth 8 rgb:- | md5sum)
 sleep 1.5
 read -r after < <(import -window root -crop "82x21+$((mx + 176 + 403 + 24))+$((my + 8 + 60))" -depth 8 rgb:- | md5sum)
 [ "$before" != "$after" ] || fail "the debug register box does not change while the macro runs"
+# The counter's first message comes after ten seconds of its own.
+wait_for 10 pane_shows_text || fail "the Output page shows no message from the macro"
 
 step "stopping the macro"
 stops="$(sent "B6 70")"
