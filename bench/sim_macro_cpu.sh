@@ -51,8 +51,8 @@ for k in $(seq 2 11); do
   if [ $((k % 2)) -eq 0 ]; then counters+=("$address"); else ramps+=("$address"); fi
 done
 sleep 0.5
-"$bin/zarvo" download counter.c "${counters[@]}" >/dev/null
-"$bin/zarvo" download ramp.c "${ramps[@]}" >/dev/null
+"$bin/zarvo" download counter.c "${counters[@]}" >/dev/null 2>&1
+"$bin/zarvo" download ramp.c "${ramps[@]}" >/dev/null 2>&1
 for address in "${counters[@]}" "${ramps[@]}"; do "$bin/zarvo" run "$address" >/dev/null; done
 sleep 3
 

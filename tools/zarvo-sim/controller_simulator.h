@@ -49,6 +49,9 @@ public:
     // Moves the pattern on by the elapsed time and returns the text messages
     // it sends meanwhile (sim_program.cpp).
     std::vector<Datagram> Advance(unsigned milliseconds);
+    // How long until the pattern's next text is due; the most there is when
+    // the pattern does not run.
+    unsigned PatternMillisecondsToNextText() const;
     // The pattern's values, which the status reply reports unless a C macro
     // has run since; tests may set them directly.
     DebugValues& Debug() { return debug_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "controller_simulator.h"
@@ -117,6 +118,11 @@ std::vector<Datagram> ControllerSimulator::SetAutorunReplies(const Datagram& req
     macro.autorun = request[AutorunSettingOffset] != 0;
     Store(std::move(macro));
     return {ShortReply(SetAutorun | AckFlag)};
+}
+
+unsigned ControllerSimulator::PatternMillisecondsToNextText() const {
+    if (!running_) return std::numeric_limits<unsigned>::max();
+    return TextPeriodMilliseconds - runMilliseconds_ % TextPeriodMilliseconds;
 }
 
 std::vector<Datagram> ControllerSimulator::Advance(unsigned milliseconds) {

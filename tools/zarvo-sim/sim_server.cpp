@@ -1,5 +1,6 @@
 #include "sim_server.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "link/protocol.h"
@@ -69,11 +70,17 @@ void SimServer::Serve() {
     while (!stopping_) {
         // Both sockets at once, so that a request is answered the moment it
         // lands, as a controller does, not after a wait on the other socket.
-        if (platform::WaitAnyReadable({&unicast_, &broadcast_}, 4000)) {
+        // The wait ends in time for the pattern's next text, and often
+        // enough to see a stop asked for from another thread.
+        const unsigned waitMilliseconds =
+            std::min(100u, Locked([](ControllerSimulator& simulator) { return simulator.PatternMillisecondsToNextText(); }));
+        const bool readable = platform::WaitAnyReadable({&unicast_, &broadcast_}, 1000L * waitMilliseconds);
+        // The pattern moves on first, so that a reply reports it as it is now.
+        TickMacro();
+        if (readable) {
             if (unicast_.WaitReadable(0)) ServeOnce(unicast_);
             if (broadcast_.IsValid() && broadcast_.WaitReadable(0)) ServeOnce(broadcast_);
         }
-        TickMacro();
     }
 }
 
