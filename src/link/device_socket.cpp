@@ -32,6 +32,10 @@ bool ReplyVerdict(std::uint32_t type, std::uint32_t msgType, int& verdict) {
 
 }  // namespace
 
+bool SentByController(std::uint32_t senderAddress, std::uint16_t senderPort, std::uint32_t controller) {
+    return senderAddress == controller && senderPort == DevicePort;
+}
+
 void ShowTransportMessage(const Outcome& outcome) { Window().ShowMessage(outcome, "Message", wxOK | wxCENTRE, false); }
 
 bool DeviceSocket::Open(const std::string& adapter) {
@@ -72,9 +76,11 @@ int DeviceSocket::DropWaiting(std::uint32_t requestType) const {
     // Bounded, so a peer that never stops sending cannot hold the request back.
     for (int dropped = 0; dropped < MaxDroppedBeforeRequest && handle.IsValid() && handle.WaitReadable(0); ++dropped) {
         std::uint32_t sender = 0;
-        const long length = handle.Receive(discarded.data(), discarded.size(), &sender);
+        std::uint16_t port = 0;
+        const long length = handle.Receive(discarded.data(), discarded.size(), &sender, &port);
         const std::uint32_t type = length >= TypeEnd ? GetU32(&discarded[4]) : 0;
-        if (length >= TypeEnd && sender == requestDestination_ && GetU32(&discarded[0]) == PacketMagic &&
+        if (length >= TypeEnd && SentByController(sender, port, requestDestination_) &&
+            GetU32(&discarded[0]) == PacketMagic &&
             (type == (requestType | AckFlag) || type == (requestType | NackFlag)))
             ++unanswered;
     }
@@ -91,8 +97,9 @@ long DeviceSocket::ReceiveReply(std::uint8_t* buffer, std::size_t capacity, cons
     for (;;) {
         if (!WaitForDatagram(handle, deadline)) return 0;
         std::uint32_t sender = 0;
-        const long length = handle.Receive(buffer, capacity, &sender);
-        if (length >= TypeEnd && sender == requestDestination_ && GetU32(buffer) == PacketMagic) {
+        std::uint16_t port = 0;
+        const long length = handle.Receive(buffer, capacity, &sender, &port);
+        if (length >= TypeEnd && SentByController(sender, port, requestDestination_) && GetU32(buffer) == PacketMagic) {
             TraceReply(GetU32(buffer + 4));
             return length;
         }

@@ -22,6 +22,10 @@ constexpr int NoReply = -2;
 // a little over a millisecond each (1001 attempts: about 1.1 s).
 constexpr unsigned AttemptsWaitMilliseconds(unsigned attempts) { return attempts * 11 / 10; }
 
+// Whether a datagram came from the controller at the address (network byte
+// order): from that address and from DevicePort, where it listens and answers.
+bool SentByController(std::uint32_t senderAddress, std::uint16_t senderPort, std::uint32_t controller);
+
 class DeviceSocket {
 public:
     platform::UdpSocket handle;    // invalid while no socket is open
@@ -57,7 +61,8 @@ public:
     int GetResponse(std::uint32_t msgType, std::uint32_t* resultCode, std::uint8_t* record,
                     std::size_t recordSize) const;
     // Waits until the deadline for a datagram of the last request's
-    // destination that carries the magic; others are dropped as foreign. Its
+    // destination (SentByController) that carries the magic; others are
+    // dropped as foreign. Its
     // length, or 0 when the deadline passed first. Longer datagrams than the
     // buffer are consumed and count as nothing.
     long ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const;

@@ -1,5 +1,8 @@
 #include "transfer/block_read.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "link/byte_order.h"
 #include "link/message.h"
 
@@ -27,42 +30,80 @@ void BlockReader::StartReading() {
     resent_ = false;
     unaskedReply_ = false;
     allOffsetsMatched_ = true;
+    taken_.clear();
 }
 
 BlockReply BlockReader::Read(std::uint32_t wordOffset, BlockReplyBuffer& reply) {
     const auto request = ReadBlockRequest(wordOffset);
+    std::optional<BlockReplyBuffer> copy;
+    int copyOnlyWaits = 0;
     for (int send = 0; send <= BlockReadResends; ++send) {
         if (send > 0) resent_ = true;
         if (line_.DropWaiting(ReadBlock) > 0) unaskedReply_ = true;
         line_.Send(request.data(), request.size());
-        const BlockReply answer = AwaitReply(wordOffset, reply);
+        std::optional<BlockReplyBuffer> copyNow;
+        const BlockReply answer = AwaitReply(wordOffset, reply, copyNow);
         if (answer != BlockReply::None) return answer;
+        if (!copyNow) continue;
+        copy = copyNow;
+        // A controller that names offsets answers the request again with its
+        // own; one that answers twice with only a copy names none, and this
+        // block reads the same as an earlier one.
+        if (++copyOnlyWaits == 2) {
+            naming_ = OffsetNaming::Unnamed;
+            break;
+        }
     }
-    return BlockReply::None;
+    if (!copy) return BlockReply::None;
+    allOffsetsMatched_ = false;
+    return Take(*copy, reply);
 }
 
-BlockReply BlockReader::AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply) {
+BlockReply BlockReader::AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply,
+                                   std::optional<BlockReplyBuffer>& copy) {
     const Deadline deadline = Deadline::After(AttemptsWaitMilliseconds(ReplyAttempts));
     for (;;) {
-        const long length = line_.Receive(reply.data(), reply.size(), deadline);
+        BlockReplyBuffer received;
+        const long length = line_.Receive(received.data(), received.size(), deadline);
         if (length == 0) return BlockReply::None;
-        const std::uint32_t type = GetU32(&reply[4]);
+        const std::uint32_t type = GetU32(&received[4]);
         if (type == (ReadBlock | NackFlag)) return BlockReply::Refused;
         // A positive reply without a whole block is no data.
-        if (type != (ReadBlock | AckFlag) || length != static_cast<long>(reply.size())) continue;
-        const std::uint32_t answered = GetU32(&reply[ReplyOffsetOffset]);
-        if (answered != wordOffset) {
-            // The reply of a controller that names its offset answers another request.
-            if (repliesCarryOffset_) {
-                unaskedReply_ = true;
+        if (type != (ReadBlock | AckFlag) || length != static_cast<long>(received.size())) continue;
+        if (GetU32(&received[ReplyOffsetOffset]) == wordOffset) {
+            if (wordOffset != 0) naming_ = OffsetNaming::Named;
+            return Take(received, reply);
+        }
+        // The reply names another offset: it answers another request, unless
+        // the controller names none.
+        if (naming_ == OffsetNaming::Named) {
+            unaskedReply_ = true;
+            continue;
+        }
+        if (naming_ == OffsetNaming::Unknown) {
+            if (RepeatsTakenReply(received)) {
+                copy = received;
                 continue;
             }
-            allOffsetsMatched_ = false;
-        } else if (wordOffset != 0) {
-            repliesCarryOffset_ = true;
+            if (copy) unaskedReply_ = true;  // the copy answered nothing
+            // The first block's reply tells nothing: a stale one may name any offset.
+            if (wordOffset != 0) naming_ = OffsetNaming::Unnamed;
         }
-        return BlockReply::Data;
+        allOffsetsMatched_ = false;
+        return Take(received, reply);
     }
+}
+
+bool BlockReader::RepeatsTakenReply(const BlockReplyBuffer& reply) const {
+    return std::find(taken_.begin(), taken_.end(), reply) != taken_.end();
+}
+
+BlockReply BlockReader::Take(const BlockReplyBuffer& received, BlockReplyBuffer& reply) {
+    reply = received;
+    // Copies are looked for only while the controller's way is unknown.
+    if (naming_ == OffsetNaming::Unknown) taken_.push_back(received);
+    else taken_.clear();
+    return BlockReply::Data;
 }
 
 void BlockReader::EndReading() {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "link/protocol.h"
 #include "transfer/reply_line.h"
@@ -24,10 +26,14 @@ enum class BlockReply { Data, Refused, None };
 
 std::array<std::uint8_t, RequestRecordSize> ReadBlockRequest(std::uint32_t wordOffset);
 
-// Reads blocks from one controller. A controller need not say which offset
-// a reply answers, so a late or duplicated reply can be taken for the next
-// block. A controller that does say it (its reply to a later block carried
-// that block's offset) has every reply checked against its request.
+// Reads blocks from one controller, pairing each reply with its request by
+// the offset it names. A controller need not name it. Until one is known to
+// (its reply to a block after the first named that block's offset) or known
+// not to, a reply that repeats one already taken is set aside as a late or
+// duplicated copy and the block is asked again; the copy is taken when a
+// second request brings only a copy too. From a controller that names
+// offsets, a reply for another offset is never taken; from one that names
+// none, every reply is taken as it comes.
 class BlockReader {
 public:
     explicit BlockReader(ReplyLine& line);
@@ -37,6 +43,7 @@ public:
     // Asks for the 256 words at the offset and waits about 0.55 s for the
     // reply, sending again up to BlockReadResends times while none comes.
     // Stale datagrams are dropped before each request; a refusal is an answer.
+    // A reply for another offset does not end the wait.
     BlockReply Read(std::uint32_t wordOffset, BlockReplyBuffer& reply);
     // Ends a reading. A reply that came beyond those asked for answered
     // nothing, so some block may hold its neighbour's data: after a doubtful
@@ -55,14 +62,26 @@ public:
     // Whether every block of this reading is known to be the block asked for:
     // from a controller that names offsets, every reply named its request's;
     // from one that does not, nothing doubtful happened.
-    bool Certain() const { return repliesCarryOffset_ ? allOffsetsMatched_ : !Doubtful(); }
+    bool Certain() const { return naming_ == OffsetNaming::Named ? allOffsetsMatched_ : !Doubtful(); }
 
 private:
-    BlockReply AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply);
+    // What the replies so far tell of the controller, for the reader's whole
+    // life: a reply to a block after the first named its offset; or one named
+    // another and copied no reply taken before, or two requests brought only
+    // copies.
+    enum class OffsetNaming { Unknown, Named, Unnamed };
+
+    // Waits for the reply to one request; a copy of a reply taken for
+    // another block that came meanwhile is kept in copy.
+    BlockReply AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply, std::optional<BlockReplyBuffer>& copy);
+    // Whether the reply is a copy of one this reading took for another block.
+    bool RepeatsTakenReply(const BlockReplyBuffer& reply) const;
+    BlockReply Take(const BlockReplyBuffer& received, BlockReplyBuffer& reply);
 
     ReplyLine& line_;
     bool resent_ = false;
     bool unaskedReply_ = false;
-    bool repliesCarryOffset_ = false;  // learned for the whole upload
+    OffsetNaming naming_ = OffsetNaming::Unknown;
     bool allOffsetsMatched_ = true;
+    std::vector<BlockReplyBuffer> taken_;  // this reading's replies, while the controller's way is unknown
 };

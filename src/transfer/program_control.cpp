@@ -74,10 +74,12 @@ Outcome PollControllerStatus(const ControllerConnection& connection, ControllerS
     for (int taken = 0; connection.deviceSocket && taken < MaxDatagramsPerPoll && !batchEnd.Passed(); ++taken) {
         // The receive itself does not wait: it says 0 when nothing is waiting.
         std::uint32_t sender = 0;
-        const long length = connection.deviceSocket->handle.Receive(buffer.data(), buffer.size(), &sender);
+        std::uint16_t port = 0;
+        const long length = connection.deviceSocket->handle.Receive(buffer.data(), buffer.size(), &sender, &port);
         if (length < 1) break;
         // Only the controller's own datagrams count; others are foreign.
-        if (sender != connection.ipAddress || length < 8 || GetU32(buffer.data()) != PacketMagic) continue;
+        if (!SentByController(sender, port, connection.ipAddress) || length < 8 || GetU32(buffer.data()) != PacketMagic)
+            continue;
         connection.deviceSocket->TraceReply(GetU32(&buffer[4]), true);
         const Outcome datagramOutcome = TakeDatagram(status, buffer.data(), static_cast<std::size_t>(length));
         if (outcome.Done()) outcome = datagramOutcome;

@@ -1,69 +1,73 @@
+#include "transfer/verify.h"
+
+#include <algorithm>
+#include <optional>
+
 #include "link/byte_order.h"
 #include "platform/ipv4_text.h"
-#include "transfer/block_read.h"
 #include "transfer/macro_image.h"
 #include "transfer/transfer_message.h"
-#include "transfer/verify.h"
 
 namespace {
 
 constexpr int VerifyGaugeRange = 21000;
 
-enum class PassResult { Match, Mismatch, Refused, NoReply };
-
-// One comparison of the controller's copy with the loaded image, block by block.
-PassResult ComparePass(BlockReader& reader, std::size_t words, Mismatch& mismatch) {
-    Window().SetGaugeValue(0);
-    Window().SetGaugeRange(VerifyGaugeRange, ProgressPass::Verify);
-    reader.StartReading();
-    std::size_t next = 0;
-    for (;;) {
-        BlockReplyBuffer reply;
-        switch (reader.Read(static_cast<std::uint32_t>(next), reply)) {
-            case BlockReply::Refused:
-                return PassResult::Refused;
-            case BlockReply::None:
-                return PassResult::NoReply;
-            case BlockReply::Data:
-                break;
-        }
-        for (std::size_t k = 0; k < BlockWords && next < words; ++k, ++next) {
-            const std::uint16_t got = GetU16(&reply[BlockDataOffset + 2 * k]);
-            const std::uint16_t expected = GetU16(&macroImage[2 * next]);
-            // A difference in the image's last word, the end marker's tail, is not reported.
-            if (got != expected && next < words - 1) {
-                mismatch = {next, got, expected};
-                reader.ListenForLateReplies();
-                return PassResult::Mismatch;
-            }
-        }
-        Window().SetGaugeValue(static_cast<int>(next * VerifyGaugeRange / words));
-        if (next == words) return PassResult::Match;
+// The first word of the block at first that differs from the image.
+std::optional<Mismatch> FirstDifference(const BlockReplyBuffer& reply, std::size_t first, std::size_t words) {
+    for (std::size_t k = 0; k < BlockWords && first + k < words; ++k) {
+        const std::size_t word = first + k;
+        const std::uint16_t got = GetU16(&reply[BlockDataOffset + 2 * k]);
+        const std::uint16_t expected = GetU16(&macroImage[2 * word]);
+        if (got != expected && word < words - 1) return Mismatch{word, got, expected};
     }
+    return std::nullopt;
+}
+
+// The result of a read that brought no block.
+ImageComparison::Result Failed(BlockReply reply) {
+    return reply == BlockReply::Refused ? ImageComparison::Result::Refused : ImageComparison::Result::NoReply;
 }
 
 }  // namespace
 
+ImageComparison CompareWithImage(BlockReader& reader, std::size_t words) {
+    Window().SetGaugeValue(0);
+    Window().SetGaugeRange(VerifyGaugeRange, ProgressPass::Verify);
+    reader.StartReading();
+    for (std::size_t first = 0; first < words; first += BlockWords) {
+        const auto offset = static_cast<std::uint32_t>(first);
+        BlockReplyBuffer reply;
+        BlockReply read = reader.Read(offset, reply);
+        if (read != BlockReply::Data) return {Failed(read), {}};
+        std::optional<Mismatch> differs = FirstDifference(reply, first, words);
+        if (differs) {
+            reader.AwaitQuietLine();
+            read = reader.Read(offset, reply);
+            if (read != BlockReply::Data) return {Failed(read), {}};
+            differs = FirstDifference(reply, first, words);
+        }
+        if (differs) return {ImageComparison::Result::Mismatch, *differs};
+        const std::size_t compared = std::min(first + BlockWords, words);
+        Window().SetGaugeValue(static_cast<int>(compared * VerifyGaugeRange / words));
+    }
+    return {ImageComparison::Result::Match, {}};
+}
+
 Outcome VerifyImage(const ControllerConnection& connection) {
-    const std::size_t words = macroImageLength / 2;
     SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
     BlockReader reader(line);
-    Mismatch mismatch;
-    PassResult result = ComparePass(reader, words, mismatch);
-    // A late or duplicated reply may have stood in for the next block: a
-    // mismatch in a doubtful reading counts only when a second comparison
-    // finds it too.
-    if (result == PassResult::Mismatch && !reader.Certain()) result = ComparePass(reader, words, mismatch);
-    switch (result) {
-        case PassResult::Match:
+    const ImageComparison comparison = CompareWithImage(reader, macroImageLength / 2);
+    switch (comparison.result) {
+        case ImageComparison::Result::Match:
             return {};
-        case PassResult::Refused:
+        case ImageComparison::Result::Refused:
             return EndWith({OutcomeKind::Refused, ReceiveErrorText});
-        case PassResult::NoReply:
+        case ImageComparison::Result::NoReply:
             return EndWith({OutcomeKind::NoResponse, NoResponseText});
-        case PassResult::Mismatch:
+        case ImageComparison::Result::Mismatch:
             break;
     }
+    const Mismatch& mismatch = comparison.mismatch;
     const wxString text =
         wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)", static_cast<unsigned>(mismatch.word),
                          static_cast<unsigned>(mismatch.got), static_cast<unsigned>(mismatch.expected));

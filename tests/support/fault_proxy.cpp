@@ -45,6 +45,7 @@ FaultProxy::FaultProxy(const std::string& listenAddress, const std::string& cont
     EXPECT_TRUE(Bound(listener_, listenAddress, DevicePort)) << "cannot bind " << listenAddress;
     EXPECT_TRUE(Bound(upstream_, listenAddress, 0));
     EXPECT_TRUE(Bound(foreign_, foreignAddress, 0)) << "cannot bind " << foreignAddress;
+    EXPECT_TRUE(Bound(otherPort_, listenAddress, 0));
     requests_ = std::thread([this] { RelayRequests(); });
     replies_ = std::thread([this] { RelayReplies(); });
 }
@@ -62,12 +63,20 @@ void FaultProxy::Damage(std::uint32_t replyType, ReplyFault fault, int first, in
     rules_.push_back({replyType, fault, first, first + count - 1, 0, delay});
 }
 
+void FaultProxy::DelayAndDuplicate(double lateShare, std::chrono::milliseconds maxDelay,
+                                   std::chrono::milliseconds copyAfter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    busy_ = BusyNetwork{lateShare, maxDelay, copyAfter};
+}
+
 void FaultProxy::Flood(const Bytes& datagram, int times) {
     FinishFlood();
     flood_ = std::thread([this, datagram, times] {
         for (int i = 0; i < times && !stopping_; ++i) SendToLoader(foreign_, datagram);
     });
 }
+
+void FaultProxy::SendFromOtherPort(const Bytes& datagram) { SendToLoader(otherPort_, datagram); }
 
 void FaultProxy::FinishFlood() {
     if (flood_.joinable()) flood_.join();
@@ -96,7 +105,7 @@ void FaultProxy::RelayReplies() {
     while (!stopping_) {
         const Bytes reply = ReceiveFrom(upstream_);
         if (!reply.empty()) Deliver(reply);
-        std::vector<Bytes> due;
+        std::vector<Delayed> due;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             const auto now = std::chrono::steady_clock::now();
@@ -105,11 +114,11 @@ void FaultProxy::RelayReplies() {
                     ++it;
                     continue;
                 }
-                due.push_back(it->datagram);
+                due.push_back(*it);
                 it = delayed_.erase(it);
             }
         }
-        for (const Bytes& datagram : due) SendToLoader(listener_, datagram);
+        for (const Delayed& held : due) listener_.SendTo(held.datagram.data(), held.datagram.size(), held.address, held.port);
     }
 }
 
@@ -117,8 +126,17 @@ void FaultProxy::Deliver(const Bytes& reply) {
     const std::uint32_t type = TypeOfDatagram(reply);
     std::vector<ReplyFault> faults;
     std::chrono::milliseconds delay(0);
+    std::optional<BusyNetwork> busy;
+    std::chrono::microseconds busyDelay(0);
+    bool busyLate = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        busy = busy_;
+        if (busy) {
+            busyLate = std::uniform_real_distribution<double>(0, 1)(random_) < busy->lateShare;
+            const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(busy->maxDelay).count();
+            busyDelay = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, longest)(random_));
+        }
         auto counted = std::find_if(seen_.begin(), seen_.end(), [&](const auto& entry) { return entry.first == type; });
         if (counted == seen_.end()) seen_.emplace_back(type, 1);
         else ++counted->second;
@@ -136,17 +154,18 @@ void FaultProxy::Deliver(const Bytes& reply) {
             case ReplyFault::Duplicate:
                 SendToLoader(listener_, reply);
                 break;
-            case ReplyFault::Late: {
-                std::lock_guard<std::mutex> lock(mutex_);
-                delayed_.push_back({std::chrono::steady_clock::now() + delay, reply});
+            case ReplyFault::Late:
+                Hold(reply, delay);
                 deliver = false;
                 break;
-            }
             case ReplyFault::Lose:
                 deliver = false;
                 break;
             case ReplyFault::ForeignSender:
                 SendToLoader(foreign_, Scrambled(reply));
+                break;
+            case ReplyFault::OtherPort:
+                SendToLoader(otherPort_, Scrambled(reply));
                 break;
             case ReplyFault::WrongMagic: {
                 Bytes damaged = Scrambled(reply);
@@ -156,7 +175,18 @@ void FaultProxy::Deliver(const Bytes& reply) {
             }
         }
     }
+    if (deliver && busy) {
+        const std::chrono::microseconds at = busyLate ? busyDelay : std::chrono::microseconds(0);
+        Hold(reply, at);
+        Hold(reply, at + busy->copyAfter);
+        return;
+    }
     if (deliver) SendToLoader(listener_, reply);
+}
+
+void FaultProxy::Hold(const Bytes& reply, std::chrono::steady_clock::duration delay) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delayed_.push_back({std::chrono::steady_clock::now() + delay, reply, loaderAddress_, loaderPort_});
 }
 
 void FaultProxy::SendToLoader(const platform::UdpSocket& from, const Bytes& datagram) {

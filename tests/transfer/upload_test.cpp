@@ -141,7 +141,10 @@ TEST_F(UploadTest, WritesCarriedSourceBesideAndTheCompiledImageIntoTheChosenFile
     EXPECT_TRUE(Upload());
     EXPECT_EQ(ReadFile(chosen), Bytes(1500, 0x42));
     EXPECT_EQ(ReadFile(beside), source);
-    EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256, 512, 768}));
+    // The first two blocks read the same, and this controller names no
+    // offsets: the second block's reply could be a copy of the first's, so
+    // it is asked again, and the reading that needed it is read once more.
+    EXPECT_EQ(RequestedOffsets(), (std::vector<std::uint32_t>{0, 256, 256, 512, 768, 0, 256, 512, 768}));
     EXPECT_TRUE(window.messages.empty());
 }
 
@@ -258,7 +261,8 @@ struct LateReplyCase {
 // every reply named the offset asked for.
 TEST_F(UploadTest, ALateReplyNeverLeadsToWrongDataWritten) {
     Bytes compiled(1800);
-    for (std::size_t i = 0; i < compiled.size(); ++i) compiled[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    // No two blocks alike, so that no reply is the copy of another.
+    for (std::size_t i = 0; i < compiled.size(); ++i) compiled[i] = static_cast<std::uint8_t>(i * 7 + 3 + i / 512);
     store.stored = Image(compiled);  // four blocks
     const LateReplyCase cases[] = {
         {"late in the first reading only", false, 1, true, 5 + 4},
@@ -355,8 +359,10 @@ TEST_F(UploadTest, MissingEndMarkerStopsAtBufferEnd) {
     EXPECT_FALSE(Upload());
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_TRUE(window.messages[0].text.StartsWith("No end of macro found"));
-    // 256 whole blocks and the one that fills the last 50 bytes.
-    EXPECT_EQ(RequestedOffsets().size(), 257u);
+    // 256 whole blocks and the one that fills the last 50 bytes. Every block
+    // reads the same and this controller names no offsets: the second block
+    // is asked again, and the reading that needed it is read once more.
+    EXPECT_EQ(RequestedOffsets().size(), 257u + 1u + 257u);
     EXPECT_EQ(RequestedOffsets().back(), 256u * 256u);
     EXPECT_FALSE(FileExists(chosen));
 }

@@ -125,6 +125,11 @@ TEST_F(WireFaultTest, EveryDamagedReplyIsCaughtAndNothingFalseIsWrittenOrClaimed
         {"foreign block, upload", Operation::Upload, blockData, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
         {"foreign block, verify", Operation::Verify, blockData, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
         {"foreign refusal, download", Operation::Download, blockAck, ReplyFault::ForeignSender, 1, 5, {}, {}, true},
+        // Another program on the controller's host is no controller either.
+        {"block from another port, upload", Operation::Upload, blockData, ReplyFault::OtherPort, 1, 5, {}, {}, true},
+        {"block from another port, verify", Operation::Verify, blockData, ReplyFault::OtherPort, 1, 5, {}, {}, true},
+        {"refusal from another port, download", Operation::Download, blockAck, ReplyFault::OtherPort, 1, 5, {}, {},
+         true},
         {"wrong magic, upload", Operation::Upload, blockData, ReplyFault::WrongMagic, 1, 5, {}, {}, true},
         {"wrong magic, verify", Operation::Verify, blockData, ReplyFault::WrongMagic, 1, 5, {}, {}, true},
         {"wrong magic refusal, download", Operation::Download, DownloadStart | AckFlag, ReplyFault::WrongMagic, 1, 1,
@@ -192,6 +197,51 @@ TEST_F(WireFaultTest, ALateReplyTakenForTheNextBlockIsCaughtByAnotherReading) {
     }
 }
 
+// A busy network: three replies in ten come late, by up to 0.4 s, and every
+// reply comes twice, its copy 150 ms after it, so copies of one block's
+// reply arrive while the next is awaited. Each run has a socket of its own,
+// as each zarvo has.
+TEST_F(WireFaultTest, OnABusyNetworkNoCopyOfAReplyStandsInForAnotherBlock) {
+    const std::string small = folder.File("small.hnc");
+    Bytes bytes(600 * 2 - 9);  // three blocks
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    const Bytes signature = TextBytes("ZARVO+_+_+MACRO");
+    std::copy(signature.begin(), signature.end(), bytes.begin() + 2);
+    WriteFile(small, bytes);
+    proxy->DelayAndDuplicate(0.3, milliseconds(400), milliseconds(150));
+    const auto fresh = [] { ASSERT_TRUE(ConnectController(ControllerAddress, AdapterAddress).Done()); };
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        fresh();
+        currentController->DownloadMacro(small);
+        EXPECT_EQ(window.MessageTexts(), std::vector<wxString>{});
+        const std::vector<std::uint16_t> stored = StoredWords();
+        ASSERT_EQ(stored.size(), macroImageLength / 2);
+        for (std::size_t word = 0; word < stored.size(); ++word)
+            ASSERT_EQ(stored[word], GetU16(&macroImage[2 * word])) << "word " << word;
+        fresh();
+        EXPECT_TRUE(currentController->VerifyMacro());
+        EXPECT_EQ(window.MessageTexts(), std::vector<wxString>{});
+        window.messages.clear();
+    }
+    // A word that really differs is still found, at its place.
+    const std::uint16_t expected = GetU16(&macroImage[2 * 300]);
+    simulator->Locked([](ControllerSimulator& controller) {
+        StoredMacro damaged = controller.Stored();
+        damaged.words[300] ^= 0x0400;
+        controller.Store(damaged);
+    });
+    const wxString found = wxString::Format("ERROR: Verification Failed at 0x12C. (Got %X, Expected %X)",
+                                            static_cast<unsigned>(expected ^ 0x0400), static_cast<unsigned>(expected));
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        fresh();
+        EXPECT_FALSE(currentController->VerifyMacro());
+        EXPECT_EQ(window.MessageTexts(), std::vector<wxString>{found});
+        window.messages.clear();
+    }
+}
+
 TEST_F(WireFaultTest, AFloodOfForeignDatagramsDuringATransferChangesNothing) {
     StoreMacro();
     Bytes foreignBlock(BlockMessageSize, 0x5A);
@@ -231,6 +281,38 @@ TEST_F(WireFaultTest, AStatusTickTakesABoundedBatchAndNoForeignDatagram) {
     EXPECT_FALSE(currentController->macroEnabled);
     EXPECT_GT(currentController->statusReplies, 0u);
     EXPECT_EQ(currentController->macroWords, 0);
+}
+
+// A status reply that claims a running macro of 2038 and a device text,
+// both from another port of the controller's host, while the controller
+// itself answers: only the controller's own replies count.
+TEST_F(WireFaultTest, StatusAndDeviceTextFromAnotherPortOfTheControllersHostAreNotTaken) {
+    Bytes forgedStatus(79, 0);
+    PutU32(&forgedStatus[0], PacketMagic);
+    PutU32(&forgedStatus[4], StatusQuery | AckFlag);
+    PutU32(&forgedStatus[72], 0x84000000u);  // in 2040
+    PutU16(&forgedStatus[76], 0x1234);
+    forgedStatus[78] = 0x07;
+    const std::string text = "forged text";
+    Bytes forgedText(10 + text.size(), 0);
+    PutU32(&forgedText[0], PacketMagic);
+    PutU32(&forgedText[4], DeviceText);
+    PutU16(&forgedText[8], static_cast<std::uint16_t>(text.size()));
+    std::copy(text.begin(), text.end(), forgedText.begin() + 10);
+    currentController->PollStatus();  // the relay learns where the loader listens
+    for (int tick = 0; tick < 40; ++tick) {
+        proxy->SendFromOtherPort(forgedStatus);
+        proxy->SendFromOtherPort(forgedText);
+        std::this_thread::sleep_for(milliseconds(5));
+        currentController->PollStatus();
+    }
+    EXPECT_TRUE(currentController->online);
+    EXPECT_GT(currentController->statusReplies, 0u);
+    EXPECT_FALSE(currentController->macroRunning);
+    EXPECT_FALSE(currentController->macroEnabled);
+    EXPECT_EQ(currentController->macroWords, 0);
+    EXPECT_EQ(currentController->macroTime, 0u);
+    EXPECT_EQ(window.output.find("forged"), wxString::npos) << window.output;
 }
 
 }  // namespace
