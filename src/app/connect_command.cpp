@@ -19,11 +19,14 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
         plotPage->Clear();
     }
     // Told once a run, after the pane was cleared: the adapters rarely change.
+    const ScanNotes& notes = deviceList.scanNotes;
     static bool unscannedTold = false;
-    if (!deviceList.unscannedAdapters.empty() && !unscannedTold) {
+    if (!notes.unscannedAdapters.empty() && !unscannedTold) {
         unscannedTold = true;
-        Window().AppendOutput(wxString(UnscannedAdaptersNotice(deviceList.unscannedAdapters)) + "\n");
+        Window().AppendOutput(wxString(UnscannedAdaptersNotice(notes.unscannedAdapters)) + "\n");
     }
+    // A flood of replies may hide a controller: told after every scan that had one.
+    if (notes.devicesLeftOut > 0) Window().AppendOutput(wxString(DevicesLeftOutNotice(notes.devicesLeftOut)) + "\n");
     // The status monitor fills it with the connected controller's macro on its next tick.
     RenewMacroDescription();
 }

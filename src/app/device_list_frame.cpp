@@ -153,7 +153,7 @@ void DeviceListFrame::OnScanClick(wxCommandEvent&) {
     ListCtrl1->DeleteAllItems();
     {
         wxBusyCursor busy;
-        DiscoverDevices(AddDeviceToList, &unscannedAdapters);
+        DiscoverDevices(AddDeviceToList, &scanNotes);
     }
     // The first row is chosen and has the keyboard: Enter connects to it.
     if (ListCtrl1->GetItemCount() > 0) SelectRow(0);

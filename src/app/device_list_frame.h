@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "discovery/device_info.h"
+#include "discovery/discover_devices.h"
 
 class DeviceListFrame : public wxDialog {
 public:
@@ -36,8 +37,8 @@ public:
     static const long ID_BUTTON3;
 
     wxListCtrl* ListCtrl1;
-    // The adapters the last scan had no room for (dotted addresses).
-    std::vector<std::string> unscannedAdapters;
+    // What the last scan left out: adapters beyond its table, controllers beyond its list.
+    ScanNotes scanNotes;
     wxButton* Button2;  // "OK"
     wxButton* Button1;  // "Cancel"
     wxButton* Button3;  // "Scan Network"

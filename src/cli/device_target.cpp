@@ -29,6 +29,32 @@ std::optional<std::uint32_t> ParseSerial(const std::string& text) {
     return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
 }
 
+// The one controller of the scan that answered with the serial number;
+// nothing, with the failure, when none did or several did. A controller
+// heard on two adapters answers twice from one address; two addresses are
+// two controllers, and picking one could flash the wrong one.
+const DeviceInfo* OnlyControllerWith(std::uint32_t serial, const std::vector<DeviceInfo>& devices,
+                                     const std::string& operand, Failure& failure) {
+    std::vector<const DeviceInfo*> answering;
+    for (const DeviceInfo& device : devices) {
+        const std::string& address = device.texts[IpAddressText];
+        const auto sameAddress = [&](const DeviceInfo* each) { return each->texts[IpAddressText] == address; };
+        if (ParseSerial(device.texts[SerialNumberText]) == serial &&
+            std::none_of(answering.begin(), answering.end(), sameAddress))
+            answering.push_back(&device);
+    }
+    if (answering.size() == 1) return answering.front();
+    if (answering.empty()) {
+        failure = {ExitCode::NoResponse, "no controller with the serial number " + operand + " answered the scan"};
+        return nullptr;
+    }
+    std::string addresses;
+    for (const DeviceInfo* device : answering) addresses += (addresses.empty() ? "" : ", ") + device->texts[IpAddressText];
+    failure = {ExitCode::NoResponse, "more than one controller answered with the serial number " + operand + ": " +
+                                         addresses + "; name one by its address"};
+    return nullptr;
+}
+
 }  // namespace
 
 std::string SerialNumberOf(const DeviceTarget& target) {
@@ -47,9 +73,14 @@ bool IsDeviceAddress(const std::string& text) {
     return IsDottedAddress(text) && IsControllerAddress(platform::ParseIpv4(text), 0xFFFFFFFFu);
 }
 
-Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters,
-                    const HeardSink& heard) {
-    return DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, unscannedAdapters, heard);
+Outcome ScanNetwork(std::vector<DeviceInfo>& devices, ScanNotes* notes, const HeardSink& heard) {
+    return DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, notes, heard);
+}
+
+void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {
+    if (!notes.unscannedAdapters.empty())
+        reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(notes.unscannedAdapters));
+    if (notes.devicesLeftOut > 0) reporter.Message(MessageLevel::Info, DevicesLeftOutNotice(notes.devicesLeftOut));
 }
 
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
@@ -67,16 +98,20 @@ std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std:
         return std::nullopt;
     }
     std::vector<DeviceInfo> devices;
-    const Outcome scanned = ScanNetwork(devices);
+    ScanNotes notes;
+    const Outcome scanned = ScanNetwork(devices, &notes);
     if (!scanned.Done()) {
         failure = Failure(scanned);
         return std::nullopt;
     }
-    for (const DeviceInfo& device : devices) {
-        if (ParseSerial(device.texts[SerialNumberText]) != serial) continue;
-        return DeviceTarget{device.texts[IpAddressText], adapter.empty() ? device.texts[AdapterIpText] : adapter,
-                            device.texts[SerialNumberText]};
+    if (notes.devicesLeftOut > 0) {
+        failure = {ExitCode::NoResponse, "more controllers answered the scan than it lists (" +
+                                             std::to_string(MaxScanDevices) + "), so the serial number " + operand +
+                                             " may name more than one; name the controller by its address"};
+        return std::nullopt;
     }
-    failure = {ExitCode::NoResponse, "no controller with the serial number " + operand + " answered the scan"};
-    return std::nullopt;
+    const DeviceInfo* device = OnlyControllerWith(*serial, devices, operand, failure);
+    if (!device) return std::nullopt;
+    return DeviceTarget{device->texts[IpAddressText], adapter.empty() ? device->texts[AdapterIpText] : adapter,
+                        device->texts[SerialNumberText]};
 }

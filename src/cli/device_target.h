@@ -16,15 +16,18 @@ struct DeviceTarget {
 };
 
 // Every controller a scan finds, in the order they answered, into devices;
-// the scan's outcome. The adapters the scan left out go into
-// unscannedAdapters when asked; heard, when given, is told of each
-// controller as the scan hears it.
-Outcome ScanNetwork(std::vector<DeviceInfo>& devices, std::vector<std::string>* unscannedAdapters = nullptr,
-                    const HeardSink& heard = {});
+// the scan's outcome. What the scan left out goes into notes when asked;
+// heard, when given, is told of each controller as the scan hears it.
+Outcome ScanNetwork(std::vector<DeviceInfo>& devices, ScanNotes* notes = nullptr, const HeardSink& heard = {});
+
+// Tells the user, on standard error, what the scan left out.
+void ReportScanNotes(Reporter& reporter, const ScanNotes& notes);
 
 // Resolves an IPv4 address (adapter: the given one, else the adapter whose
 // subnet holds it, else any) or a serial number (by a scan). Nothing, with
-// the failure, when the operand names no controller.
+// the failure, when the operand names no controller, or when a serial
+// number is not known to name one alone: two controllers answered with it,
+// or the scan did not list every controller that answered.
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure);
 
 // The target's serial number: the scan's, or for a target given by its

@@ -117,12 +117,12 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
         if (!targets) code = context.Fail(failure);
         return targets;
     }
-    std::vector<std::string> unscanned;
+    ScanNotes notes;
     std::vector<DeviceInfo> devices;
     // A child's start-up costs far more than its controller's answer: it
     // overlaps the scan's listening, and the child takes its controller after.
     const auto prepare = [fleet](const DeviceInfo& device) { fleet->Prepare(device.texts[IpAddressText]); };
-    const Outcome scanned = ScanNetwork(devices, &unscanned, fleet ? HeardSink(prepare) : HeardSink());
+    const Outcome scanned = ScanNetwork(devices, &notes, fleet ? HeardSink(prepare) : HeardSink());
     if (!scanned.Done()) {
         code = context.Fail(Failure(scanned));
         return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
         const auto known = [&](const DeviceTarget& each) { return each.address == target.address; };
         if (std::none_of(targets.begin(), targets.end(), known)) targets.push_back(target);
     }
-    if (!unscanned.empty()) context.reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(unscanned));
+    ReportScanNotes(context.reporter, notes);
     if (!targets.empty()) return targets;
     code = context.Fail({ExitCode::NoResponse, "no controller answered the scan"});
     return std::nullopt;

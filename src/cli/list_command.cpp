@@ -6,11 +6,11 @@
 ExitCode RunList(CommandContext& context) {
     if (!context.options.operands.empty())
         return context.reporter.Fail({ExitCode::Usage, "list takes no operands: " + context.options.operands[0]});
-    std::vector<std::string> unscanned;
+    ScanNotes notes;
     std::vector<DeviceInfo> devices;
-    const Outcome scanned = ScanNetwork(devices, &unscanned);
+    const Outcome scanned = ScanNetwork(devices, &notes);
     if (!scanned.Done()) return context.Fail(Failure(scanned));
-    if (!unscanned.empty()) context.reporter.Message(MessageLevel::Info, UnscannedAdaptersNotice(unscanned));
+    ReportScanNotes(context.reporter, notes);
     if (context.reporter.Mode() == OutputMode::Text) {
         char header[128];
         std::snprintf(header, sizeof(header), "%-16s %-16s %-9s %s", "ADAPTER", "ADDRESS", "SERIAL", "HARDWARE");

@@ -18,16 +18,26 @@ using HeardSink = std::function<void(const DeviceInfo&)>;
 
 // How often the Discover goes out on each adapter.
 constexpr unsigned DiscoverSends = 3;
+// The most controllers one scan lists, over all adapters: a flood of
+// replies cannot grow the list, or a command for all of them, without end.
+constexpr std::size_t MaxScanDevices = 4096;
+
+// What a scan left out, for the user to be told.
+struct ScanNotes {
+    std::vector<std::string> unscannedAdapters;  // dotted addresses of the adapters beyond the table
+    std::size_t devicesLeftOut = 0;              // controllers heard beyond MaxScanDevices
+};
 
 // Probes every adapter of the table and hands each controller that answered
 // to addDevice, once per adapter: adapter by adapter from the last of the
-// table to the first, in the order the replies were read. Done when the
-// scan ran, whether or not anything answered; no response, after telling the
-// user, when the system has no adapter to scan. The adapters the table had
-// no room for are stored in unscannedAdapters when asked (dotted addresses).
+// table to the first, in the order the replies were read; at most
+// MaxScanDevices of them. Done when the scan ran, whether or not anything
+// answered; no response, after telling the user, when the system has no
+// adapter to scan. What the scan left out is stored in notes when asked.
 // heard, when given, is told of each device before addDevice receives it.
-Outcome DiscoverDevices(const DeviceSink& addDevice, std::vector<std::string>* unscannedAdapters = nullptr,
-                        const HeardSink& heard = {});
+Outcome DiscoverDevices(const DeviceSink& addDevice, ScanNotes* notes = nullptr, const HeardSink& heard = {});
 
 // The notice that names the adapters a scan left out.
 std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters);
+// The notice that tells of controllers beyond the scan's list.
+std::string DevicesLeftOutNotice(std::size_t devicesLeftOut);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "link/byte_order.h"
+#include "link/device_socket.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
@@ -24,6 +25,10 @@ bool IsControllerAddress(std::uint32_t address, std::uint32_t subnetBroadcast) {
     return address != 0 && address != 0xFFFFFFFFu && !multicastOrReserved && address != subnetBroadcast;
 }
 
+bool AdapterSubnet::HoldsHost(std::uint32_t host) const {
+    return (host & mask) == (address & mask) && host != (address & mask) && host != Broadcast();
+}
+
 std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::size_t length,
                                                const std::string& adapterAddress, std::uint32_t subnetBroadcast) {
     // A short reply lacks fields the row would show; it is dropped, not padded.
@@ -41,5 +46,16 @@ std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::s
     // The controller reports no firmware of its own; the column repeats the hardware id.
     device.texts[FirmwareText] = Hex("%04X", hardwareId);
     device.texts[AdapterIpText] = adapterAddress;
+    return device;
+}
+
+std::optional<DeviceInfo> DecodeScanReply(const std::uint8_t* reply, std::size_t length, const AdapterSubnet& adapter,
+                                          std::uint32_t senderAddress, std::uint16_t senderPort) {
+    std::optional<DeviceInfo> device =
+        DecodeDiscoveryReply(reply, length, platform::FormatIpv4(adapter.address), adapter.Broadcast());
+    if (!device) return std::nullopt;
+    std::uint32_t address;
+    std::memcpy(&address, &reply[8], sizeof address);
+    if (!adapter.HoldsHost(address) || !SentByController(senderAddress, senderPort, address)) return std::nullopt;
     return device;
 }

@@ -1,6 +1,5 @@
 #include "platform/udp_socket.h"
 
-#include <algorithm>
 #include <utility>
 
 #ifdef _WIN32
@@ -10,7 +9,7 @@
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,6 +75,11 @@ bool UdpSocket::EnableBroadcast() {
            setsockopt(handle_, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) == 0;
 }
 
+bool UdpSocket::SetReceiveBuffer(int bytes) {
+    return IsValid() &&
+           setsockopt(handle_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes) == 0;
+}
+
 bool UdpSocket::EnableAddressReuse() {
     int on = 1;
     return IsValid() &&
@@ -105,21 +109,32 @@ long UdpSocket::SendTo(const void* data, std::size_t length, std::uint32_t addre
 bool UdpSocket::WaitReadable(long microseconds) const { return WaitAnyReadable({this}, microseconds); }
 
 bool WaitAnyReadable(const std::vector<const UdpSocket*>& sockets, long microseconds) {
+#ifdef _WIN32
     fd_set readable;
     FD_ZERO(&readable);
-    NativeSocket highest = 0;
     bool any = false;
     for (const UdpSocket* socket : sockets) {
         if (!socket->IsValid()) continue;
         FD_SET(socket->handle_, &readable);
-        highest = std::max(highest, socket->handle_);
         any = true;
     }
     if (!any) return false;
     timeval timeout{};
     timeout.tv_sec = microseconds / 1000000;
     timeout.tv_usec = microseconds % 1000000;
-    return select(static_cast<int>(highest) + 1, &readable, nullptr, nullptr, &timeout) > 0;
+    return select(0, &readable, nullptr, nullptr, &timeout) > 0;
+#else
+    // Unlike select, ppoll takes descriptors of any number: a process with
+    // more than a thousand files open still waits on its sockets.
+    std::vector<pollfd> watched;
+    for (const UdpSocket* socket : sockets)
+        if (socket->IsValid()) watched.push_back({socket->handle_, POLLIN, 0});
+    if (watched.empty()) return false;
+    timespec timeout{};
+    timeout.tv_sec = microseconds / 1000000;
+    timeout.tv_nsec = (microseconds % 1000000) * 1000;
+    return ppoll(watched.data(), watched.size(), &timeout, nullptr) > 0;
+#endif
 }
 
 long UdpSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t* senderAddress,

@@ -29,6 +29,9 @@ public:
     bool Bind(std::uint32_t address, std::uint16_t port);
     // Allows sends to a broadcast address (SO_BROADCAST).
     bool EnableBroadcast();
+    // Asks for a receive queue of the size (SO_RCVBUF); the system may give
+    // less (on Linux, at most net.core.rmem_max).
+    bool SetReceiveBuffer(int bytes);
     // Allows another socket to bind the same address and port (for tests and
     // simulators that listen for broadcasts next to a unicast listener).
     bool EnableAddressReuse();

@@ -6,6 +6,8 @@
 
 #include "app/device_list_frame.h"
 #include "controller/zarvo.h"
+#include "discovery/discover_devices.h"
+#include "support/discover_answerer.h"
 #include "support/gui_device_list_driver.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
@@ -78,6 +80,21 @@ TEST_F(ConnectCommandTest, LeavingWithoutAChoiceOnlyEmptiesTheMacroText) {
         EXPECT_EQ(frame->TextCtrl1->GetValue(), "output before");
         EXPECT_EQ(frame->StaticText4->GetLabel(), "");
     }
+}
+
+// A flood of answers hides controllers beyond the list: the output pane
+// says so once the choice is made, and a scan without one says nothing.
+TEST_F(ConnectCommandTest, AScanThatListedOnlyPartOfTheControllersSaysSoInTheOutput) {
+    {
+        const DiscoverAnswerer flood(ManyControllers(MaxScanDevices + 300, 3), "127.255.255.255", EveryRequest);
+        WhenDeviceListOpens({Choose});
+        Connect();
+    }
+    EXPECT_TRUE(frame->TextCtrl1->GetValue().StartsWith("NOTE: The scan lists the first 4096 controllers only; "))
+        << frame->TextCtrl1->GetValue();
+    WhenDeviceListOpens({Choose});
+    Connect();
+    EXPECT_EQ(frame->TextCtrl1->GetValue(), "");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "discovery/discover_devices.h"
+#include "support/discover_answerer.h"
 #include "transfer/value_csv.h"
 
 namespace {
@@ -42,6 +44,16 @@ TEST_F(DeviceTest, ListsEveryControllerThatAnswersTheScan) {
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_EQ(text.out.rfind("ADAPTER ", 0), 0u) << text;
     EXPECT_NE(text.out.find("127.0.0.1        127.0.0.3        BEEF      0203"), std::string::npos) << text;
+}
+
+// More controllers than a scan lists: the list stops there and says so on
+// standard error, where the rows' reader does not trip on it.
+TEST_F(DeviceTest, AListOfMoreControllersThanAScanListsEndsWithANote) {
+    const DiscoverAnswerer controllers(ManyControllers(MaxScanDevices + 300, 2), "127.255.255.255", EveryRequest);
+    const ZarvoRun json = Zarvo({"list", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.Objects().size(), MaxScanDevices);
+    EXPECT_NE(json.err.find("NOTE: The scan lists the first 4096 controllers only; "), std::string::npos) << json.err;
 }
 
 TEST_F(DeviceTest, ListsNothingWhenNothingAnswers) {
@@ -87,6 +99,25 @@ TEST_F(DeviceTest, StatusOfNoControllerIsExitCodeTwo) {
     EXPECT_EQ(Zarvo({"status", "127.0.0.50", "--json"}).Object()["error"], "No Response from Device. Please try again");
     EXPECT_EQ(Zarvo({"status", "ABCDEF", "--json"}).Object()["error"],
               "no controller with the serial number ABCDEF answered the scan");
+}
+
+// Two controllers that answer with one serial number: the operand names
+// neither, and nothing is sent to either of them.
+TEST_F(DeviceTest, ASerialNumberTwoControllersAnswerWithIsAnErrorNamingBoth) {
+    SimServer& first = Simulator("127.0.0.2");
+    SimServer& second = Simulator("127.0.0.3");
+    const std::string image = WriteFile("macro.hnc", MacroBytes(900, 2));
+    const std::string ambiguous = "more than one controller answered with the serial number 1E240: ";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"status", "1E240"}, std::vector<std::string>{"download", image, "1E240"}}) {
+        const ZarvoRun run = Zarvo(command);
+        EXPECT_EQ(run.exitCode, 2) << run;
+        const bool listsBoth = run.err.find(ambiguous + "127.0.0.2, 127.0.0.3") != std::string::npos ||
+                               run.err.find(ambiguous + "127.0.0.3, 127.0.0.2") != std::string::npos;
+        EXPECT_TRUE(listsBoth) << run;
+    }
+    for (SimServer* simulator : {&first, &second})
+        EXPECT_TRUE(simulator->Locked([](ControllerSimulator& controller) { return controller.Stored().words.empty(); }));
 }
 
 TEST_F(DeviceTest, StatusWatchRepeatsUntilItsTimeIsUp) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "discovery/discover_devices.h"
@@ -97,7 +98,7 @@ TEST_F(DiscoverDevicesTest, EachControllerIsHeardOnceWhileTheScanListens) {
 }
 
 TEST_F(DiscoverDevicesTest, EveryWaitingReplyIsTakenWithNoCapPerAdapter) {
-    std::vector<Bytes> replies;
+    std::vector<DiscoverAnswer> replies;
     for (int host = 1; host <= 150; ++host)
         replies.push_back(DiscoverReply("127.0.1." + std::to_string(host), 0x0102ABCD, static_cast<std::uint32_t>(host)));
     DiscoverAnswerer controller(replies);
@@ -135,6 +136,40 @@ TEST_F(DiscoverDevicesTest, DatagramsThatAreNoWholeDiscoverReplyAddNoRow) {
     Scan();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][SerialNumberText], "11");
+}
+
+// Every later command goes to the address a row names: only the controller
+// itself, a host of the adapter's subnet answering from the controller port,
+// can name it.
+TEST_F(DiscoverDevicesTest, ARowComesOnlyFromTheControllerItselfOnTheAdaptersSubnet) {
+    DiscoverAnswerer controller({
+        {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x91), "127.0.0.10"},           // another host answers for it
+        {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x92), "127.0.0.9", 40000},     // another program on its host
+        DiscoverReply("127.0.0.0", 0x0102ABCD, 0x93),                           // the subnet's network address
+        DiscoverReply("8.8.8.8", 0x0102ABCD, 0x94),                             // outside the subnet
+        DiscoverReply("169.254.1.1", 0x0102ABCD, 0x95),
+        DiscoverReply("127.0.0.11", 0x0102ABCD, 0x11),
+    });
+    Scan();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (Row{"127.0.0.11", "0102", "11", "0102", "127.0.0.1"}));
+}
+
+// As many controllers as a /8 may hold answer at once: the scan lists a
+// bounded number and tells of the rest.
+TEST_F(DiscoverDevicesTest, AFloodOfControllersIsListedUpToTheCapAndTheRestIsTold) {
+    constexpr std::size_t Answering = MaxScanDevices + 300;
+    const DiscoverAnswerer controllers(ManyControllers(Answering, 1), "127.255.255.255", EveryRequest);
+    ScanNotes notes;
+    EXPECT_TRUE(DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
+    EXPECT_EQ(rows.size(), MaxScanDevices);
+    std::set<std::string> addresses;
+    for (const Row& row : rows) addresses.insert(row[IpAddressText]);
+    EXPECT_EQ(addresses.size(), rows.size());
+    // Some of the flood may be lost on the way; most of what is beyond the list arrives.
+    EXPECT_GT(notes.devicesLeftOut, 0u);
+    EXPECT_LE(notes.devicesLeftOut, Answering - MaxScanDevices);
+    EXPECT_EQ(DevicesLeftOutNotice(7), "NOTE: The scan lists the first 4096 controllers only; 7 more answered and are not listed");
 }
 
 class NonUnicastReply : public DiscoverDevicesTest, public testing::WithParamInterface<const char*> {};

@@ -71,11 +71,11 @@ TEST_F(SeveralAdaptersTest, RowsComeAdapterByAdapterFromTheLastListed) {
     EXPECT_TRUE(window.messages.empty());
 }
 
+// Two adapters on one network: the controller answers the broadcast of each.
 TEST_F(SeveralAdaptersTest, AControllerReachableThroughTwoAdaptersIsListedTwice) {
     const std::string both = lab.AddNamespace("both");
-    if (both.empty() || !lab.Link("zc", "10.77.3.1/24", both, "10.77.3.2/24"))
-        GTEST_SKIP() << "network namespaces with veth pairs are not allowed here: " << lab.Problem();
-    ASSERT_TRUE(lab.Link("zd", "10.77.4.1/24", both, "10.77.4.2/24")) << lab.Problem();
+    if (both.empty() || !lab.LinkToOneSegment({{"zc", "10.77.3.1/24"}, {"zd", "10.77.3.3/24"}}, both, "10.77.3.2/24"))
+        GTEST_SKIP() << "network namespaces with veth pairs and bridges are not allowed here: " << lab.Problem();
     // Listening on every address of its namespace, it hears both broadcasts.
     ASSERT_TRUE(lab.StartSimulator(both, {"--bind", "0.0.0.0", "--advertise", "10.77.3.2", "--serial", "0xD4"}))
         << lab.Problem();
@@ -85,6 +85,18 @@ TEST_F(SeveralAdaptersTest, AControllerReachableThroughTwoAdaptersIsListedTwice)
         if (adapter != "127.0.0.1") expected.push_back({"10.77.3.2", "0102", "D4", "0102", adapter});
     ASSERT_EQ(expected.size(), 2u);
     EXPECT_EQ(Scan(), expected);
+}
+
+// A controller that answers on an adapter whose subnet does not hold its
+// address is not listed there: no command could reach it that way.
+TEST_F(SeveralAdaptersTest, AControllerIsListedOnlyOnTheAdapterWhoseSubnetHoldsIt) {
+    const std::string both = lab.AddNamespace("apart");
+    if (both.empty() || !lab.Link("ze", "10.77.5.1/24", both, "10.77.5.2/24"))
+        GTEST_SKIP() << "network namespaces with veth pairs are not allowed here: " << lab.Problem();
+    ASSERT_TRUE(lab.Link("zf", "10.77.6.1/24", both, "10.77.6.2/24")) << lab.Problem();
+    ASSERT_TRUE(lab.StartSimulator(both, {"--bind", "0.0.0.0", "--advertise", "10.77.5.2", "--serial", "0xD5"}))
+        << lab.Problem();
+    EXPECT_EQ(Scan(), (std::vector<Row>{{"10.77.5.2", "0102", "D5", "0102", "10.77.5.1"}}));
 }
 
 // Twelve adapters: loopback and eleven veth pairs. The table holds ten; the
@@ -101,8 +113,9 @@ TEST_F(SeveralAdaptersTest, AdaptersBeyondTheTableAreNamedInANotice) {
     ASSERT_TRUE(lab.StartSimulator("", {"--bind", "127.0.0.2", "--serial", "0xE5"})) << lab.Problem();
 
     std::vector<Row> rows;
-    std::vector<std::string> unscanned;
-    EXPECT_TRUE(DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); }, &unscanned).Done());
+    ScanNotes notes;
+    EXPECT_TRUE(DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
+    const std::vector<std::string>& unscanned = notes.unscannedAdapters;
     const std::vector<std::string> scanned = AdaptersInScanOrder();
     ASSERT_EQ(scanned.size(), 10u);
     ASSERT_EQ(unscanned.size(), 2u);

@@ -2,23 +2,70 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "discovery/discover_devices.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
-DiscoverAnswerer::DiscoverAnswerer(std::vector<Bytes> replies, const std::string& address, std::size_t answeredRequest)
+namespace {
+
+// The address a reply names, as dotted text.
+std::string NamedAddress(const Bytes& reply) {
+    if (reply.size() < 12) return {};
+    std::uint32_t address;
+    std::memcpy(&address, &reply[8], sizeof address);
+    return platform::FormatIpv4(address);
+}
+
+// Whether a socket can be bound to the address here: loopback hosts only.
+bool Bindable(const std::string& address) {
+    const std::uint32_t value = platform::ParseIpv4(address);
+    std::uint8_t octets[4];
+    std::memcpy(octets, &value, sizeof octets);
+    return value != platform::kInvalidAddress && octets[0] == 127 && address != "127.255.255.255";
+}
+
+}  // namespace
+
+DiscoverAnswer::DiscoverAnswer(Bytes datagram) : DiscoverAnswer(datagram, NamedAddress(datagram)) {}
+
+DiscoverAnswer::DiscoverAnswer(Bytes datagram, std::string sender, std::uint16_t port)
+    : datagram(std::move(datagram)), sender(std::move(sender)), port(port) {}
+
+DiscoverAnswerer::DiscoverAnswerer(std::vector<DiscoverAnswer> replies, const std::string& address,
+                                   std::size_t answeredRequest)
     : peer_(address), replies_(std::move(replies)) {
+    for (const DiscoverAnswer& reply : replies_) {
+        auto& socket = senders_[{reply.sender, reply.port}];
+        if (socket || !Bindable(reply.sender)) continue;
+        socket = std::make_unique<platform::UdpSocket>();
+        EXPECT_TRUE(socket->Create() && socket->EnableAddressReuse() &&
+                    socket->Bind(platform::ParseIpv4(reply.sender), reply.port))
+            << "cannot bind " << reply.sender << ":" << reply.port;
+    }
     thread_ = std::thread([this, answeredRequest] {
         // The scan's requests come within a tenth of a second of each other.
         for (int timeoutMs = 5000; requests_.size() < DiscoverSends; timeoutMs = 1000) {
             const Bytes request = peer_.Receive(timeoutMs);
             if (request.empty()) return;
             requests_.push_back(request);
-            if (requests_.size() == answeredRequest + 1)
-                for (const Bytes& reply : replies_) peer_.Reply(reply);
+            if (answeredRequest == EveryRequest || requests_.size() == answeredRequest + 1) Answer();
         }
     });
+}
+
+void DiscoverAnswerer::Answer() {
+    for (const DiscoverAnswer& reply : replies_) {
+        const auto sender = senders_.find({reply.sender, reply.port});
+        if (sender == senders_.end() || !sender->second) {
+            peer_.Reply(reply.datagram);
+            continue;
+        }
+        sender->second->SendTo(reply.datagram.data(), reply.datagram.size(), peer_.lastSenderAddress,
+                               peer_.lastSenderPort);
+    }
 }
 
 DiscoverAnswerer::~DiscoverAnswerer() { Finish(); }
@@ -49,4 +96,13 @@ Bytes DiscoverReply(const std::string& address, std::uint32_t hardwareWord, std:
     PutU32(&reply[12], hardwareWord);
     PutU32(&reply[16], serialNumber);
     return reply;
+}
+
+std::vector<DiscoverAnswer> ManyControllers(std::size_t count, int secondOctet) {
+    std::vector<DiscoverAnswer> replies;
+    for (std::size_t host = 0; host < count; ++host)
+        replies.push_back(DiscoverReply("127." + std::to_string(secondOctet) + "." + std::to_string(host / 250) + "." +
+                                            std::to_string(host % 250 + 1),
+                                        0x0102ABCD, static_cast<std::uint32_t>(host)));
+    return replies;
 }

@@ -53,6 +53,22 @@ bool NetworkLab::Link(const std::string& hostSide, const std::string& hostAddres
            Ip({"-n", space, "addr", "add", peerAddress, "dev", peer}) && Ip({"-n", space, "link", "set", peer, "up"});
 }
 
+bool NetworkLab::LinkToOneSegment(const std::vector<std::pair<std::string, std::string>>& hostSides,
+                                  const std::string& space, const std::string& bridgeAddress) {
+    const std::string bridge = "segment";
+    if (!problem_.empty() || !Ip({"-n", space, "link", "add", bridge, "type", "bridge"}) ||
+        !Ip({"-n", space, "addr", "add", bridgeAddress, "dev", bridge}) || !Ip({"-n", space, "link", "set", bridge, "up"}))
+        return false;
+    for (const auto& [hostSide, hostAddress] : hostSides) {
+        const std::string peer = hostSide + "-peer";
+        if (!Ip({"link", "add", hostSide, "type", "veth", "peer", "name", peer, "netns", space}) ||
+            !Ip({"addr", "add", hostAddress, "dev", hostSide}) || !Ip({"link", "set", hostSide, "up"}) ||
+            !Ip({"-n", space, "link", "set", peer, "master", bridge}) || !Ip({"-n", space, "link", "set", peer, "up"}))
+            return false;
+    }
+    return true;
+}
+
 bool NetworkLab::StartSimulator(const std::string& space, const std::vector<std::string>& arguments) {
     std::vector<std::string> command;
     if (!space.empty()) command = {"ip", "netns", "exec", space};

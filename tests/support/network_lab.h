@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/child_program.h"
@@ -26,6 +27,11 @@ public:
     // peer with peerAddress (CIDR) in the named namespace, both up.
     bool Link(const std::string& hostSide, const std::string& hostAddress, const std::string& space,
               const std::string& peerAddress);
+    // Veth pairs whose peers join one bridge in the named namespace, which
+    // holds bridgeAddress (CIDR): several adapters of the test's namespace,
+    // each hostSide with its hostAddress, on one network segment.
+    bool LinkToOneSegment(const std::vector<std::pair<std::string, std::string>>& hostSides, const std::string& space,
+                          const std::string& bridgeAddress);
     // zarvo-sim with the arguments, in the named namespace (empty: the test's own).
     bool StartSimulator(const std::string& space, const std::vector<std::string>& arguments);
 
