@@ -26,7 +26,7 @@ void BM_ImageChecksumOfAFullImage(benchmark::State& state) {
     Zarvo loader;
     const std::string path = WriteImageFile(120000);
     loader.LoadMacroFile(path);
-    for (auto _ : state) benchmark::DoNotOptimize(ImageChecksum(macroImageLength / 2));
+    for (auto _ : state) benchmark::DoNotOptimize(ImageChecksum(macroImage, macroImageLength / 2));
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ImageChecksumOfAFullImage);

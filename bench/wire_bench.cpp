@@ -150,7 +150,7 @@ void SpeedRatios(const std::string& folder, int rounds) {
 bool HoldsTheImage(const std::vector<std::uint16_t>& words) {
     if (words.size() != macroImageLength / 2) return false;
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (words[i] != GetU16(&macroImage[2 * i])) return false;
+        if (words[i] != GetU16(&macroImage.bytes[2 * i])) return false;
     return true;
 }
 

@@ -16,10 +16,11 @@ namespace {
 
 // Without a DEVICE: a controller of no address whose build takes the kept
 // Mem Specs (of --like SERIAL, else of the controller met last).
-bool PrepareOfflineBuild(const CliOptions& options, Failure& failure) {
-    offlineMemSpecs = KeptLayout(options.like, failure);
-    if (!offlineMemSpecs) return false;
-    currentController = std::make_unique<Zarvo>();
+bool PrepareOfflineBuild(const CommandContext& context, Failure& failure) {
+    BuildInputs build = context.build;
+    build.offlineMemSpecs = KeptLayout(context.options.like, failure);
+    if (!build.offlineMemSpecs) return false;
+    currentController = std::make_unique<Zarvo>(macroImage, context.transfer, build);
     return true;
 }
 
@@ -41,8 +42,8 @@ ExitCode RunBuild(CommandContext& context) {
         target = ConnectAnswering(context, operands[1], failure);
         if (!target) return context.Fail(failure);
         // Its Mem Specs are kept under its serial number however it was named.
-        currentController->serialNumber = SerialNumberOf(*target);
-    } else if (!PrepareOfflineBuild(context.options, failure)) {
+        currentController->serialNumber = SerialNumberOf(*target, context.transfer.roundTripTrace);
+    } else if (!PrepareOfflineBuild(context, failure)) {
         return context.Fail(failure);
     }
 

@@ -8,7 +8,7 @@ std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std:
     std::optional<DeviceTarget> target = ResolveDevice(operand, context.options.adapter, failure);
     if (!target) return std::nullopt;
     context.reporter.SetDevice(target->address);
-    if (!ConnectTarget(*target, failure)) return std::nullopt;
+    if (!ConnectTarget(*target, context.transfer, context.build, failure)) return std::nullopt;
     const Outcome answered = currentController->AwaitStatus();
     if (answered.Done()) return target;
     failure = Failure(answered);

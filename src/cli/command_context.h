@@ -18,6 +18,9 @@ struct CommandContext {
     const CliOptions& options;
     Reporter& reporter;
     TerminalWindow& window;
+    // How the controllers' transfers go and what their builds are made from, by the options.
+    TransferOptions transfer;
+    BuildInputs build;
 
     // Reports the failure: the one the core reported first, when it did.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {}) const {

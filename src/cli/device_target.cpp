@@ -57,9 +57,9 @@ const DeviceInfo* OnlyControllerWith(std::uint32_t serial, const std::vector<Dev
 
 }  // namespace
 
-std::string SerialNumberOf(const DeviceTarget& target) {
+std::string SerialNumberOf(const DeviceTarget& target, const RoundTripTrace& trace) {
     if (!target.serial.empty()) return target.serial;
-    const std::optional<DeviceInfo> device = AskDevice(target.address, target.adapter);
+    const std::optional<DeviceInfo> device = AskDevice(target.address, target.adapter, trace);
     return device ? device->texts[SerialNumberText] : std::string();
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/reporter.h"
 #include "discovery/discover_devices.h"
+#include "link/round_trip_trace.h"
 
 struct DeviceTarget {
     std::string address;  // dotted IPv4 address of the controller
@@ -33,7 +34,7 @@ std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std:
 // The target's serial number: the scan's, or for a target given by its
 // address the controller's own answer (empty when it gives none), so that
 // what is kept under it (its Mem Specs) is found by it either way.
-std::string SerialNumberOf(const DeviceTarget& target);
+std::string SerialNumberOf(const DeviceTarget& target, const RoundTripTrace& trace);
 
 // Whether the text is four dotted numbers, each of them a byte.
 bool IsDottedAddress(const std::string& text);

@@ -58,7 +58,8 @@ public:
     // source once per distinct set, into byAddress. A target without an
     // understood reply gets no image: its child builds for itself and says
     // why as it always did. False when a build failed.
-    bool Build(TerminalWindow& window, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
+    bool Build(const CommandContext& context, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
+        TerminalWindow& window = context.window;
         // The controllers of each distinct set of memory windows, and one reply that gave it.
         struct Layout {
             MemSpecsReply reply;
@@ -68,7 +69,7 @@ public:
         {
             const QuietWindow quiet(window);
             for (const DeviceTarget& target : targets) {
-                const std::optional<MemSpecsReply> reply = AskMemSpecs(target);
+                const std::optional<MemSpecsReply> reply = AskMemSpecs(target, context.transfer.roundTripTrace);
                 if (!reply) continue;
                 Layout& layout = layouts[WindowsOf(*reply)];
                 layout.reply = *reply;
@@ -76,20 +77,18 @@ public:
             }
         }
         window.ClearBuildPane();
-        currentController = std::make_unique<Zarvo>();
-        bool built = true;
         for (const auto& [windows, layout] : layouts) {
-            offlineMemSpecs = layout.reply;
+            // A controller of no address, built for with the memory windows its targets reported.
+            BuildInputs build = context.build;
+            build.offlineMemSpecs = layout.reply;
+            Zarvo builder(macroImage, context.transfer, build);
             const wxString image = folder_ + wxFILE_SEP_PATH + wxString::Format("image%zu.hnc", byAddress.size());
             // The image is taken before another build can replace it.
             const BuildFolderScope buildFolder;
-            built = CompileMacro(source) == 0 && CopyImage(window, source, image);
-            if (!built) break;
+            if (CompileMacroFor(&builder, source) != 0 || !CopyImage(window, source, image)) return false;
             for (const std::string& address : layout.addresses) byAddress[address] = platform::NarrowPath(image);
         }
-        offlineMemSpecs.reset();
-        currentController.reset();
-        return built;
+        return true;
     }
 
     std::map<std::string, std::string> byAddress;
@@ -145,7 +144,7 @@ std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const 
                                    const std::vector<DeviceTarget>& targets) {
     fleet.StartClock();
     FleetImages images;
-    if (file.GetExt().Upper() == "C" && !images.Build(context.window, file, targets)) {
+    if (file.GetExt().Upper() == "C" && !images.Build(context, file, targets)) {
         context.reporter.Log(context.window.BuildLog());
         context.Fail({}, JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog()));
         return std::nullopt;

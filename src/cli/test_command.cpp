@@ -29,11 +29,12 @@ std::string SecondsText(double seconds) {
 // The memory windows the simulator runs the macro at: those DEVICE reports,
 // those kept of --like, or none (the simulator's own). False, with the
 // failure, when the named ones cannot be had.
-bool ChooseWindows(const CliOptions& options, std::optional<MemSpecsReply>& windows, Failure& failure) {
+bool ChooseWindows(const CommandContext& context, std::optional<MemSpecsReply>& windows, Failure& failure) {
+    const CliOptions& options = context.options;
     if (options.operands.size() == 2) {
         const std::optional<DeviceTarget> target = ResolveDevice(options.operands[1], options.adapter, failure);
         if (!target) return false;
-        windows = AskMemSpecs(*target);
+        windows = AskMemSpecs(*target, context.transfer.roundTripTrace);
         if (!windows) failure = {ExitCode::NoResponse, "no memory windows from the controller " + target->address};
         return windows.has_value();
     }
@@ -229,12 +230,11 @@ ExitCode DownloadAndStart(CommandContext& context, const wxFileName& file) {
                                              Utf8(HexText(windows.programLength)) + ", data " +
                                              Utf8(HexText(windows.dataOrigin)) + " length " +
                                              Utf8(HexText(windows.dataLength)));
-    offlineMemSpecs = windows;
+    controller.buildInputs.offlineMemSpecs = windows;
     if (reporter.Mode() == OutputMode::Text)
         window.onBuildText = [&reporter](const std::string& text) { reporter.Log(text); };
     window.showProgress = true;
     const Outcome downloaded = controller.Download(platform::NarrowPath(file.GetFullPath()));
-    offlineMemSpecs.reset();
     window.onBuildText = nullptr;
     if (!downloaded.Done()) {
         JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
@@ -243,7 +243,7 @@ ExitCode DownloadAndStart(CommandContext& context, const wxFileName& file) {
     }
     const Outcome started = StartDownloadedMacro();
     if (!started.Done()) return context.Fail(Failure(started));
-    reporter.Message(MessageLevel::Info, "downloaded and verified, " + std::to_string(macroImageLength) +
+    reporter.Message(MessageLevel::Info, "downloaded and verified, " + std::to_string(controller.image.length) +
                                              " bytes; the macro runs");
     return ExitCode::Done;
 }
@@ -262,7 +262,7 @@ ExitCode RunTest(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     Failure failure;
     std::optional<MemSpecsReply> windows;
-    if (!ChooseWindows(options, windows, failure)) return context.Fail(failure);
+    if (!ChooseWindows(context, windows, failure)) return context.Fail(failure);
 
     TestSimulator simulator;
     EndOnInterrupt(context, [] { return std::string(); }, [&simulator] { simulator.Stop(); });
@@ -275,7 +275,7 @@ ExitCode RunTest(CommandContext& context) {
                                                      std::to_string(simulator.ProcessId()) + ")");
     const DeviceTarget target{simulator.Address(), "127.0.0.1", {}};
     context.reporter.SetDevice(target.address);
-    if (!ConnectTarget(target, failure)) return context.Fail(failure);
+    if (!ConnectTarget(target, context.transfer, context.build, failure)) return context.Fail(failure);
     const Outcome answered = currentController->AwaitStatus();
     if (!answered.Done()) return context.Fail(Failure(answered));
 

@@ -36,8 +36,8 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     const std::optional<DeviceTarget> target = ConnectAnswering(context, deviceOperand, failure);
     if (!target) return context.Fail(failure);
     // A C source is built for it: its Mem Specs are kept under its serial number however it was named.
-    if (file.GetExt().Upper() == "C" && prebuiltImagePath.empty())
-        currentController->serialNumber = SerialNumberOf(*target);
+    if (file.GetExt().Upper() == "C" && context.build.builtImage.empty())
+        currentController->serialNumber = SerialNumberOf(*target, context.transfer.roundTripTrace);
     TerminalWindow& window = context.window;
     Reporter& reporter = context.reporter;
     // A build's log helps only where a person reads it as it comes; a failed build carries it.
@@ -69,12 +69,12 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     reporter.Result(JsonObject()
                         .Add("device", target->address)
                         .Merge(details)
-                        .Add("bytes", static_cast<long long>(macroImageLength))
+                        .Add("bytes", static_cast<long long>(controller.image.length))
                         .Add("verified", true)
                         .Add("attempts", window.DownloadAttempt())
                         .Add("seconds", seconds),
                     target->address + ": ", {download ? "downloaded and verified" : "verified", Colour::Green},
-                    ", " + std::to_string(macroImageLength) + " bytes" +
+                    ", " + std::to_string(controller.image.length) + " bytes" +
                         (download && context.options.run ? ", running" : ""));
     return ExitCode::Done;
 }

@@ -17,15 +17,12 @@
 #include "cli/macro_file.h"
 #include "cli/reporter_log.h"
 #include "controller/controller_build.h"
-#include "link/round_trip_trace.h"
 #include "macro_build/build_folder.h"
-#include "macro_build/build_script_values.h"
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/path_text.h"
 #include "platform/socket_library.h"
-#include "transfer/download.h"
 
 namespace {
 
@@ -57,6 +54,25 @@ std::string RoundTripText(const RoundTrip& trip) {
                   trip.device.c_str(), trip.replyType, trip.polled ? "taken at a poll within" : "after",
                   trip.milliseconds);
     return text;
+}
+
+// --attempts, and with --verbose each request's round trip as a note.
+TransferOptions TransferOptionsOf(const CliOptions& options, Reporter& reporter) {
+    TransferOptions transfer;
+    if (options.attempts) transfer.downloadAttempts = *options.attempts;
+    if (options.verbose)
+        transfer.roundTripTrace = [&reporter](const RoundTrip& trip) {
+            reporter.Message(MessageLevel::Info, RoundTripText(trip));
+        };
+    return transfer;
+}
+
+// --include and --built.
+BuildInputs BuildInputsOf(const CliOptions& options) {
+    BuildInputs build;
+    if (!options.includeDir.empty()) build.includeFolder = AbsoluteFile(options.includeDir).GetFullPath();
+    build.builtImage = platform::WidePath(options.builtImage);
+    return build;
 }
 
 Verbosity VerbosityOf(const CliOptions& options) {
@@ -122,24 +138,19 @@ ExitCode Run(std::vector<std::string> arguments) {
     if (!options.dataDir.empty()) platform::SetEnvironmentValue(DataFolderVariable, options.dataDir);
     const DataFolderChoice dataFolder = ChooseUserDataDir();
     userDataDir = dataFolder.folder;
-    if (options.attempts) downloadAttempts = *options.attempts;
-    prebuiltImagePath = platform::WidePath(options.builtImage);
-    if (!options.includeDir.empty()) macroIncludeFolder = AbsoluteFile(options.includeDir).GetFullPath();
 
     Reporter reporter(ModeOf(options), VerbosityOf(options), OutsideTextOf(options));
     // A data folder that cannot be used (a file stands there) serves no build: refused before anything is sent.
     if (!dataFolder.problem.empty()) return reporter.Fail({ExitCode::FileError, dataFolder.problem});
-    if (options.verbose) roundTripTrace = [&reporter](const RoundTrip& trip) { reporter.Message(MessageLevel::Info, RoundTripText(trip)); };
     TerminalWindow window(reporter, options.force);
     const ReporterLog log(reporter, window);
     SetWindow(&window);
-    CommandContext context{options, reporter, window};
+    CommandContext context{options, reporter, window, TransferOptionsOf(options, reporter), BuildInputsOf(options)};
     ExitCode code = command(context);
     // An error the toolkit logged fails a command that did not fail otherwise.
     if (code == ExitCode::Done && window.FirstFailure()) code = reporter.Fail(*window.FirstFailure());
     // The controller and its socket go before the window they report to.
     currentController.reset();
-    roundTripTrace = nullptr;
     SetWindow(nullptr);
     return code;
 }

@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "macro_build/build_inputs.h"
 #include "seam/outcome.h"
+#include "transfer/transfer_options.h"
 
 // Makes a new controller at the dotted address the connected one, its
-// socket on the local adapter whose subnet holds it; the old controller and
-// its socket go first. No response when no socket could be opened on the
-// adapter: the controller stays connected, and its requests end in the
-// transport's time-out.
-Outcome ConnectController(const std::string& address, const std::string& adapter);
+// socket on the local adapter whose subnet holds it, with how its transfers
+// go and what its builds are made from; the old controller and its socket
+// go first. No response when no socket could be opened on the adapter: the
+// controller stays connected, and its requests end in the transport's
+// time-out.
+Outcome ConnectController(const std::string& address, const std::string& adapter, TransferOptions transfer = {},
+                          BuildInputs build = {});

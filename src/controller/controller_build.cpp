@@ -8,25 +8,27 @@
 #include "platform/path_text.h"
 #include "seam/window_seam.h"
 
-BuildPreparation BuildFilesFor(const wxFileName& source) {
-    return [source](std::string& buildLog) {
-        if (!currentController) {
+BuildPreparation BuildFilesFor(Zarvo* controller, const wxFileName& source) {
+    return [controller, source](std::string& buildLog) {
+        if (!controller) {
             Window().ShowMessage({OutcomeKind::NoResponse, "No Controller Selected"}, "Message", wxOK | wxCENTRE, false);
             return false;
         }
-        if (currentController->BuildMacro(source)) return true;
+        if (controller->BuildMacro(source)) return true;
         buildLog += "ERROR: Could not generate batch build";
         return false;
     };
 }
 
-int CompileMacro(wxFileName source) { return BuildAndReport(source, BuildFilesFor(source)); }
+int CompileMacroFor(Zarvo* controller, const wxFileName& source) {
+    return BuildAndReport(source, BuildFilesFor(controller, source));
+}
 
-wxString prebuiltImagePath;
+int CompileMacro(wxFileName source) { return CompileMacroFor(currentController.get(), source); }
 
-BuiltImage BuildImageOf(const wxFileName& source) {
-    if (!prebuiltImagePath.empty()) return {prebuiltImagePath, {}};
-    const int exitCode = CompileMacro(source);
+BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source) {
+    if (!controller.buildInputs.builtImage.empty()) return {controller.buildInputs.builtImage, {}};
+    const int exitCode = CompileMacroFor(&controller, source);
     // A cancelled build has said so in its verdict and has no exit code.
     if (exitCode == BuildCancelled) return {{}, {OutcomeKind::BuildCancelled, "BUILD CANCELLED"}};
     if (exitCode != 0) {

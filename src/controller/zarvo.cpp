@@ -1,5 +1,7 @@
 #include "controller/zarvo.h"
 
+#include <utility>
+
 #include "controller/controller_build.h"
 #include "link/wait.h"
 #include "macro_build/build_folder_lock.h"
@@ -19,7 +21,15 @@
 
 std::unique_ptr<Zarvo> currentController;
 
-Zarvo::Zarvo() : fileWildcard("Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||") {}
+Zarvo::Zarvo(MacroImage& image, TransferOptions transfer, BuildInputs build)
+    : fileWildcard("Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||"),
+      image(image),
+      transferOptions(std::move(transfer)),
+      buildInputs(std::move(build)) {}
+
+bool Zarvo::Connect(const std::string& address, const std::string& adapter) {
+    return ControllerConnection::Connect(address, adapter, transferOptions.roundTripTrace);
+}
 
 bool Zarvo::UploadMacro(wxFileName file) { return Upload(file).Done(); }
 
@@ -36,21 +46,21 @@ Outcome Zarvo::Upload(const wxFileName& file) {
 
 Outcome Zarvo::Verify() {
     const TransferGuard running;
-    if (macroImageLength == 0) return EndWith({OutcomeKind::FileError, "No File Loaded yet!!"});
-    if (!currentController) return EndWith({OutcomeKind::NoResponse, NoControllerText});
-    return VerifyImage(*this);
+    if (image.length == 0) return EndWith({OutcomeKind::FileError, "No File Loaded yet!!"});
+    if (!deviceSocket) return EndWith({OutcomeKind::NoResponse, NoControllerText});
+    return VerifyImage(*this, image);
 }
 
 Outcome Zarvo::Download(const std::string& path) {
     const TransferGuard running;
-    if (!currentController) return EndWith({OutcomeKind::NoResponse, NoControllerText});
+    if (!deviceSocket) return EndWith({OutcomeKind::NoResponse, NoControllerText});
     const Outcome loaded = Load(path);
     if (!loaded.Done()) return loaded;
     if (macroRunning) {
         ToggleRun();
         Pause(200);
     }
-    const Outcome sent = SendImage(*this);
+    const Outcome sent = SendImage(*this, image, transferOptions.downloadAttempts);
     // Verification reports its own failures; success stays silent.
     return sent.Done() ? Verify() : sent;
 }
@@ -59,7 +69,7 @@ Outcome Zarvo::Load(const std::string& path) {
     const TransferGuard running;
     // A C source's build and the read of its image hold the build folder.
     const BuildFolderScope buildFolder;
-    return LoadImageFile(path, BuildImageOf);
+    return LoadImageFile(image, path, [this](const wxFileName& source) { return BuildImageOf(*this, source); });
 }
 
 void Zarvo::PollStatus() { PollControllerStatus(*this, *this, currentController != nullptr); }
@@ -87,11 +97,12 @@ bool Zarvo::BuildMacro(wxFileName source) {
     // A name the script cannot carry would change what it runs: nothing is
     // asked of the controller and nothing is written.
     BuildScriptValues values;
-    if (!ComposeBuildScript(source, values)) return false;
+    if (!ComposeBuildScript(source, buildInputs.includeFolder, values)) return false;
+    const std::optional<MemSpecsReply>& offline = buildInputs.offlineMemSpecs;
     const MemSpecsReply reply =
-        offlineMemSpecs ? *offlineMemSpecs : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+        offline ? *offline : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
     // Kept for builds without the controller; the build goes on when they cannot be, and says so.
-    if (!offlineMemSpecs && reply.Accepted()) {
+    if (!offline && reply.Accepted()) {
         const wxString notKept = KeepMemSpecs(serialNumber, reply);
         if (!notKept.empty()) Window().WriteBuildText("NOTE: The Mem Specs are not kept: " + notKept + "\n");
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The connected Zarvo controller: its identity, its connection, and the state
-// the status poll mirrors from it. Its operations are the transfer's and the
+// One Zarvo controller's session: its identity, its connection, its image,
+// how its transfers go and what its builds are made from, and the state the
+// status poll mirrors from it. Its operations are the transfer's and the
 // build's, on this controller.
 
 #include <functional>
@@ -11,12 +12,21 @@
 
 #include "controller/ardel_controller.h"
 #include "link/controller_connection.h"
+#include "macro_build/build_inputs.h"
 #include "transfer/controller_status.h"
+#include "transfer/macro_image.h"
 #include "transfer/program_control.h"
+#include "transfer/transfer_options.h"
 
 class Zarvo : public ArdelController, public ControllerConnection, public ControllerStatus {
 public:
-    Zarvo();
+    // The window's controller works on macroImage; any other session brings
+    // an image of its own, which must outlive it.
+    explicit Zarvo(MacroImage& image = macroImage, TransferOptions transfer = {}, BuildInputs build = {});
+
+    // Takes the controller's address and opens its socket on the adapter,
+    // the round trips told to the session's trace.
+    bool Connect(const std::string& address, const std::string& adapter);
 
     bool UploadMacro(wxFileName file) override;
     bool VerifyMacro() override;
@@ -44,6 +54,9 @@ public:
     std::string hardware;
     std::string serialNumber;
     wxString fileWildcard;
+    MacroImage& image;
+    TransferOptions transferOptions;
+    BuildInputs buildInputs;
 
 private:
     Outcome Switch(bool ControllerStatus::*flag, bool wanted, void (Zarvo::*toggle)());

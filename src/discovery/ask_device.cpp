@@ -16,8 +16,10 @@ constexpr unsigned AnswerMilliseconds = 100;
 
 }  // namespace
 
-std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter) {
+std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter,
+                                    const RoundTripTrace& trace) {
     DeviceSocket socket;
+    socket.trace = trace;
     if (!socket.Open(adapter)) return std::nullopt;
     const std::uint32_t subnetBroadcast = platform::ParseIpv4(socket.broadcastAddress);
     static const auto request = MakeRequest<ShortMessageSize>(Discover);

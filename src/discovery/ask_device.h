@@ -7,7 +7,10 @@
 #include <string>
 
 #include "discovery/device_info.h"
+#include "link/round_trip_trace.h"
 
 // The controller at the dotted address, asked through a socket of its own
-// on the adapter; nothing when no answer naming that address came.
-std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter);
+// on the adapter, its round trips told to the trace; nothing when no answer
+// naming that address came.
+std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter,
+                                    const RoundTripTrace& trace);

@@ -1,10 +1,13 @@
 #include "link/controller_connection.h"
 
+#include <utility>
+
 #include "platform/ipv4_text.h"
 
-bool ControllerConnection::Connect(const std::string& address, const std::string& adapter) {
+bool ControllerConnection::Connect(const std::string& address, const std::string& adapter, RoundTripTrace trace) {
     ipAddress = platform::ParseIpv4(address);
     deviceSocket = std::make_unique<DeviceSocket>();
+    deviceSocket->trace = std::move(trace);
     return deviceSocket->Open(adapter);
 }
 

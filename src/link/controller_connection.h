@@ -15,8 +15,9 @@ struct ControllerConnection {
 
     // Takes the controller's dotted address and opens a socket on the
     // adapter. A socket that cannot be bound stays attached, and using it
-    // ends in the transport's time-out; false tells of it.
-    bool Connect(const std::string& address, const std::string& adapter);
+    // ends in the transport's time-out; false tells of it. The trace is
+    // told of every reply the socket takes.
+    bool Connect(const std::string& address, const std::string& adapter, RoundTripTrace trace = {});
 
     // Sends a request to the controller through its socket.
     bool SendToController(const void* buffer, std::size_t length) const;

@@ -63,7 +63,7 @@ bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::strin
 
 bool DeviceSocket::Send(const void* buffer, std::size_t length, std::uint32_t destination) const {
     requestDestination_ = destination;
-    if (roundTripTrace) {
+    if (trace) {
         requestType_ = length >= TypeEnd ? GetU32(static_cast<const std::uint8_t*>(buffer) + 4) : 0;
         requestSent_ = std::chrono::steady_clock::now();
     }
@@ -88,9 +88,9 @@ int DeviceSocket::DropWaiting(std::uint32_t requestType) const {
 }
 
 void DeviceSocket::TraceReply(std::uint32_t replyType, bool polled) const {
-    if (!roundTripTrace) return;
+    if (!trace) return;
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - requestSent_;
-    roundTripTrace({platform::FormatIpv4(requestDestination_), requestType_, replyType, elapsed.count(), polled});
+    trace({platform::FormatIpv4(requestDestination_), requestType_, replyType, elapsed.count(), polled});
 }
 
 long DeviceSocket::ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const {

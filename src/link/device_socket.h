@@ -9,6 +9,7 @@
 
 #include <wx/string.h>
 
+#include "link/round_trip_trace.h"
 #include "link/wait.h"
 #include "platform/udp_socket.h"
 #include "seam/outcome.h"
@@ -31,6 +32,7 @@ public:
     platform::UdpSocket handle;    // invalid while no socket is open
     std::string adapterAddress;    // dotted address the socket is bound to
     std::string broadcastAddress;  // the adapter subnet's broadcast address; 0.0.0.0 when unknown
+    RoundTripTrace trace;          // told of each reply to a request; nobody when empty
 
     DeviceSocket() = default;
     DeviceSocket(const DeviceSocket&) = delete;

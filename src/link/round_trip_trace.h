@@ -15,4 +15,4 @@ struct RoundTrip {
 };
 
 // Told of each reply from a request's destination; nobody when empty.
-extern std::function<void(const RoundTrip&)> roundTripTrace;
+using RoundTripTrace = std::function<void(const RoundTrip&)>;

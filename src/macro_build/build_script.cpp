@@ -9,9 +9,12 @@
 #include "macro_build/build_folder.h"
 #include "seam/window_seam.h"
 
-bool ComposeBuildScript(const wxFileName& source, BuildScriptValues& values) {
+bool ComposeBuildScript(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values) {
+    // The working directory's folder is named the script's way, with a
+    // backslash that the interpreter reads as the platform's separator.
+    const wxString headers = includeFolder.empty() ? wxGetCwd() + "\\pic32" : includeFolder;
     wxString problem;
-    if (ComposeBuildScriptValues(source, BuildFolder(), wxGetCwd(), values, problem)) return true;
+    if (ComposeBuildScriptValues(source, BuildFolder(), headers, values, problem)) return true;
     Window().WriteBuildText(problem);
     return false;
 }

@@ -5,9 +5,10 @@
 
 #include "macro_build/build_script_values.h"
 
-// The script's values for the source. False, with the reason in the build
+// The script's values for the source and the folder of its headers (empty:
+// "pic32" in the working directory). False, with the reason in the build
 // pane, when a name holds what no batch script can carry.
-bool ComposeBuildScript(const wxFileName& source, BuildScriptValues& values);
+bool ComposeBuildScript(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values);
 
 // Sets appDataPath to the build folder and makes the folder, with its "obj",
 // when missing: before the linker script is written into it.

@@ -2,8 +2,6 @@
 
 #include "platform/script_text.h"
 
-wxString macroIncludeFolder;
-
 namespace {
 
 bool IsControlCharacter(wxUniChar c) {
@@ -33,11 +31,8 @@ bool ToScriptText(const wxString& value, const wxString& shownPath, std::string&
 
 }  // namespace
 
-bool ComposeBuildScriptValues(const wxFileName& source, const wxString& buildFolder, const wxString& workingDirectory,
+bool ComposeBuildScriptValues(const wxFileName& source, const wxString& buildFolder, const wxString& includeFolder,
                               BuildScriptValues& values, wxString& problem) {
-    // The include folder is named the script's way, with a backslash that the
-    // interpreter reads as the platform's separator.
-    const wxString includeFolder = macroIncludeFolder.empty() ? workingDirectory + "\\pic32" : macroIncludeFolder;
     return ToScriptText(source.GetPath(wxPATH_GET_VOLUME), source.GetFullPath(), values.macroPath, problem) &&
            ToScriptText(source.GetName(), source.GetFullPath(), values.macroName, problem) &&
            ToScriptText(buildFolder, buildFolder, values.appDataPath, problem) &&

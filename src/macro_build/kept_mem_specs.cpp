@@ -15,8 +15,6 @@
 #include "platform/path_text.h"
 #include "platform/whole_file.h"
 
-std::optional<MemSpecsReply> offlineMemSpecs;
-
 namespace {
 
 constexpr const char* LastName = "last";

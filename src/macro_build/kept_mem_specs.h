@@ -20,7 +20,3 @@ wxString KeepMemSpecs(const std::string& serialNumber, const MemSpecsReply& repl
 // controller; nothing when none is (or the file is damaged).
 std::optional<MemSpecsReply> KeptMemSpecs(const std::string& serialNumber);
 std::optional<MemSpecsReply> LastKeptMemSpecs();
-
-// The Mem Specs the next build uses instead of asking the controller; set
-// for a build without one.
-extern std::optional<MemSpecsReply> offlineMemSpecs;

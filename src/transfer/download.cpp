@@ -13,8 +13,6 @@
 #include "transfer/transfer_message.h"
 #include "transfer/transfer_in_progress.h"
 
-int downloadAttempts = DefaultDownloadAttempts;
-
 namespace {
 
 constexpr int StartPollCount = 1000;
@@ -30,8 +28,8 @@ std::uint32_t FileTimeField(const wxDateTime& time) {
     return seconds < 2147483647LL ? static_cast<std::uint32_t>(seconds) : NoFileTime;
 }
 
-std::uint32_t MacroKind() {
-    if (FindText(macroImage.data(), macroImageLength, CMacroSignature)) return CMacroKind;
+std::uint32_t MacroKind(const MacroImage& image) {
+    if (FindText(image.bytes.data(), image.length, CMacroSignature)) return CMacroKind;
     ShowTransferMessage({OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro"});
     return BasicMacroKind;
 }
@@ -69,7 +67,8 @@ struct PassEnd {
 
 // Sends the image once, from DownloadStart to DownloadEnd, each request
 // awaiting its acknowledgement; the gauge shows the blocks.
-PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<std::uint8_t, RequestRecordSize>& start) {
+PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& image,
+                      const std::array<std::uint8_t, RequestRecordSize>& start) {
     PassEnd end;
     const DeviceSocket* socket = connection.deviceSocket.get();
     connection.SendRequest(start.data(), start.size());
@@ -77,7 +76,7 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<s
     if (end.reply != PositiveReply) return end;
     end.started = true;
 
-    const std::size_t words = macroImageLength / 2;
+    const std::size_t words = image.length / 2;
     Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2), ProgressPass::Download);
     Window().SetGaugeValue(1);
     std::uint32_t blockNumber = 1;
@@ -85,7 +84,7 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<s
         const std::size_t count = std::min(BlockWords, words - first);
         auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
         PutU32(&block[12], static_cast<std::uint32_t>(count));
-        std::memcpy(&block[16], &macroImage[2 * first], 2 * count);
+        std::memcpy(&block[16], &image.bytes[2 * first], 2 * count);
         connection.SendRequest(block.data(), block.size());
         Pause(10);
         end.reply = AwaitAcknowledgement(socket, DownloadBlock, BlockPollCount, end.code);
@@ -102,21 +101,21 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const std::array<s
 
 }  // namespace
 
-Outcome SendImage(const ControllerConnection& connection) {
+Outcome SendImage(const ControllerConnection& connection, const MacroImage& image, int attempts) {
     const auto stop = MakeRequest<ShortMessageSize>(StopMacro);
     connection.SendToController(stop.data(), stop.size());
     Pause(5);
 
-    const std::size_t words = macroImageLength / 2;
-    auto start = MakeRequest<RequestRecordSize>(DownloadStart, MacroKind());
+    const std::size_t words = image.length / 2;
+    auto start = MakeRequest<RequestRecordSize>(DownloadStart, MacroKind(image));
     PutU32(&start[12], static_cast<std::uint32_t>(words));
-    PutU32(&start[16], ImageChecksum(words));
-    PutU32(&start[20], FileTimeField(downloadedFileTime));
-    const int attempts = std::max(1, downloadAttempts);
+    PutU32(&start[16], ImageChecksum(image, words));
+    PutU32(&start[20], FileTimeField(image.fileTime));
+    attempts = std::max(1, attempts);
     bool blocksWritten = false;
     for (int attempt = 1;; ++attempt) {
         if (attempt > 1) Window().ShowDownloadAttempt(attempt, attempts);
-        const PassEnd end = SendImageOnce(connection, start);
+        const PassEnd end = SendImageOnce(connection, image, start);
         blocksWritten = blocksWritten || end.started;
         if (end.reply == PositiveReply) {
             Window().DownloadCompleted();

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Over the first wordCount little-endian words of macroImage: each word's
+#include "transfer/macro_image.h"
+
+// Over the first wordCount little-endian words of the image: each word's
 // complement (0xFFFFFFFF - word) summed modulo 2^32, then all bits inverted.
-std::uint32_t ImageChecksum(std::size_t wordCount);
+std::uint32_t ImageChecksum(const MacroImage& image, std::size_t wordCount);

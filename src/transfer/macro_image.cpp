@@ -9,11 +9,10 @@
 #include "transfer/image_layout.h"
 #include "transfer/transfer_message.h"
 
-std::array<std::uint8_t, MacroImageSize> macroImage{};
-std::size_t macroImageLength = 0;
-std::string downloadedFilePath;
-// Julian day 0: earlier than the time of any file, so the watch sees no change before a load.
-wxDateTime downloadedFileTime(0.0);
+MacroImage macroImage;
+std::size_t& macroImageLength = macroImage.length;
+std::string& downloadedFilePath = macroImage.filePath;
+wxDateTime& downloadedFileTime = macroImage.fileTime;
 
 namespace {
 
@@ -49,22 +48,22 @@ Outcome BuildCSource(const wxFileName& source, const CSourceBuild& build, wxFile
 }
 
 // Refuses the load after the image was given up: no image, nothing for the watch.
-Outcome RefuseImage(const wxString& text) {
+Outcome RefuseImage(MacroImage& image, const wxString& text) {
     const Outcome refused = EndWith({OutcomeKind::FileError, text});
-    downloadedFilePath.clear();
+    image.filePath.clear();
     return refused;
 }
 
-// Reads the file into macroImage and lays the image out; anything but Done after telling the user.
-Outcome ReadIntoImage(wxFile& file, const std::vector<std::uint8_t>& compressedSource) {
-    macroImageLength = 0;
+// Reads the file into the image and lays it out; anything but Done after telling the user.
+Outcome ReadIntoImage(MacroImage& image, wxFile& file, const std::vector<std::uint8_t>& compressedSource) {
+    image.length = 0;
     const wxFileOffset size = file.IsOpened() ? file.Length() : wxInvalidOffset;
-    if (size <= 0) return RefuseImage("No Data Found");
+    if (size <= 0) return RefuseImage(image, "No Data Found");
     if (ImageLengthFor(static_cast<std::size_t>(size), compressedSource.size()) > MacroImageSize)
-        return RefuseImage("File Size too large");
-    const ssize_t read = file.Read(macroImage.data(), static_cast<std::size_t>(size));
-    if (read <= 0) return RefuseImage("No Data Found");
-    macroImageLength = LayOutImage(macroImage.data(), static_cast<std::size_t>(read), compressedSource);
+        return RefuseImage(image, "File Size too large");
+    const ssize_t read = file.Read(image.bytes.data(), static_cast<std::size_t>(size));
+    if (read <= 0) return RefuseImage(image, "No Data Found");
+    image.length = LayOutImage(image.bytes.data(), static_cast<std::size_t>(read), compressedSource);
     return {};
 }
 
@@ -76,7 +75,7 @@ wxDateTime ModificationTime(const wxString& path) {
     return wxFileName(path).GetModificationTime();
 }
 
-Outcome LoadImageFile(const std::string& path, const CSourceBuild& build) {
+Outcome LoadImageFile(MacroImage& image, const std::string& path, const CSourceBuild& build) {
     Window().SetGaugeValue(0);
     const wxString widePath = platform::WidePath(path);
     wxFile file;
@@ -93,14 +92,14 @@ Outcome LoadImageFile(const std::string& path, const CSourceBuild& build) {
         const Outcome built = BuildCSource(chosen, build, file, compressedSource);
         if (!built.Done()) return built;
     }
-    const Outcome read = ReadIntoImage(file, compressedSource);
+    const Outcome read = ReadIntoImage(image, file, compressedSource);
     if (!read.Done()) return read;
 
-    downloadedFilePath = path;
-    downloadedFileTime = ModificationTime(widePath);
+    image.filePath = path;
+    image.fileTime = ModificationTime(widePath);
     Window().SetProgramText(chosen.GetFullName());
-    Window().AppendProgramText(wxString::Format("\n\n%d Bytes\n", static_cast<int>(macroImageLength)));
+    Window().AppendProgramText(wxString::Format("\n\n%d Bytes\n", static_cast<int>(image.length)));
     // The file may be gone already; an invalid time has no text.
-    if (downloadedFileTime.IsValid()) Window().AppendProgramText(downloadedFileTime.Format("%c"));
+    if (image.fileTime.IsValid()) Window().AppendProgramText(image.fileTime.Format("%c"));
     return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The macro image: the one process-wide buffer a download sends and a
-// verification compares, the file it was loaded from, and the compression
-// of the C source an image carries.
+// The macro image a download sends and a verification compares, the file
+// it was loaded from, and the compression of the C source an image carries.
 
 #include <array>
 #include <cstddef>
@@ -19,13 +18,23 @@
 // 128 KiB of macro plus room for the markers, the length and padding.
 constexpr std::size_t MacroImageSize = 131122;
 
-extern std::array<std::uint8_t, MacroImageSize> macroImage;
-extern std::size_t macroImageLength;  // valid bytes; 0 while no image is loaded
+// One controller's image: each session holds one.
+struct MacroImage {
+    std::array<std::uint8_t, MacroImageSize> bytes{};
+    std::size_t length = 0;  // valid bytes; 0 while no image is loaded
+    // The file most recently loaded and its modification time when it was
+    // loaded; the downloaded-file watch offers a reload when the file changes.
+    std::string filePath;
+    // Julian day 0: earlier than the time of any file, so the watch sees no change before a load.
+    wxDateTime fileTime{0.0};
+};
 
-// The file most recently loaded and its modification time when it was
-// loaded; the downloaded-file watch offers a reload when the file changes.
-extern std::string downloadedFilePath;
-extern wxDateTime downloadedFileTime;
+// The image of the window's connected controller, under the names the
+// window and its watch have always used.
+extern MacroImage macroImage;
+extern std::size_t& macroImageLength;
+extern std::string& downloadedFilePath;
+extern wxDateTime& downloadedFileTime;
 
 // What a build of a C source gave: the image file's path, or an empty path
 // and the failed build's outcome (the build has told the user why).
@@ -35,10 +44,10 @@ struct BuiltImage {
 };
 using CSourceBuild = std::function<BuiltImage(const wxFileName& source)>;
 
-// Reads the macro file into macroImage and shows it in the program box; a C
+// Reads the macro file into the image and shows it in the program box; a C
 // source is built first and carried in the image's source block. Anything but
 // Done comes after telling the user why nothing was loaded.
-Outcome LoadImageFile(const std::string& path, const CSourceBuild& build);
+Outcome LoadImageFile(MacroImage& image, const std::string& path, const CSourceBuild& build);
 
 // A file's modification time; the invalid time when it cannot be read.
 wxDateTime ModificationTime(const wxString& path);

@@ -13,11 +13,12 @@ namespace {
 constexpr int VerifyGaugeRange = 21000;
 
 // The first word of the block at first that differs from the image.
-std::optional<Mismatch> FirstDifference(const BlockReplyBuffer& reply, std::size_t first, std::size_t words) {
+std::optional<Mismatch> FirstDifference(const BlockReplyBuffer& reply, const MacroImage& image, std::size_t first,
+                                        std::size_t words) {
     for (std::size_t k = 0; k < BlockWords && first + k < words; ++k) {
         const std::size_t word = first + k;
         const std::uint16_t got = GetU16(&reply[BlockDataOffset + 2 * k]);
-        const std::uint16_t expected = GetU16(&macroImage[2 * word]);
+        const std::uint16_t expected = GetU16(&image.bytes[2 * word]);
         if (got != expected && word < words - 1) return Mismatch{word, got, expected};
     }
     return std::nullopt;
@@ -30,7 +31,7 @@ ImageComparison::Result Failed(BlockReply reply) {
 
 }  // namespace
 
-ImageComparison CompareWithImage(BlockReader& reader, std::size_t words) {
+ImageComparison CompareWithImage(BlockReader& reader, const MacroImage& image, std::size_t words) {
     Window().SetGaugeValue(0);
     Window().SetGaugeRange(VerifyGaugeRange, ProgressPass::Verify);
     reader.StartReading();
@@ -39,12 +40,12 @@ ImageComparison CompareWithImage(BlockReader& reader, std::size_t words) {
         BlockReplyBuffer reply;
         BlockReply read = reader.Read(offset, reply);
         if (read != BlockReply::Data) return {Failed(read), {}};
-        std::optional<Mismatch> differs = FirstDifference(reply, first, words);
+        std::optional<Mismatch> differs = FirstDifference(reply, image, first, words);
         if (differs) {
             reader.AwaitQuietLine();
             read = reader.Read(offset, reply);
             if (read != BlockReply::Data) return {Failed(read), {}};
-            differs = FirstDifference(reply, first, words);
+            differs = FirstDifference(reply, image, first, words);
         }
         if (differs) return {ImageComparison::Result::Mismatch, *differs};
         const std::size_t compared = std::min(first + BlockWords, words);
@@ -53,10 +54,10 @@ ImageComparison CompareWithImage(BlockReader& reader, std::size_t words) {
     return {ImageComparison::Result::Match, {}};
 }
 
-Outcome VerifyImage(const ControllerConnection& connection) {
+Outcome VerifyImage(const ControllerConnection& connection, const MacroImage& image) {
     SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
     BlockReader reader(line);
-    const ImageComparison comparison = CompareWithImage(reader, macroImageLength / 2);
+    const ImageComparison comparison = CompareWithImage(reader, image, image.length / 2);
     switch (comparison.result) {
         case ImageComparison::Result::Match:
             return {};

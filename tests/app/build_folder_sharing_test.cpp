@@ -94,7 +94,7 @@ protected:
     // The compiled image as the window loaded it: the image ends where its
     // end-of-code byte (0xFF) was added.
     std::string WindowImage(std::size_t bytes) const {
-        return std::string(reinterpret_cast<const char*>(macroImage.data()), bytes);
+        return std::string(reinterpret_cast<const char*>(macroImage.bytes.data()), bytes);
     }
 
     wxString BuildPane() const { return frame->RichTextCtrl1->GetValue(); }

@@ -173,7 +173,7 @@ TEST_F(OutcomeTableTest, AMismatchCarriesTheWordAndBothValues) {
     ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
     ASSERT_TRUE(currentController->Download(folder.File("macro.hnc")).Done());
 
-    macroImage[40] ^= 0x01;  // in word 20, where the controller holds "xx"
+    macroImage.bytes[40] ^= 0x01;  // in word 20, where the controller holds "xx"
     const Outcome outcome = currentController->Verify();
     ASSERT_EQ(outcome.kind, OutcomeKind::Mismatch);
     ASSERT_TRUE(outcome.mismatch.has_value());

@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stored[2 * word] ^= static_cast<std::uint8_t>(flipped);
         stored[2 * word + 1] ^= static_cast<std::uint8_t>(flipped >> 8);
     }
-    std::copy(image.begin(), image.end(), macroImage.begin());
+    std::copy(image.begin(), image.end(), macroImage.bytes.begin());
     macroImageLength = image.size();
 
     ScriptedController controller(input, stored, static_cast<std::uint32_t>(words), namesOffset);
     BlockReader reader(controller);
-    const ImageComparison comparison = CompareWithImage(reader, words);
+    const ImageComparison comparison = CompareWithImage(reader, macroImage, words);
     if (comparison.result == ImageComparison::Result::Refused || comparison.result == ImageComparison::Result::NoReply)
         return 0;
     if (!namesOffset && controller.lostReply && controller.staleReply) return 0;

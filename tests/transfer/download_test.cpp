@@ -96,7 +96,7 @@ TEST_F(DownloadTest, SendsImageInNumberedBlocksAndVerifiesIt) {
     ASSERT_EQ(starts[0].size(), 32u);
     EXPECT_EQ(GetU32(&starts[0][8]), MacroKindC);
     EXPECT_EQ(GetU32(&starts[0][12]), 600u);
-    EXPECT_EQ(GetU32(&starts[0][16]), ImageChecksum(600));
+    EXPECT_EQ(GetU32(&starts[0][16]), ImageChecksum(macroImage, 600));
     EXPECT_EQ(GetU32(&starts[0][20]), static_cast<std::uint32_t>(downloadedFileTime.GetTicks()));
     EXPECT_EQ(Bytes(starts[0].begin() + 24, starts[0].end()), Bytes(8, 0));
 
@@ -105,7 +105,7 @@ TEST_F(DownloadTest, SendsImageInNumberedBlocksAndVerifiesIt) {
     EXPECT_EQ(Field(DownloadBlock, 12), (std::vector<std::uint32_t>{256, 256, 88}));
     EXPECT_EQ(flash.flash.size(), 600u);
     for (std::size_t word = 0; word < flash.flash.size(); ++word)
-        ASSERT_EQ(flash.flash[word], GetU16(&macroImage[2 * word])) << "word " << word;
+        ASSERT_EQ(flash.flash[word], GetU16(&macroImage.bytes[2 * word])) << "word " << word;
     EXPECT_EQ(controller->RequestsOfType(DownloadEnd).size(), 1u);
     EXPECT_EQ(Field(ReadBlock, 8), (std::vector<std::uint32_t>{0, 256, 512}));
     EXPECT_EQ(Field(ReadBlock, 12), (std::vector<std::uint32_t>{256, 256, 256}));
@@ -227,13 +227,12 @@ TEST_F(DownloadTest, AnUnansweredBlockStartsTheDownloadAgain) {
     for (const SilenceCase& silence : cases) {
         SCOPED_TRACE(silence.name);
         const std::size_t requestsBefore = controller->Requests().size();
-        downloadAttempts = silence.attempts;
+        currentController->transferOptions.downloadAttempts = silence.attempts;
         flash.silentBlock = 2;
         flash.silences = silence.silences;
         window.messages.clear();
         window.programText.clear();
         currentController->DownloadMacro(macro);
-        downloadAttempts = DefaultDownloadAttempts;
 
         EXPECT_EQ(window.MessageTexts(),
                   silence.stored ? std::vector<wxString>{} : std::vector<wxString>{noResponse + incomplete});
@@ -269,7 +268,7 @@ TEST_F(DownloadTest, ReportsFirstDifferingWordButNotTheLast) {
 
     flash.tamperedWord = 300;
     EXPECT_FALSE(currentController->VerifyMacro());
-    const std::uint16_t expected = GetU16(&macroImage[600]);
+    const std::uint16_t expected = GetU16(&macroImage.bytes[600]);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text, wxString::Format("ERROR: Verification Failed at 0x12C. (Got %X, Expected %X)",
                                                         expected ^ 0x0101u, static_cast<unsigned>(expected)));
@@ -309,10 +308,10 @@ TEST_F(TransferTest, RefusesWithoutImageOrController) {
 TEST(ImageChecksum, FollowsTheControllersSum) {
     macroImageLength = 0;
     const std::uint8_t image[] = {0x41, 0xFF, 'M', '@', 'C', 'r', '0', 'E', 'n', 'D'};
-    std::copy(std::begin(image), std::end(image), macroImage.begin());
-    EXPECT_EQ(ImageChecksum(5), 0x00023B73u);
-    EXPECT_EQ(ImageChecksum(1), 0xFF41u);
-    EXPECT_EQ(ImageChecksum(0), 0u);
+    std::copy(std::begin(image), std::end(image), macroImage.bytes.begin());
+    EXPECT_EQ(ImageChecksum(macroImage, 5), 0x00023B73u);
+    EXPECT_EQ(ImageChecksum(macroImage, 1), 0xFF41u);
+    EXPECT_EQ(ImageChecksum(macroImage, 0), 0u);
 }
 
 }  // namespace

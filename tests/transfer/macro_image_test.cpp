@@ -11,7 +11,7 @@
 
 namespace {
 
-Bytes LoadedImage() { return Bytes(macroImage.begin(), macroImage.begin() + macroImageLength); }
+Bytes LoadedImage() { return Bytes(macroImage.bytes.begin(), macroImage.bytes.begin() + macroImageLength); }
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -44,7 +44,7 @@ protected:
 
     // Loads with the build stand-in: a failed build gives no image path.
     bool Load(const std::string& path) {
-        return LoadImageFile(path, [this](const wxFileName& source) {
+        return LoadImageFile(macroImage, path, [this](const wxFileName& source) {
                    built.push_back(source);
                    if (build && build(source)) return BuiltImage{BuiltImagePath(source), {}};
                    return BuiltImage{{}, Outcome::BuildFailedWith(2, "BUILD FAILED")};
@@ -134,10 +134,10 @@ TEST_F(MacroImageTest, PadsAfterEndMarkerWhenCompressedSourceIsOdd) {
     WriteFile(folder.File("odd.c"), source);
     BuildsInto({0x10, 0x20, 0x30});  // 0xFF makes 4: the source block starts at once
     ASSERT_TRUE(Load(folder.File("odd.c")));
-    const std::uint32_t length = GetU32(&macroImage[12]);
+    const std::uint32_t length = GetU32(&macroImage.bytes[12]);
     ASSERT_EQ(length % 2, 1u);
     const std::size_t endMarker = 16 + length;
-    EXPECT_EQ(Bytes(macroImage.begin() + endMarker, macroImage.begin() + endMarker + 8), TextBytes("M@Cr0EnD"));
+    EXPECT_EQ(Bytes(macroImage.bytes.begin() + endMarker, macroImage.bytes.begin() + endMarker + 8), TextBytes("M@Cr0EnD"));
     EXPECT_EQ(macroImageLength, endMarker + 9);
     EXPECT_EQ(macroImageLength % 2, 0u);
 }
@@ -167,7 +167,7 @@ TEST_F(MacroImageTest, RefusesMissingFileAndKeepsEarlierImage) {
     // Loading the earlier path again reads that file, as it is now.
     WriteFile(folder.File("earlier.hnc"), {9});
     ASSERT_TRUE(Load(folder.File("earlier.hnc")));
-    EXPECT_EQ(macroImage[0], 9);
+    EXPECT_EQ(macroImage.bytes[0], 9);
     EXPECT_EQ(macroImageLength, 10u);
 }
 

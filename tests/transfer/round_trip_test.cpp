@@ -40,10 +40,12 @@ protected:
         EXPECT_TRUE(started->Start(error)) << error;
         return started;
     }
-    // Connects to the controller at the address, through the adapter 127.0.0.1.
+    // Connects to the controller at the address, through the adapter 127.0.0.1,
+    // its C sources taken as built into builtImage.
     void ConnectTo(const std::string& address) {
         Connect();
         currentController->ipAddress = platform::ParseIpv4(address);
+        currentController->buildInputs.builtImage = builtImage;
     }
     static std::vector<std::uint16_t> StoredWords(SimServer& server) {
         return server.Locked([](ControllerSimulator& sim) { return sim.Stored().words; });
@@ -55,8 +57,9 @@ protected:
         simulator.reset();
         StartSimulator(dropPercent);
     }
+    wxString builtImage;
+
     void TearDown() override {
-        prebuiltImagePath.clear();
         simulator.reset();
         TransferTest::TearDown();
     }
@@ -104,7 +107,7 @@ TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
         if (trip.compiledSize % 2 == 0) compiled[compiled.size() - 2] = trip.lastByte;
         // Every source is taken as built into these compiled bytes.
         WriteFile(folder.File("built.hnc"), compiled);
-        prebuiltImagePath = folder.File("built.hnc");
+        builtImage = folder.File("built.hnc");
         const std::string downloaded = folder.File(trip.fromSource ? "macro.c" : "macro.hnc");
         WriteFile(downloaded, trip.fromSource ? source : compiled);
         for (const char* stale : {"back.hnc", "back.c"}) std::remove(folder.File(stale).c_str());

@@ -154,7 +154,7 @@ TEST_F(WireFaultTest, EveryDamagedReplyIsCaughtAndNothingFalseIsWrittenOrClaimed
         if (fault.succeeds || fault.operation != Operation::Download) {
             ASSERT_EQ(stored.size(), ImageWords);
             for (std::size_t word = 0; word < ImageWords; ++word)
-                ASSERT_EQ(stored[word], GetU16(&macroImage[2 * word])) << "word " << word;
+                ASSERT_EQ(stored[word], GetU16(&macroImage.bytes[2 * word])) << "word " << word;
         }
         // An upload writes the whole image or nothing.
         EXPECT_EQ(ReadFile(uploaded),
@@ -218,14 +218,14 @@ TEST_F(WireFaultTest, OnABusyNetworkNoCopyOfAReplyStandsInForAnotherBlock) {
         const std::vector<std::uint16_t> stored = StoredWords();
         ASSERT_EQ(stored.size(), macroImageLength / 2);
         for (std::size_t word = 0; word < stored.size(); ++word)
-            ASSERT_EQ(stored[word], GetU16(&macroImage[2 * word])) << "word " << word;
+            ASSERT_EQ(stored[word], GetU16(&macroImage.bytes[2 * word])) << "word " << word;
         fresh();
         EXPECT_TRUE(currentController->VerifyMacro());
         EXPECT_EQ(window.MessageTexts(), std::vector<wxString>{});
         window.messages.clear();
     }
     // A word that really differs is still found, at its place.
-    const std::uint16_t expected = GetU16(&macroImage[2 * 300]);
+    const std::uint16_t expected = GetU16(&macroImage.bytes[2 * 300]);
     simulator->Locked([](ControllerSimulator& controller) {
         StoredMacro damaged = controller.Stored();
         damaged.words[300] ^= 0x0400;
