@@ -105,7 +105,8 @@ const std::vector<CommandSpec>& Commands() {
          "verification, runs it and watches it: no hardware and no network needed.\n"
          "It ends when every expected text has come, when a fail text comes, when\n"
          "the macro stops, or after --timeout; then the registers and floats are\n"
-         "checked. Exit code 0 when every expectation is met, 7 when one is not, 8\n"
+         "checked. A fault of the macro fails the test whatever was expected.\n"
+         "Exit code 0 when every expectation is met, 7 when one is not, 8\n"
          "when the expected texts had not all come in time. The simulator is ended\n"
          "whatever happens.\n",
          OperandKind::File,

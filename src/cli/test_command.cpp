@@ -17,6 +17,9 @@
 namespace {
 
 constexpr double DefaultTimeoutSeconds = 30;
+// What zarvo-sim sends when the macro faults (an access outside its windows,
+// an invalid instruction, ...): a fault fails the test whatever was expected.
+constexpr const char* FaultText = "Macro fault at ";
 // The most a deadline holds, in milliseconds (some 49 days).
 constexpr double LongestWaitMilliseconds = 4.0e9;
 
@@ -74,9 +77,18 @@ private:
     std::string line_;
 };
 
+// The texts watched for: those expected, and the fail texts with the simulator's fault.
+MacroExpectations WatchedFor(const MacroExpectations& expectations) {
+    MacroExpectations watched = expectations;
+    watched.failTexts.push_back(FaultText);
+    return watched;
+}
+
 // What watching the running macro saw.
 struct Watched {
-    explicit Watched(const MacroExpectations& expectations) : texts(expectations) {}
+    explicit Watched(const MacroExpectations& expectations) : texts(WatchedFor(expectations)) {}
+
+    bool Faulted() const { return texts.FailTextSeen() == FaultText; }
 
     TextExpectations texts;
     double seconds = 0;    // how long the macro ran while watched
@@ -182,7 +194,8 @@ ExitCode Report(CommandContext& context, const wxFileName& file, const Watched& 
         judged.push_back(std::move(each));
 
     std::string list;
-    std::vector<std::string> unmet;
+    std::vector<std::string> unmet;  // why, one reason each
+    if (watched.Faulted()) unmet.push_back("the macro faulted");
     for (const Judged& each : judged) {
         list += (list.empty() ? "" : ",") + each.object.Text();
         if (each.unmet) unmet.push_back(*each.unmet);
@@ -197,11 +210,11 @@ ExitCode Report(CommandContext& context, const wxFileName& file, const Watched& 
                             .Add("verdict", verdict)
                             .Add("seconds", watched.seconds)
                             .Add("running", controller.macroRunning)
+                            .Add("faulted", watched.Faulted())
                             .Merge(DebugValuesJson(controller))
                             .AddRaw("expectations", "[" + list + "]");
     const std::string ran = "the macro ran " + SecondsText(watched.seconds) + (watched.stopped ? " and stopped" : "");
-    for (const Judged& each : judged)
-        if (each.unmet) context.reporter.Text("not met: " + *each.unmet + "\n");
+    for (const std::string& why : unmet) context.reporter.Text("not met: " + why + "\n");
     if (code == ExitCode::Done) {
         context.reporter.Result(JsonObject().Add("device", context.reporter.Device()).Merge(result), "",
                                 {"passed", Colour::Green},
@@ -211,9 +224,7 @@ ExitCode Report(CommandContext& context, const wxFileName& file, const Watched& 
     std::string why = unmet.front();
     for (std::size_t i = 1; i < unmet.size(); ++i) why += "; " + unmet[i];
     const std::string when = timedOut ? "time up after " + SecondsText(watched.seconds) : ran;
-    return context.reporter.Fail({code, std::to_string(unmet.size()) + " of " + std::to_string(judged.size()) +
-                                            " expectation(s) not met (" + when + "): " + why},
-                                 result);
+    return context.reporter.Fail({code, why + " (" + when + ")"}, result);
 }
 
 // Builds (a C source, for the simulator's memory windows), downloads with

@@ -17,6 +17,25 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const BrokenMacro = "int main(void) { return undeclared_value; }\n";
+// Says hello, shows 42 and returns at once.
+const char* const OnceMacro =
+    "#include \"zarvo_macro.h\"\n"
+    "int main(void) { ZarvoSetDebugRegister(1, 42); ZarvoSendText(\"hello\\n\"); return 7; }\n";
+// Writes outside its memory after a text.
+const char* const FaultingMacro =
+    "#include \"zarvo_macro.h\"\n"
+    "int main(void) { volatile int *p = (int *)0x10; ZarvoSendText(\"before\\n\"); *p = 1; return 0; }\n";
+
+struct TestCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* verdict;    // nullptr: the run ends before any verdict
+    std::vector<bool> met;  // each expectation in the verdict's list, in order
+    const char* firstText;  // the first text line the macro sends; nullptr: none comes
+    double firstSeconds;    // about when it comes
+    const char* error;      // part of the failure's message; nullptr for a pass
+};
 
 class TestCommandTest : public CliTest {
 protected:
@@ -25,6 +44,8 @@ protected:
         const fs::path examples = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples";
         WriteFile("counter.c", ReadFile(examples / "counter.c"));
         WriteFile("broken.c", BrokenMacro);
+        WriteFile("once.c", OnceMacro);
+        WriteFile("faulting.c", FaultingMacro);
         WriteFile("pattern.hnc", MacroBytes(3000, 7));
     }
 
@@ -48,71 +69,92 @@ protected:
             if (object.contains("text") && !object.contains("expectations")) texts.push_back(object);
         return texts;
     }
-};
 
-struct TestCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    int exitCode;
-    const char* verdict;  // nullptr: the run ends before any verdict
-    std::vector<bool> met;  // each expectation in the verdict's list, in order
+    // Runs each case with --json: its exit code, its verdict and the
+    // expectations met, the text lines with their times, and the simulator ended.
+    void ExpectVerdicts(const std::vector<TestCase>& cases) const {
+        for (const TestCase& each : cases) {
+            SCOPED_TRACE(each.name);
+            std::vector<std::string> arguments = {"test"};
+            arguments.insert(arguments.end(), each.arguments.begin(), each.arguments.end());
+            arguments.push_back("--json");
+            const ZarvoRun run = Zarvo(arguments);
+            EXPECT_EQ(run.exitCode, each.exitCode) << run;
+            const pid_t simulator = SimulatorOf(run.err);
+            ASSERT_GT(simulator, 0) << run;
+            ExpectEnded(simulator);
+
+            const std::vector<nlohmann::json> objects = run.Objects();
+            ASSERT_FALSE(objects.empty()) << run;
+            const nlohmann::json& last = objects.back();
+            if (each.error) {
+                EXPECT_EQ(last["code"], each.exitCode) << run;
+                EXPECT_NE(last["error"].get<std::string>().find(each.error), std::string::npos) << run;
+            }
+            const std::vector<nlohmann::json> texts = Texts(objects);
+            if (!each.verdict) {
+                EXPECT_NE(last["log"].get<std::string>().find("undeclared_value"), std::string::npos) << run;
+                EXPECT_TRUE(texts.empty()) << run;
+                continue;
+            }
+            EXPECT_EQ(last["verdict"], each.verdict) << run;
+            ASSERT_EQ(last["expectations"].size(), each.met.size()) << run;
+            for (std::size_t i = 0; i < each.met.size(); ++i) EXPECT_EQ(last["expectations"][i]["met"], each.met[i]) << i;
+            EXPECT_EQ(last["registers"].size(), 8u);
+            EXPECT_EQ(last["floats"].size(), 8u);
+            // Each text line with the time it came, in order.
+            if (each.firstText) {
+                ASSERT_FALSE(texts.empty()) << run;
+                EXPECT_EQ(texts[0]["text"], each.firstText);
+                EXPECT_NEAR(texts[0]["seconds"].get<double>(), each.firstSeconds, 0.5);
+            }
+            for (std::size_t i = 1; i < texts.size(); ++i)
+                EXPECT_GE(texts[i]["seconds"].get<double>(), texts[i - 1]["seconds"].get<double>());
+        }
+        // The simulator's memory windows serve its own builds only: none are kept as a controller's.
+        EXPECT_FALSE(fs::exists(data / "MemSpecs"));
+    }
 };
 
 TEST_F(TestCommandTest, EachVerdictHasItsExitCodeAndTheSimulatorEnds) {
-    const TestCase cases[] = {
+    const char* const first = "Macro running 1 s";
+    ExpectVerdicts({
         {"every expectation met",
          {"pattern.hnc", "--expect-text", "Macro running 1 s", "--expect-text", "Macro running 2 s",
           "--expect-register", "0=20\u00b13", "--expect-float", "0=0.95+-0.1", "--fail-text", "error"},
-         0, "passed", {true, true, true, true, true}},
+         0, "passed", {true, true, true, true, true}, first, 1, nullptr},
         {"a register other than expected",
          {"pattern.hnc", "--expect-text", "Macro running 1 s", "--expect-register", "0=500", "--expect-register",
           "1=0"},
-         7, "unmet", {true, false, true}},
+         7, "unmet", {true, false, true}, first, 1, "register 0=500 is "},
         {"a fail text",
          {"pattern.hnc", "--fail-text", "running 2", "--expect-text", "never sent", "--timeout", "20"},
-         7, "unmet", {false, false}},
+         7, "unmet", {false, false}, first, 1, "fail text \"running 2\" came"},
         {"expected texts in the wrong order time out",
          {"pattern.hnc", "--expect-text", "Macro running 2 s", "--expect-text", "Macro running 1 s", "--timeout", "3"},
-         8, "timed out", {true, false}},
-        {"a broken build", {"broken.c", "--expect-text", "Macro running 1 s"}, 5, nullptr, {}},
-    };
-    for (const TestCase& each : cases) {
-        SCOPED_TRACE(each.name);
-        std::vector<std::string> arguments = {"test"};
-        arguments.insert(arguments.end(), each.arguments.begin(), each.arguments.end());
-        arguments.push_back("--json");
-        const ZarvoRun run = Zarvo(arguments);
-        EXPECT_EQ(run.exitCode, each.exitCode) << run;
-        const pid_t simulator = SimulatorOf(run.err);
-        ASSERT_GT(simulator, 0) << run;
-        ExpectEnded(simulator);
+         8, "timed out", {true, false}, first, 1, "text \"Macro running 1 s\" did not come (time up after 3"},
+        {"a broken build", {"broken.c", "--expect-text", "Macro running 1 s"}, 5, nullptr, {}, nullptr, 0, "BUILD FAILED"},
+    });
+}
 
-        const std::vector<nlohmann::json> objects = run.Objects();
-        ASSERT_FALSE(objects.empty()) << run;
-        const nlohmann::json& last = objects.back();
-        if (each.exitCode != 0) {
-            EXPECT_EQ(last["code"], each.exitCode) << run;
-        }
-        if (!each.verdict) {
-            EXPECT_NE(last["log"].get<std::string>().find("undeclared_value"), std::string::npos) << run;
-            EXPECT_TRUE(Texts(objects).empty()) << run;
-            continue;
-        }
-        EXPECT_EQ(last["verdict"], each.verdict) << run;
-        ASSERT_EQ(last["expectations"].size(), each.met.size()) << run;
-        for (std::size_t i = 0; i < each.met.size(); ++i) EXPECT_EQ(last["expectations"][i]["met"], each.met[i]) << i;
-        EXPECT_EQ(last["registers"].size(), 8u);
-        EXPECT_EQ(last["floats"].size(), 8u);
-        // Each text line with the time it came, in order, the first after a second of running.
-        const std::vector<nlohmann::json> texts = Texts(objects);
-        ASSERT_FALSE(texts.empty()) << run;
-        EXPECT_EQ(texts[0]["text"], "Macro running 1 s");
-        EXPECT_NEAR(texts[0]["seconds"].get<double>(), 1.0, 0.5);
-        for (std::size_t i = 1; i < texts.size(); ++i)
-            EXPECT_GT(texts[i]["seconds"].get<double>(), texts[i - 1]["seconds"].get<double>());
-    }
-    // The simulator's memory windows serve its own builds only: none are kept as a controller's.
-    EXPECT_FALSE(fs::exists(data / "MemSpecs"));
+// The simulator runs a C macro's own code: the example counter counts
+// seconds in register 0 and minutes in float 0, and says "ten seconds" at ten.
+TEST_F(TestCommandTest, RealMacrosGetTheirVerdicts) {
+    ExpectVerdicts({
+        {"the counter as expected",
+         {"counter.c", "--expect-text", "ten seconds", "--expect-register", "0=10", "--expect-float",
+          "0=0.1667+-0.001", "--fail-text", "twenty", "--timeout", "20"},
+         0, "passed", {true, true, true, true}, "ten seconds", 10, nullptr},
+        {"a macro that stops before the text comes",
+         {"once.c", "--expect-text", "hello", "--expect-text", "goodbye", "--expect-register", "1=42"},
+         7, "unmet", {true, false, true}, "hello", 0, "text \"goodbye\" did not come (the macro ran"},
+        {"a fail text of the counter", {"counter.c", "--fail-text", "ten seconds", "--timeout", "20"},
+         7, "unmet", {false}, "ten seconds", 10, "fail text \"ten seconds\" came"},
+        {"the counter's second milestone does not come in time",
+         {"counter.c", "--expect-text", "twenty seconds", "--timeout", "3", "--expect-register", "0=3+-1"},
+         8, "timed out", {false, true}, nullptr, 0, "text \"twenty seconds\" did not come"},
+        {"a macro fault fails it", {"faulting.c", "--timeout", "10"}, 7, "unmet", {}, "before", 0, "the macro faulted"},
+    });
 }
 
 TEST_F(TestCommandTest, AMetRunReportsTheTextsTimesAndFinalValues) {
