@@ -10,38 +10,15 @@
 #include <thread>
 
 #include "controller_simulator.h"
-#include "link/byte_order.h"
 #include "link/protocol.h"
 #include "support/case_names.h"
+#include "support/machine_code_macro.h"
 #include "support/peer_socket.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// Sleeps 300 ms through the firmware, then returns 42.
-const std::uint32_t kSleepThenReturn[] = {
-    0x24020004,  // addiu $v0, $zero, 4     the sleep service
-    0x2404012C,  // addiu $a0, $zero, 300   milliseconds
-    0x0000000C,  // syscall
-    0x2402002A,  // addiu $v0, $zero, 42
-    0x03E00008,  // jr    $ra
-    0x00000000,  // nop
-};
-
-std::vector<std::uint16_t> Image(bool signature) {
-    std::vector<std::uint16_t> words;
-    for (const std::uint32_t instruction : kSleepThenReturn) {
-        words.push_back(static_cast<std::uint16_t>(instruction));
-        words.push_back(static_cast<std::uint16_t>(instruction >> 16));
-    }
-    std::string tail = signature ? std::string(CMacroSignature) : std::string("ZARVO-MACRO....");
-    tail += '\xFF';
-    for (std::size_t k = 0; k + 1 < tail.size(); k += 2)
-        words.push_back(GetU16(reinterpret_cast<const std::uint8_t*>(&tail[k])));
-    return words;
-}
 
 // A simulated controller with the macro stored, keeping the texts it sends.
 class TextRecordingController {
@@ -52,7 +29,7 @@ public:
             texts_.emplace_back(message.begin() + 10, message.end());
         });
         StoredMacro macro;
-        macro.words = Image(signature);
+        macro.words = MachineCodeImage(kSleepThenReturn42, signature);
         macro.kind = kind;
         simulator.Store(macro);
     }
