@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <wx/filename.h>
 
@@ -9,6 +11,7 @@
 #include "macro_build/build_folder.h"
 #include "macro_build/build_folder_lock.h"
 #include "macro_build/kept_mem_specs.h"
+#include "macro_build/memory_use.h"
 #include "platform/path_text.h"
 #include "platform/whole_file.h"
 
@@ -22,6 +25,27 @@ bool PrepareOfflineBuild(const CommandContext& context, Failure& failure) {
     if (!build.offlineMemSpecs) return false;
     currentController = std::make_unique<Zarvo>(macroImage, context.transfer, build);
     return true;
+}
+
+// The memory the macro takes, null where unknown.
+JsonObject MemoryUseFields(const MemoryUse& use) {
+    JsonObject fields;
+    const auto add = [&fields](const std::string& key, auto value) {
+        if (value) fields.Add(key, *value); else fields.AddNull(key);
+    };
+    const auto usedOf = [&use](std::uint64_t SectionBytes::*part) {
+        return use.used ? std::optional<long long>(static_cast<long long>(use.used.value().*part)) : std::nullopt;
+    };
+    const auto lengthOf = [&use](MemoryWindow MemoryMap::*window) {
+        return use.windows ? std::optional<long long>((use.windows.value().*window).length) : std::nullopt;
+    };
+    add("program_memory_used", usedOf(&SectionBytes::program));
+    add("program_memory_size", lengthOf(&MemoryMap::program));
+    add("program_memory_percent", use.ProgramPercent());
+    add("data_memory_used", usedOf(&SectionBytes::data));
+    add("data_memory_size", lengthOf(&MemoryMap::data));
+    add("data_memory_percent", use.DataPercent());
+    return fields;
 }
 
 }  // namespace
@@ -71,6 +95,7 @@ ExitCode RunBuild(CommandContext& context) {
     reporter.Result(built.Merge(details)
                         .Add("image", Utf8(image.GetFullPath()))
                         .Add("bytes", static_cast<long long>(bytes.GetValue()))
+                        .Merge(MemoryUseFields(MeasureBuiltMacro(source, LastBuildWindows())))
                         .Add("log", context.window.BuildLog()),
                     "image " + Utf8(image.GetFullPath()) + " (" + std::to_string(bytes.GetValue()) + " bytes)");
     return ExitCode::Done;

@@ -21,7 +21,13 @@ BuildPreparation BuildFilesFor(Zarvo* controller, const wxFileName& source) {
 }
 
 int CompileMacroFor(Zarvo* controller, const wxFileName& source) {
-    return BuildAndReport(source, BuildFilesFor(controller, source));
+    return BuildAndReport(source, BuildFilesFor(controller, source), [controller] {
+        return controller ? controller->linkedWindows : std::nullopt;
+    });
+}
+
+std::optional<MemoryMap> LastBuildWindows() {
+    return currentController ? currentController->linkedWindows : std::nullopt;
 }
 
 int CompileMacro(wxFileName source) { return CompileMacroFor(currentController.get(), source); }

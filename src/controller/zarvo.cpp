@@ -106,6 +106,9 @@ bool Zarvo::BuildMacro(wxFileName source) {
         const wxString notKept = KeepMemSpecs(serialNumber, reply);
         if (!notKept.empty()) Window().WriteBuildText("NOTE: The Mem Specs are not kept: " + notKept + "\n");
     }
+    linkedWindows.reset();
+    if (reply.Accepted())
+        linkedWindows = MemoryMap{{reply.programOrigin, reply.programLength}, {reply.dataOrigin, reply.dataLength}};
     // The folder comes first, so that the first build on a fresh machine has its linker script.
     MakeBuildFolder();
     // A linker script that cannot be written (a full disk) ends the build: no link can succeed without it.

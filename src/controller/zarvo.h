@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
@@ -13,6 +14,7 @@
 #include "controller/ardel_controller.h"
 #include "link/controller_connection.h"
 #include "macro_build/build_inputs.h"
+#include "macro_build/memory_use.h"
 #include "transfer/controller_status.h"
 #include "transfer/macro_image.h"
 #include "transfer/program_control.h"
@@ -57,6 +59,8 @@ public:
     MacroImage& image;
     TransferOptions transferOptions;
     BuildInputs buildInputs;
+    // The memory windows the last build was linked for; none when the controller reported none.
+    std::optional<MemoryMap> linkedWindows;
 
 private:
     Outcome Switch(bool ControllerStatus::*flag, bool wanted, void (Zarvo::*toggle)());

@@ -41,7 +41,7 @@ void WriteVerdict(int result) {
 
 }  // namespace
 
-int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare) {
+int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows) {
     Window().BuildStarted(source);
     Window().SelectBuildPage();
     Window().WriteBuildText(
@@ -59,6 +59,7 @@ int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare) {
     const BuildFolderScope buildFolder;
     const int result = TakeBuildFolder() ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
     pane.ShowRest(buildLog);
+    if (result == 0) Window().WriteBuildText(MemoryUseText(MeasureBuiltMacro(source, linkedWindows())));
     WriteVerdict(result);
     Window().BuildEnded(result);
     return result;

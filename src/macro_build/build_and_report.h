@@ -2,11 +2,20 @@
 // A build as the user sees it: announced in the Build page, run, its log
 // shown and its verdict written in colour.
 
+#include <functional>
+#include <optional>
+
 #include <wx/filename.h>
 
 #include "macro_build/batch_build.h"
+#include "macro_build/memory_use.h"
 
-// Builds the source with the build files prepare writes. Returns the build's
-// result: 0 when the image is ready, BuildCancelled when the user cancelled
-// it, anything else a failure.
-int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare);
+// The memory windows the build was linked for, asked once it succeeded;
+// none when the controller reported none.
+using LinkedWindows = std::function<std::optional<MemoryMap>()>;
+
+// Builds the source with the build files prepare writes; a successful build
+// ends its log with the memory the macro takes of the linked windows.
+// Returns the build's result: 0 when the image is ready, BuildCancelled when
+// the user cancelled it, anything else a failure.
+int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows);

@@ -1,6 +1,12 @@
 // C macros on the command line: build, a failed build, and the download
 // and upload of a C macro with its source.
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
 #include "cli_fixture.h"
+#include "sim_mem_specs.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -51,6 +57,51 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
                                  " had no PIC32 toolchain: installed the toolchain kit from "),
               std::string::npos)
         << elsewhere;
+}
+
+// The bytes of each window as the linked ELF's sections take them, measured
+// here with binutils' own size tool: program memory is the image the
+// controller gets, data memory the mailbox and the variables.
+TEST_F(BuildTest, ReportsTheMemoryTheMacroTakesOfTheControllersWindows) {
+    const ZarvoRun build = Zarvo({"build", "counter.c", "127.0.0.2", "--json"});
+    ASSERT_EQ(build.exitCode, 0) << build;
+    const nlohmann::json result = build.Object();
+    const MemSpecsSettings windows;  // the simulator's own
+    std::uint64_t dataBytes = 0;
+    const CapturedRun sizes = RunCapturingOutput(
+        {"/usr/bin/mipsel-linux-gnu-size", "-A", "-d", (data / "Zarvo" / "obj" / "counter.elf").string()},
+        {}, work, folder.Path());
+    ASSERT_EQ(sizes.exitCode, 0) << sizes.errors;
+    std::istringstream lines(sizes.output);
+    // One line per section: its name, size and address (32 bits shown sign-extended).
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        std::uint64_t size = 0, address = 0;
+        if (!(fields >> name >> size >> address) || name[0] != '.') continue;
+        if (static_cast<std::uint32_t>(address) - windows.dataOrigin < windows.dataLength) dataBytes += size;
+    }
+    ASSERT_GT(dataBytes, 0u) << sizes.output;
+    EXPECT_EQ(result["program_memory_used"], fs::file_size(data / "Zarvo" / "obj" / "counter.hnc"));
+    EXPECT_EQ(result["program_memory_size"], windows.programLength);
+    EXPECT_EQ(result["data_memory_used"], dataBytes);
+    EXPECT_EQ(result["data_memory_size"], windows.dataLength);
+    const auto percent = [](std::uint64_t used, std::uint32_t length) {
+        return std::round(static_cast<double>(used) * 1000 / length) / 10;
+    };
+    EXPECT_DOUBLE_EQ(result["program_memory_percent"].get<double>(),
+                     percent(result["program_memory_used"].get<std::uint64_t>(), windows.programLength));
+    EXPECT_DOUBLE_EQ(result["data_memory_percent"].get<double>(), percent(dataBytes, windows.dataLength));
+
+    // The text the build writes says the same, after the log and before the verdict.
+    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2"});
+    ASSERT_EQ(text.exitCode, 0) << text;
+    const std::string dataLine = "Data memory: " + std::to_string(dataBytes) + " of " +
+                                 std::to_string(windows.dataLength) + " bytes used (";
+    const std::size_t shown = text.out.find(dataLine);
+    ASSERT_NE(shown, std::string::npos) << text;
+    EXPECT_LT(text.out.find("Program memory: " + result["program_memory_used"].dump() + " of "), shown) << text;
+    EXPECT_LT(shown, text.out.find("BUILD SUCCESS")) << text;
 }
 
 // Every Mem Specs reply is kept in the data folder: a build without a
@@ -143,6 +194,9 @@ TEST_F(BuildTest, FailedBuildIsExitCodeFiveWithTheLog) {
         EXPECT_EQ(error["code"], 5);
         EXPECT_EQ(error["error"].get<std::string>().rfind("BUILD FAILED (exit code ", 0), 0u) << build;
         EXPECT_NE(error["log"].get<std::string>().find("undeclared_value"), std::string::npos) << build;
+        // A failed build links nothing, so it reports no memory use.
+        EXPECT_FALSE(error.contains("program_memory_used")) << build;
+        EXPECT_EQ(error["log"].get<std::string>().find("memory"), std::string::npos) << build;
     }
     EXPECT_FALSE(fs::exists(work / "broken.hnc"));
     const ZarvoRun text = Zarvo({"build", "broken.c", "127.0.0.2"});
