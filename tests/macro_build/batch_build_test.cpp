@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kAnnouncementStart = "--------Compiling [probe.c] (";
+// The stand-in tools link no ELF, so a successful build cannot tell its memory use.
+const std::string kUnreadElfNote = "\nMemory use unknown: the linked macro could not be read\n";
 
 // Stand-in tools that say their name on stderr; the link fails with
 // LINK_EXIT, and the first compile writes FIRST_COMPILE_LOG to stderr.
@@ -64,7 +66,8 @@ TEST_F(RealBuild, ASuccessfulBuildShowsItsLogAndBuildSuccessInGreen) {
     EXPECT_TRUE(std::regex_search(
         pane, std::regex(R"(^--------Compiling \[probe\.c\] \([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4}\)--------\n\n)")))
         << pane;
-    EXPECT_EQ("pic32-gcc ran\npic32-gcc ran\npic32-gcc ran\npic32-gcc ran\n\nBUILD SUCCESS", PaneAfterAnnouncement());
+    EXPECT_EQ("pic32-gcc ran\npic32-gcc ran\npic32-gcc ran\npic32-gcc ran\n" + kUnreadElfNote + "\nBUILD SUCCESS",
+              PaneAfterAnnouncement());
     ASSERT_EQ(1u, window.verdicts.size());
     EXPECT_EQ("\nBUILD SUCCESS", window.verdicts[0].first);
     const Rgb green = window.verdicts[0].second;
@@ -103,7 +106,7 @@ TEST_F(RealBuild, ALogCutInsideACharacterStillShows) {
     ScopedEnvironment firstCompileLog("FIRST_COMPILE_LOG", (root / "long.log").string());
     EXPECT_EQ(0, CompileMacro(Source()));
     const std::string shown = PaneAfterAnnouncement();
-    EXPECT_TRUE(head + "\xEF\xBF\xBD" + "\nBUILD SUCCESS" == shown) << shown.substr(shown.size() - 40);
+    EXPECT_TRUE(head + "\xEF\xBF\xBD" + kUnreadElfNote + "\nBUILD SUCCESS" == shown) << shown.substr(shown.size() - 40);
 }
 
 TEST_F(RealBuild, AStaleLogNeverShows) {
@@ -112,7 +115,7 @@ TEST_F(RealBuild, AStaleLogNeverShows) {
     ScopedEnvironment comSpec("ComSpec", (root / "quiet interpreter").string());
     Write(BuildFolder() / "build.log", "STALE LOG OF AN EARLIER BUILD");
     EXPECT_EQ(0, CompileMacro(Source()));
-    EXPECT_EQ("\nBuild Log could not be found\nBUILD SUCCESS", PaneAfterAnnouncement());
+    EXPECT_EQ("\nBuild Log could not be found" + kUnreadElfNote + "\nBUILD SUCCESS", PaneAfterAnnouncement());
 }
 
 TEST_F(RealBuild, AnInterpreterThatCannotStartGivesTheSystemsErrorCode) {
