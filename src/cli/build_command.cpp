@@ -95,7 +95,7 @@ ExitCode RunBuild(CommandContext& context) {
     reporter.Result(built.Merge(details)
                         .Add("image", Utf8(image.GetFullPath()))
                         .Add("bytes", static_cast<long long>(bytes.GetValue()))
-                        .Merge(MemoryUseFields(MeasureBuiltMacro(source, LastBuildWindows())))
+                        .Merge(MemoryUseFields(MeasureBuiltMacro(source, currentController->linkedWindows)))
                         .Add("log", context.window.BuildLog()),
                     "image " + Utf8(image.GetFullPath()) + " (" + std::to_string(bytes.GetValue()) + " bytes)");
     return ExitCode::Done;

@@ -26,10 +26,6 @@ int CompileMacroFor(Zarvo* controller, const wxFileName& source) {
     });
 }
 
-std::optional<MemoryMap> LastBuildWindows() {
-    return currentController ? currentController->linkedWindows : std::nullopt;
-}
-
 int CompileMacro(wxFileName source) { return CompileMacroFor(currentController.get(), source); }
 
 BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source) {

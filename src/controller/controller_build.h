@@ -2,14 +2,12 @@
 // The build of a C macro for a controller: its build files are written with
 // the controller's memory windows.
 
-#include <optional>
 #include <string>
 
 #include <wx/filename.h>
 #include <wx/string.h>
 
 #include "macro_build/batch_build.h"
-#include "macro_build/memory_use.h"
 #include "transfer/macro_image.h"
 
 class Zarvo;
@@ -24,9 +22,6 @@ BuildPreparation BuildFilesFor(Zarvo* controller, const wxFileName& source);
 int CompileMacroFor(Zarvo* controller, const wxFileName& source);
 // The same for the connected controller.
 int CompileMacro(wxFileName source);
-
-// The memory windows the connected controller's last build was linked for.
-std::optional<MemoryMap> LastBuildWindows();
 
 // Builds the C source for the controller, unless its build inputs name an
 // image built already, and gives the compiled image's path; an empty path
