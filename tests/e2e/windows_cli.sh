@@ -95,6 +95,9 @@ test_verdict 0 "met" muster.hnc --expect-text "Macro running 1 s" --expect-text 
   --expect-register 0=20±5 --json
 grep -q '"verdict":"passed"' <<<"$out" || fail "zarvo test did not pass: $out"
 grep -q '"text":"Macro running 1 s","seconds":' <<<"$out" || fail "zarvo test did not show the texts: $out"
+# A C macro runs its own code: the counter says "ten seconds" at ten.
+test_verdict 0 "the counter" zähler.c --expect-text "ten seconds" --expect-register 0=10 --timeout 30 --json
+grep -q '"text":"ten seconds","seconds":' <<<"$out" || fail "zarvo test did not show the counter's text: $out"
 test_verdict 7 "a fail text" muster.hnc --fail-text "running 1"
 test_verdict 8 "a time-out" muster.hnc --expect-text "never sent" --timeout 2
 printf 'int main(void) { return undeclared_value; }\n' >"$work/kaputt.c"
