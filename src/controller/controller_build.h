@@ -8,9 +8,16 @@
 #include <wx/string.h>
 
 #include "macro_build/batch_build.h"
-#include "transfer/macro_image.h"
+#include "seam/outcome.h"
 
 class Zarvo;
+
+// What a build of a C source gave: the image file's path, or an empty path
+// and the failed build's outcome (the build has told the user why).
+struct BuiltImage {
+    wxString path;
+    Outcome outcome;
+};
 
 // Has the controller write the build files for the source; says so when
 // there is no controller or no script.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controller/controller_build.h"
+#include "controller/macro_load.h"
 #include "link/wait.h"
 #include "macro_build/build_folder_lock.h"
 #include "macro_build/build_script.h"
@@ -69,7 +70,7 @@ Outcome Zarvo::Load(const std::string& path) {
     const TransferGuard running;
     // A C source's build and the read of its image hold the build folder.
     const BuildFolderScope buildFolder;
-    return LoadImageFile(image, path, [this](const wxFileName& source) { return BuildImageOf(*this, source); });
+    return LoadMacroInto(image, path, [this](const wxFileName& source) { return BuildImageOf(*this, source); });
 }
 
 void Zarvo::PollStatus() { PollControllerStatus(*this, *this, currentController != nullptr); }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include "seam/outcome.h"
 
 // 128 KiB of macro plus room for the markers, the length and padding.
 constexpr std::size_t MacroImageSize = 131122;
@@ -35,19 +33,6 @@ extern MacroImage macroImage;
 extern std::size_t& macroImageLength;
 extern std::string& downloadedFilePath;
 extern wxDateTime& downloadedFileTime;
-
-// What a build of a C source gave: the image file's path, or an empty path
-// and the failed build's outcome (the build has told the user why).
-struct BuiltImage {
-    wxString path;
-    Outcome outcome;
-};
-using CSourceBuild = std::function<BuiltImage(const wxFileName& source)>;
-
-// Reads the macro file into the image and shows it in the program box; a C
-// source is built first and carried in the image's source block. Anything but
-// Done comes after telling the user why nothing was loaded.
-Outcome LoadImageFile(MacroImage& image, const std::string& path, const CSourceBuild& build);
 
 // A file's modification time; the invalid time when it cannot be read.
 wxDateTime ModificationTime(const wxString& path);

@@ -3,6 +3,7 @@
 
 #include <wx/filename.h>
 
+#include "controller/macro_load.h"
 #include "macro_build/build_folder.h"
 #include "link/byte_order.h"
 #include "transfer/image_layout.h"
@@ -44,7 +45,7 @@ protected:
 
     // Loads with the build stand-in: a failed build gives no image path.
     bool Load(const std::string& path) {
-        return LoadImageFile(macroImage, path, [this](const wxFileName& source) {
+        return LoadMacroInto(macroImage, path, [this](const wxFileName& source) {
                    built.push_back(source);
                    if (build && build(source)) return BuiltImage{BuiltImagePath(source), {}};
                    return BuiltImage{{}, Outcome::BuildFailedWith(2, "BUILD FAILED")};
