@@ -142,3 +142,30 @@ TEST(BatchStatement, LabelsAreFoundInRawLines) {
     EXPECT_EQ("done", LabelOf("  :done  trailing").value_or("?"));
     EXPECT_FALSE(LabelOf("GOTO :failed").has_value());
 }
+
+// A second wall behind the loader's own check of names: no path of a line may
+// climb out of the folder it starts from, however the backslashes of a
+// value became separators.
+TEST(BatchStatement, APathThatClimbsOutOfItsFolderIsRefused) {
+    for (const char* line :
+         {R"(CD /D "/b\Zarvo\..\..")", R"(RD /S /Q "/b\Zarvo\obj\..")", R"(mkdir "..\obj")",
+          R"(pic32-gcc.exe -c "/src\..\..\..\victim\evil.c")", R"(pic32-gcc.exe -o"/b\obj\..\..\evil.o")",
+          R"(pic32-gcc.exe -o"..\evil.o")", R"(pic32-gcc.exe -MF"..\evil.d")", R"(pic32-bin2hex.exe "obj\..\..\x.elf")",
+          R"(gcc -Wl,--script="/b\x.ld",-Map="/b\..\x.map")", R"(gcc -Wl,..,x)", R"(..\bin\gcc x)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(std::string::npos, Refusal(line).find("climbs out of its folder")) << Refusal(line);
+    }
+    // Dots that are part of a name climb nowhere.
+    for (const char* line : {R"(gcc -c "/src\x..\...c" -o"/b\obj\-o..o")", R"(gcc "obj\..x.elf" -Dv=1..2)",
+                             R"(CD "/b\a..b")"}) {
+        SCOPED_TRACE(line);
+        Parse(line);
+    }
+}
+
+// A folder named like a switch, in quotes as the script writes every path, is the folder.
+TEST(BatchStatement, AQuotedFolderIsNeverASwitch) {
+    EXPECT_EQ("/D", Parse(R"(CD /D "/D")").path);
+    EXPECT_EQ("/s", Parse(R"(RD /S /Q "/s")").path);
+    EXPECT_NE("", Refusal(R"(RD "/S" /Q "/x")"));
+}

@@ -15,6 +15,15 @@ const char* const kUnsupportedCommands[] = {
     "POPD",  "PROMPT", "PUSHD", "REM",   "REN",    "RENAME",   "SETLOCAL", "ENDLOCAL",
     "SHIFT", "START",  "TIME",  "TITLE", "TYPE",   "VER",      "VERIFY",   "VOL"};
 
+// Every path of the script stays below the folder it starts from: the
+// loader's values name whole folders, and its relative names start in the
+// build folder. A ".." can only come from a name that holds a separator.
+bool StaysInItsFolder(const std::string& path, std::string& error) {
+    if (!ClimbsOut(path)) return true;
+    error = "a path that climbs out of its folder with \"..\" is not supported: " + path;
+    return false;
+}
+
 bool ParseSet(const std::string& rest, Statement& statement, std::string& error) {
     const std::string text = TrimLeadingBlanks(rest);
     if (text.empty()) {
@@ -49,12 +58,17 @@ bool ParseFolderCommand(const std::string& command, const std::string& rest, Sta
                         std::string& error) {
     std::vector<std::string> paths;
     bool recursive = false, quiet = false;
-    for (const std::string& argument : SplitArguments(rest)) {
-        if (command == "RD" && EqualsIgnoringCase(argument, "/S"))
+    std::size_t pos = 0;
+    std::string argument;
+    bool quoted = false;
+    while (ReadArgument(rest, pos, argument, &quoted)) {
+        // A quoted "/D" is a folder's name, as the interpreter reads it.
+        const auto isSwitch = [&](const char* name) { return !quoted && EqualsIgnoringCase(argument, name); };
+        if (command == "RD" && isSwitch("/S"))
             recursive = true;
-        else if (command == "RD" && EqualsIgnoringCase(argument, "/Q"))
+        else if (command == "RD" && isSwitch("/Q"))
             quiet = true;
-        else if (command == "CD" && EqualsIgnoringCase(argument, "/D"))
+        else if (command == "CD" && isSwitch("/D"))
             continue;  // changes the drive too: POSIX has one tree
         else
             paths.push_back(argument);
@@ -71,7 +85,7 @@ bool ParseFolderCommand(const std::string& command, const std::string& rest, Sta
                    : command == "RD" ? StatementKind::RemoveFolder
                                      : StatementKind::MakeFolder;
     statement.path = ToForwardSlashes(paths.front());
-    return true;
+    return StaysInItsFolder(statement.path, error);
 }
 
 // The label a GOTO names, with or without its colon; the interpreter refuses
@@ -182,6 +196,8 @@ bool ParseStatement(const std::string& line, Statement& statement, std::string& 
         error = "no program name in: " + text;
         return false;
     }
+    for (const std::string& argument : statement.arguments)
+        if (!StaysInItsFolder(argument, error)) return false;
     return true;
 }
 

@@ -37,16 +37,18 @@ std::string ToForwardSlashes(std::string text) {
     return text;
 }
 
-bool ReadArgument(const std::string& text, std::size_t& pos, std::string& argument) {
+bool ReadArgument(const std::string& text, std::size_t& pos, std::string& argument, bool* quoted) {
     while (pos < text.size() && IsBlank(text[pos])) ++pos;
     if (pos >= text.size()) return false;
     argument.clear();
-    bool quoted = false;
+    if (quoted) *quoted = false;
+    bool inQuotes = false;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
         if (c == '"') {
-            quoted = !quoted;
-        } else if (IsBlank(c) && !quoted) {
+            inQuotes = !inQuotes;
+            if (quoted) *quoted = true;
+        } else if (IsBlank(c) && !inQuotes) {
             break;
         } else {
             argument += c;
@@ -81,6 +83,29 @@ std::vector<std::string> SplitAtBlanks(const std::string& text) {
         if (pos > start) words.push_back(text.substr(start, pos - start));
     }
     return words;
+}
+
+namespace {
+
+bool IsPartBoundary(char c) { return c == '/' || c == ',' || c == '='; }
+
+// Whether the text before `end` is an option's dash and letters alone.
+bool IsOptionPrefix(const std::string& text, std::size_t end) {
+    if (end < 2 || text[0] != '-') return false;
+    for (std::size_t i = 1; i < end; ++i)
+        if (!std::isalpha(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ClimbsOut(const std::string& text) {
+    for (std::size_t at = text.find(".."); at != std::string::npos; at = text.find("..", at + 1)) {
+        const bool startsPart = at == 0 || IsPartBoundary(text[at - 1]) || IsOptionPrefix(text, at);
+        const bool endsPart = at + 2 == text.size() || IsPartBoundary(text[at + 2]);
+        if (startsPart && endsPart) return true;
+    }
+    return false;
 }
 
 std::size_t FindSpecialCharacter(const std::string& text) {

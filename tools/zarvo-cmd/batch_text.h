@@ -19,14 +19,20 @@ std::string ToForwardSlashes(std::string text);
 
 // Reads the next argument at pos the way a Windows program splits its command
 // line: blanks separate arguments, double quotes group blanks and are removed.
-// False when only blanks are left.
-bool ReadArgument(const std::string& text, std::size_t& pos, std::string& argument);
+// False when only blanks are left. quoted, when given, tells whether the
+// argument held a quote: such a one is never a switch.
+bool ReadArgument(const std::string& text, std::size_t& pos, std::string& argument, bool* quoted = nullptr);
 std::vector<std::string> SplitArguments(const std::string& text);
 // A whole decimal number with an optional sign; false for anything else.
 bool ParseInteger(const std::string& text, long& value);
 
 // Splits at blanks only, keeping quotes (the operands of IF).
 std::vector<std::string> SplitAtBlanks(const std::string& text);
+
+// Whether a path, or a program's argument that holds paths, climbs out of
+// the folder it starts from: a ".." part between '/', ',', '=' or the ends,
+// or right after an option's letters ("-o../x").
+bool ClimbsOut(const std::string& text);
 
 // The offset of the first pipe, redirection, chaining or escape character
 // (| & < > ^) outside double quotes, or npos.
