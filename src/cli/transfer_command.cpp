@@ -91,6 +91,7 @@ ExitCode RunTransfer(CommandContext& context) {
     if (wxFileName::DirExists(file.GetFullPath()))
         return context.reporter.Fail({ExitCode::FileError, options.operands[0] + " is a folder, not a file"});
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
+    if (const std::optional<Failure> refused = BuildRefusal(file, context.build.includeFolder)) return context.reporter.Fail(*refused);
     if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
 
     Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));

@@ -70,11 +70,6 @@ private:
 
 long long FileSize(const wxFileName& file) { return static_cast<long long>(file.GetSize().GetValue()); }
 
-// Whether anything is at the path: a file, a folder, or a link, even one to nothing.
-bool Taken(const wxFileName& file) {
-    return wxFileName::Exists(file.GetFullPath(), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
-}
-
 Failure TakenFailure(const wxFileName& file) {
     return {ExitCode::FileError, Utf8(file.GetFullPath()) + " exists; run again with --force to replace it"};
 }

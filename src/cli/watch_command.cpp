@@ -30,6 +30,7 @@ ExitCode RunWatch(CommandContext& context) {
         return context.reporter.Fail({ExitCode::Usage, "watch needs FILE, then one or more DEVICEs or --all"});
     const wxFileName file = AbsoluteFile(options.operands[0]);
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
+    if (const std::optional<Failure> refused = BuildRefusal(file, context.build.includeFolder)) return context.reporter.Fail(*refused);
     ExitCode code = ExitCode::Done;
     const auto targets = FleetTargets(context, code);
     if (!targets) return code;

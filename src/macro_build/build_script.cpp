@@ -10,13 +10,16 @@
 #include "seam/window_seam.h"
 
 bool ComposeBuildScript(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values) {
-    // The working directory's folder is named the script's way, with a
-    // backslash that the interpreter reads as the platform's separator.
-    const wxString headers = includeFolder.empty() ? wxGetCwd() + "\\pic32" : includeFolder;
-    wxString problem;
-    if (ComposeBuildScriptValues(source, BuildFolder(), headers, values, problem)) return true;
-    Window().WriteBuildText(problem);
+    const wxString problem = BuildScriptRefusal(source, includeFolder, values);
+    if (problem.empty()) return true;
+    Window().WriteBuildText(wxString::Format("ERROR: Cannot build \"%s\": %s\n", source.GetFullPath(), problem));
     return false;
+}
+
+wxString BuildScriptRefusal(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values) {
+    wxString problem;
+    return ComposeBuildScriptValues(source, BuildFolder(), includeFolder, wxGetCwd(), values, problem) ? wxString()
+                                                                                                       : problem;
 }
 
 void MakeBuildFolder() {

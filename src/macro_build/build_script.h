@@ -10,6 +10,10 @@
 // pane, when a name holds what no batch script can carry.
 bool ComposeBuildScript(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values);
 
+// Why the script cannot carry a build of the source with the build folder of
+// now and that include folder; empty when it can, and values are then set.
+wxString BuildScriptRefusal(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values);
+
 // Sets appDataPath to the build folder and makes the folder, with its "obj",
 // when missing: before the linker script is written into it.
 void MakeBuildFolder();

@@ -26,6 +26,21 @@ bool ToBatchScriptText(const std::wstring& text, std::string& narrow) {
     return true;
 }
 
+const char* ScriptMeaningOf(wchar_t character) {
+    // Delayed expansion may be switched on for every interpreter of the user.
+    return character == L'!' ? "which the command interpreter may expand as a variable's mark" : nullptr;
+}
+
+const char* ScriptPathEndProblem(wchar_t last) {
+    if (last == L' ' || last == L'.') return "which Windows drops from the end of a path";
+    if (last == L'\\') return "which would escape the closing quote of the program's argument";
+    return nullptr;
+}
+
+bool IsPathSeparator(wchar_t character) { return character == L'\\' || character == L'/'; }
+
+bool SplitsSearchPath(wchar_t character) { return character == L';'; }
+
 #else
 
 // UTF-8 whatever the locale: zarvo-cmd hands the script's paths to the file
@@ -47,6 +62,17 @@ bool ToBatchScriptText(const std::wstring& text, std::string& narrow) {
     }
     return true;
 }
+
+const char* ScriptMeaningOf(wchar_t character) {
+    // The script names folders the Windows way; zarvo-cmd turns each backslash into '/'.
+    return character == L'\\' ? "which the build script reads as a folder separator" : nullptr;
+}
+
+const char* ScriptPathEndProblem(wchar_t) { return nullptr; }
+
+bool IsPathSeparator(wchar_t character) { return character == L'/'; }
+
+bool SplitsSearchPath(wchar_t character) { return character == L';' || character == L':'; }
 
 #endif
 

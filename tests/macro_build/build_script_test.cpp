@@ -138,8 +138,42 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnsafePath,
                                          UnsafeCase{"TabInName", "tab\there.c", "user data"},
                                          UnsafeCase{"EscapeInName", "esc\x1b[0m.c", "user data"},
                                          UnsafeCase{"DeleteInName", "del\x7f.c", "user data"},
-                                         UnsafeCase{"QuoteInUserData", "probe.c", "user \"data\""}),
+                                         UnsafeCase{"QuoteInUserData", "probe.c", "user \"data\""},
+                                         // Each would split the build folder in the search path, in the
+                                         // linker's option list, or in its map file's name.
+                                         UnsafeCase{"SemicolonInUserData", "probe.c", "user;data"},
+                                         UnsafeCase{"CommaInUserData", "probe.c", "user,--data"},
+                                         UnsafeCase{"PercentInUserData", "probe.c", "100% data"},
+                                         UnsafeCase{"TwoDotsAsName", "...c", "user data"},
+#ifdef _WIN32
+                                         UnsafeCase{"ExclamationMarkInName", "wow!.c", "user data"}
+#else
+                                         UnsafeCase{"ColonInUserData", "probe.c", "user:data"},
+                                         UnsafeCase{"BackslashInName", "..\\victim\\probe.c", "user data"}
+#endif
+                                         ),
                          NamedByField());
+
+TEST_F(BuildScript, AnIncludeFolderTheScriptWouldMisreadIsRefused) {
+    const std::string inside = (root / "inc").string();
+    std::vector<std::string> folders = {inside + "/../victim", inside + "/.."};
+#ifdef _WIN32
+    // Windows drops a last blank or dot, and a last backslash escapes the quote after it.
+    for (const char* end : {"\\", " ", "."}) folders.push_back(inside + end);
+#else
+    folders.push_back(inside + "\\..\\victim");
+#endif
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        window.buildPane.clear();
+        currentController->buildInputs.includeFolder = wxString::FromUTF8(folder);
+        EXPECT_FALSE(currentController->BuildMacro(wxFileName((root / "probe.c").string())));
+        EXPECT_NE(wxNOT_FOUND, window.buildPane.Find(": the include folder \"")) << window.buildPane;
+        EXPECT_FALSE(fs::exists(BuildFolder() / "build.bat"));
+    }
+    currentController->buildInputs.includeFolder.clear();
+    EXPECT_TRUE(currentController->BuildMacro(wxFileName((root / "probe.c").string())));
+}
 
 #ifdef _WIN32
 TEST_F(BuildScript, ANameWithoutFormInTheNarrowCodePageIsRefused) {
