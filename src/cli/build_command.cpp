@@ -61,14 +61,25 @@ ExitCode RunBuild(CommandContext& context) {
         return context.reporter.Fail({ExitCode::Usage, "build takes a C source (.c): " + operands[0]});
     if (!source.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + operands[0]});
     Failure failure;
+    // The kept Mem Specs are read, no controller is asked yet.
+    if (operands.size() == 1 && !PrepareOfflineBuild(context, failure)) return context.Fail(failure);
+    wxFileName image(source);
+    image.SetExt("hnc");
+    // As upload: an image already there (another build's, an uploaded one) goes only when asked.
+    if (wxFileName::DirExists(image.GetFullPath()))
+        return context.reporter.Fail({ExitCode::FileError, Utf8(image.GetFullPath()) + " is a folder, not a file"});
+    if (!context.options.force && Taken(image))
+        return context.reporter.Fail(
+            {ExitCode::FileError, Utf8(image.GetFullPath()) + " exists; run again with --force to replace it"});
+    if (const std::optional<Failure> refused = BuildRefusal(source, context.build.includeFolder)) return context.reporter.Fail(*refused);
+    // An interrupted build ends with every program it started, before the build folder is given back.
+    EndOnInterrupt(context, [] { return std::string("; no image was written beside the source"); });
     std::optional<DeviceTarget> target;
     if (operands.size() == 2) {
         target = ConnectAnswering(context, operands[1], failure);
         if (!target) return context.Fail(failure);
         // Its Mem Specs are kept under its serial number however it was named.
         currentController->serialNumber = SerialNumberOf(*target, context.transfer.roundTripTrace);
-    } else if (!PrepareOfflineBuild(context, failure)) {
-        return context.Fail(failure);
     }
 
     Reporter& reporter = context.reporter;
@@ -80,9 +91,8 @@ ExitCode RunBuild(CommandContext& context) {
     JsonObject details = JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", result);
     if (result != 0) return context.Fail({}, details.Add("log", context.window.BuildLog()));
 
-    wxFileName image(source);
-    image.SetExt("hnc");
-    // Whole or not at all: a full disk leaves no half an image beside the source.
+    // Whole or not at all: a full disk leaves no half an image beside the
+    // source; renamed into place, so that a link is replaced, not written through.
     const platform::FileWriteOutcome copied = platform::CopyWholeFile(platform::NarrowPath(BuiltImagePath(source)),
                                                                       platform::NarrowPath(image.GetFullPath()));
     if (!copied.Done())

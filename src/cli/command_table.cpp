@@ -35,15 +35,18 @@ const std::vector<CommandSpec>& Commands() {
          "Switches the macro's autorun setting when it differs; done when the\n"
          "controller reports the asked setting.\n",
          OperandKind::Setting, {}},
-        {"build", "zarvo build FILE.c [DEVICE | --like SERIAL] [--include DIR] [--json]",
+        {"build", "zarvo build FILE.c [DEVICE | --like SERIAL] [--include DIR] [--force] [--json]",
          "build a C macro for a controller",
          "Asks the controller for its memory layout, builds the C macro as the\n"
          "window does, prints the build log and leaves the image FILE.hnc beside\n"
-         "the source. Every controller's layout is kept in the data folder: without\n"
-         "a DEVICE the build takes the layout of the controller met last, or of\n"
-         "--like SERIAL, and needs no controller at all.\n",
+         "the source; an image already there is replaced only with --force. Every\n"
+         "controller's layout is kept in the data folder: without a DEVICE the\n"
+         "build takes the layout of the controller met last, or of --like SERIAL,\n"
+         "and needs no controller at all.\n",
          OperandKind::File,
-         {{"--like", "SERIAL", "the kept layout of the controller with that serial number"}, IncludeOption}},
+         {{"--like", "SERIAL", "the kept layout of the controller with that serial number"},
+          IncludeOption,
+          {"--force", nullptr, "replace an image FILE.hnc already there"}}},
         {"setup", "zarvo setup [--force] [--json]", "install the PIC32 toolchain kit into the data folder",
          "Installs the stand-in PIC32 toolchain kit that comes with the program (in\n"
          "../share/zarvo-macro-loader/pic32-toolchain beside its folder) into the\n"

@@ -61,8 +61,10 @@ void TerminalWindow::ShowDownloadAttempt(int attempt, int attempts) {
 }
 
 void TerminalWindow::KeepAlive() {
-    if (onInterrupt && platform::InterruptRequested()) onInterrupt();
+    if (onInterrupt && !building_ && platform::InterruptRequested()) onInterrupt();
 }
+
+bool TerminalWindow::CancelBuildRequested() { return platform::InterruptRequested(); }
 
 void TerminalWindow::AppendOutput(const wxString& text) {
     if (onDeviceText) onDeviceText(Utf8(text));
@@ -87,7 +89,10 @@ void TerminalWindow::ShowBuildCommands() {
         if (!script[i].Trim().empty()) reporter_.Message(MessageLevel::Info, "build.bat: " + Utf8(script[i]));
 }
 
-void TerminalWindow::BuildStarted(const wxFileName&) { failureBeforeBuild_ = failure_; }
+void TerminalWindow::BuildStarted(const wxFileName&) {
+    failureBeforeBuild_ = failure_;
+    building_ = true;
+}
 
 void TerminalWindow::BuildEnded(int result) {
     if (reporter_.Level() == Verbosity::Verbose) ShowBuildCommands();
@@ -99,4 +104,7 @@ void TerminalWindow::BuildEnded(int result) {
     if (result != 0)
         RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
                        false});
+    building_ = false;
+    // An interruption cancelled the build: its programs are gone, the program may end.
+    KeepAlive();
 }

@@ -37,7 +37,10 @@ public:
     void BuildStarted(const wxFileName& source) override;
     void BuildEnded(int result) override;
     // Where an interruption (Ctrl-C, SIGTERM) is handled; it does not return.
+    // During a build it cancels the build instead, which ends every program
+    // the build started; the program ends once the build has.
     void KeepAlive() override;
+    bool CancelBuildRequested() override;
 
     // The download's attempt running or last run: 1 until it starts again.
     int DownloadAttempt() const { return attempt_; }
@@ -81,6 +84,7 @@ private:
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
     std::optional<Failure> failure_;
     std::optional<Failure> failureBeforeBuild_;
+    bool building_ = false;
     std::string buildLog_;
     bool returnHeld_ = false;  // the text given last ended in a carriage return, not passed on yet
 };

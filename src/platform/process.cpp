@@ -28,10 +28,17 @@ namespace {
 constexpr DWORD WaitSliceMilliseconds = 20;
 
 // The interpreter and every program it starts, ended together: the job they
-// all belong to, or the interpreter alone when it could not join one.
+// all belong to, or the interpreter alone when it could not join one. The
+// job ends them also when this program ends without a word, as its handle
+// closes.
 class ProgramGroup {
 public:
-    ProgramGroup() : job_(CreateJobObjectW(nullptr, nullptr)) {}
+    ProgramGroup() : job_(CreateJobObjectW(nullptr, nullptr)) {
+        if (job_ == nullptr) return;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
     ~ProgramGroup() {
         if (job_ != nullptr) CloseHandle(job_);
     }
@@ -39,32 +46,46 @@ public:
     ProgramGroup& operator=(const ProgramGroup&) = delete;
 
     void Join(HANDLE process) { joined_ = job_ != nullptr && AssignProcessToJobObject(job_, process); }
+    // Ends whatever of the group still runs, and waits until all of it is gone.
     void End(HANDLE process) {
-        if (joined_)
-            TerminateJobObject(job_, EndedExitCode);
-        else
+        if (!joined_) {
             TerminateProcess(process, EndedExitCode);
+            WaitForSingleObject(process, INFINITE);
+            return;
+        }
+        TerminateJobObject(job_, EndedExitCode);
+        WaitForSingleObject(process, INFINITE);
+        for (unsigned waited = 0; waited < EndWaitMilliseconds && Active(); waited += WaitSliceMilliseconds)
+            Sleep(WaitSliceMilliseconds);
     }
 
 private:
     static constexpr UINT EndedExitCode = 1;
+    static constexpr unsigned EndWaitMilliseconds = 5000;
+
+    bool Active() const {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+        return QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &accounting, sizeof(accounting),
+                                         nullptr) &&
+               accounting.ActiveProcesses > 0;
+    }
+
     HANDLE job_;
     bool joined_ = false;
 };
 
-// Waits for the interpreter, asking whileRunning between slices; true when it was ended.
+// Waits for the interpreter, asking whileRunning between slices, then ends
+// what is left of its group: a build's programs never run on beside the
+// next build. True when it was ended early.
 bool WaitOrEnd(const PROCESS_INFORMATION& process, const WhileRunning& whileRunning) {
     ProgramGroup group;
     group.Join(process.hProcess);
     ResumeThread(process.hThread);
-    while (WaitForSingleObject(process.hProcess, WaitSliceMilliseconds) == WAIT_TIMEOUT) {
-        if (!whileRunning()) {
-            group.End(process.hProcess);
-            WaitForSingleObject(process.hProcess, INFINITE);
-            return true;
-        }
-    }
-    return false;
+    bool cancelled = false;
+    while (!cancelled && WaitForSingleObject(process.hProcess, WaitSliceMilliseconds) == WAIT_TIMEOUT)
+        cancelled = !whileRunning();
+    group.End(process.hProcess);
+    return cancelled;
 }
 
 }  // namespace

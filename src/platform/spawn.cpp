@@ -4,8 +4,12 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/clock.h"
 
@@ -42,13 +46,73 @@ pid_t WaitForChild(pid_t child, int& status, int options) {
     }
 }
 
+// While it lives, the programs of a child's group that lose their parent
+// become this process's children (Linux), so that ending the group can wait
+// for every one of them, not only for the child.
+class OrphanAdoption {
+public:
+    OrphanAdoption() {
+#ifdef __linux__
+        int previous = 0;
+        prctl(PR_GET_CHILD_SUBREAPER, &previous);
+        previous_ = previous != 0;
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+    }
+    ~OrphanAdoption() {
+#ifdef __linux__
+        if (!previous_) prctl(PR_SET_CHILD_SUBREAPER, 0);
+#endif
+    }
+    OrphanAdoption(const OrphanAdoption&) = delete;
+    OrphanAdoption& operator=(const OrphanAdoption&) = delete;
+
+private:
+    bool previous_ = false;
+};
+
+// Whether the child has ended, leaving it unreaped so that its group keeps
+// its id (1), whether it still runs (0), or -1 on an error.
+int HasEnded(pid_t child) {
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT | WNOHANG) == 0)
+            return info.si_pid == child ? 1 : 0;
+        if (errno != EINTR) return -1;
+    }
+}
+
+// Ends the child's group, whatever of it still runs, and reaps all of it
+// that is this process's: a build's programs never run on beside the next
+// build. The child's status goes into status; the child, or -1 when it was
+// not reaped here.
+pid_t EndGroup(pid_t child, int& status) {
+    kill(-child, SIGKILL);
+    pid_t reapedChild = -1;
+    for (;;) {
+        int each = 0;
+        const pid_t reaped = WaitForChild(-child, each, 0);
+        if (reaped < 0) break;
+        if (reaped == child) {
+            reapedChild = child;
+            status = each;
+        }
+    }
+    if (reapedChild < 0) errno = ECHILD;
+    return reapedChild;
+}
+
 }  // namespace
 
 ChildOutcome SpawnAndWait(const char* file, char* const argv[], char* const envp[], SpawnActions& actions,
                           const WhileRunning& whileRunning) {
     ChildOutcome outcome;
     SpawnAttributes attributes;
-    if (whileRunning) attributes.LeadOwnGroup();
+    std::optional<OrphanAdoption> adoption;
+    if (whileRunning) {
+        attributes.LeadOwnGroup();
+        adoption.emplace();
+    }
     pid_t child = 0;
     outcome.error = posix_spawn(&child, file, actions.get(), attributes.get(), argv, envp);
     if (outcome.error != 0) return outcome;
@@ -56,16 +120,16 @@ ChildOutcome SpawnAndWait(const char* file, char* const argv[], char* const envp
     int status = 0;
     pid_t waited = 0;
     if (whileRunning) {
-        while ((waited = WaitForChild(child, status, WNOHANG)) == 0) {
+        while (HasEnded(child) == 0) {
             if (!whileRunning()) {
-                // The whole group: the child and every program it started.
-                kill(-child, SIGKILL);
                 outcome.cancelled = true;
-                waited = WaitForChild(child, status, 0);
                 break;
             }
             SleepMilliseconds(WaitSliceMilliseconds);
         }
+        // The whole group, while its leader still holds the group's id: the
+        // child when cancelled, and every program it started.
+        waited = EndGroup(child, status);
     } else {
         waited = WaitForChild(child, status, 0);
     }

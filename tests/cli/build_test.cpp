@@ -8,6 +8,8 @@
 #include "sim_mem_specs.h"
 #include "support/child_process.h"
 
+#include <fstream>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,19 +40,19 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
     EXPECT_NE(result["log"].get<std::string>().find("--------Compiling [counter.c] ("), std::string::npos);
     EXPECT_NE(result["log"].get<std::string>().find("\nBUILD SUCCESS"), std::string::npos);
     // --verbose shows the commands the build ran.
-    const ZarvoRun verbose = Zarvo({"build", "counter.c", "127.0.0.2", "--verbose"});
+    const ZarvoRun verbose = Zarvo({"build", "counter.c", "127.0.0.2", "--verbose", "--force"});
     EXPECT_EQ(verbose.exitCode, 0) << verbose;
     EXPECT_NE(verbose.err.find("note: build.bat: hex2bin -e hnc"), std::string::npos) << verbose;
     // The image is the one the build wrote, signature and all.
     EXPECT_NE(ReadFile(work / "counter.hnc").find("ZARVO+_+_+MACRO"), std::string::npos);
 
     // --data-dir names the data folder over the environment.
-    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2", "--data-dir", data.string()},
+    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2", "--force", "--data-dir", data.string()},
                                 {"ZARVO_DATA_DIR=" + (folder.Path() / "elsewhere").string()});
     EXPECT_EQ(text.exitCode, 0) << text;
     EXPECT_NE(text.out.find("BUILD SUCCESS"), std::string::npos) << text;
     // The environment's data folder has no toolchain yet: the build installs the kit there.
-    const ZarvoRun elsewhere = Zarvo({"build", "counter.c", "127.0.0.2", "--json"},
+    const ZarvoRun elsewhere = Zarvo({"build", "counter.c", "127.0.0.2", "--json", "--force"},
                                      {"ZARVO_DATA_DIR=" + (folder.Path() / "elsewhere").string()});
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere;
     EXPECT_NE(elsewhere.out.find("The build folder " + (folder.Path() / "elsewhere" / "Zarvo").string() +
@@ -122,7 +124,7 @@ TEST_F(BuildTest, BuildsWithoutAControllerFromTheKeptMemSpecs) {
     ASSERT_EQ(Zarvo({"build", "counter.c", "beef"}).exitCode, 0);
     const std::string builtForOther = ReadFile(work / "counter.hnc");
     // The first controller last, by its address.
-    ASSERT_EQ(Zarvo({"build", "counter.c", "127.0.0.2"}).exitCode, 0);
+    ASSERT_EQ(Zarvo({"build", "counter.c", "127.0.0.2", "--force"}).exitCode, 0);
     const std::string builtForFirst = ReadFile(work / "counter.hnc");
     ASSERT_NE(builtForOther, builtForFirst) << "the windows must show in the image";
 
@@ -171,6 +173,36 @@ TEST_F(BuildTest, AControllerNamedByItsAddressKeepsItsMemSpecsUnderItsSerialNumb
     const ZarvoRun offline = Zarvo({"build", "counter.c", "--like", "BEEF"});
     ASSERT_EQ(offline.exitCode, 0) << offline;
     EXPECT_EQ(ReadFile(work / "counter.hnc"), built);
+}
+
+// As upload: an image already beside the source (an earlier build's, one
+// uploaded from a controller) is replaced only with --force, and that is
+// settled before any controller is asked.
+TEST_F(BuildTest, AnImageAlreadyThereIsReplacedOnlyWithForce) {
+    WriteFile("counter.hnc", "an image uploaded earlier");
+    const ZarvoRun refused = Zarvo({"build", "counter.c", "127.0.0.8", "--json"});
+    EXPECT_EQ(refused.exitCode, 6) << refused << "refused before the silent controller is asked";
+    EXPECT_EQ(refused.Object()["error"], (work / "counter.hnc").string() + " exists; run again with --force to replace it");
+    EXPECT_EQ(ReadFile(work / "counter.hnc"), "an image uploaded earlier");
+    EXPECT_FALSE(fs::exists(data / "Zarvo" / "build.bat"));
+
+    // A link is replaced itself, never written through to what it names.
+    const fs::path elsewhere = folder.Path() / "elsewhere.hnc";
+    { std::ofstream(elsewhere) << "not the build's"; }
+    fs::remove(work / "counter.hnc");
+    fs::create_symlink(elsewhere, work / "counter.hnc");
+    EXPECT_EQ(Zarvo({"build", "counter.c", "127.0.0.2"}).exitCode, 6);
+    const ZarvoRun forced = Zarvo({"build", "counter.c", "127.0.0.2", "--force"});
+    ASSERT_EQ(forced.exitCode, 0) << forced;
+    EXPECT_FALSE(fs::is_symlink(work / "counter.hnc"));
+    EXPECT_EQ(ReadFile(work / "counter.hnc"), ReadFile(data / "Zarvo" / "obj" / "counter.hnc"));
+    EXPECT_EQ(ReadFile(elsewhere), "not the build's");
+
+    fs::remove(work / "counter.hnc");
+    fs::create_directory(work / "counter.hnc");
+    const ZarvoRun folderThere = Zarvo({"build", "counter.c", "127.0.0.2", "--force"});
+    EXPECT_EQ(folderThere.exitCode, 6) << folderThere;
+    EXPECT_NE(folderThere.err.find("is a folder, not a file"), std::string::npos) << folderThere;
 }
 
 TEST_F(BuildTest, TheHeadersComeFromTheIncludeFolder) {

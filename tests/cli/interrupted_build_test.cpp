@@ -1,0 +1,114 @@
+// Ctrl-C or SIGTERM while zarvo builds: the build ends with every program it
+// started, before the build folder is given back; zarvo exits with 130, and
+// the next build finds nothing of it left.
+#include "cli_fixture.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The process group of the process, or -1 when there is none of that id.
+pid_t GroupOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // After the command's name in parentheses: state, parent, group.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t parent = 0, group = -1;
+    fields >> state >> parent >> group;
+    return group;
+}
+
+// Every process of the group that the system still holds, a zombie too.
+std::vector<pid_t> MembersOf(pid_t group) {
+    std::vector<pid_t> members;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (GroupOf(pid) == group) members.push_back(pid);
+    }
+    return members;
+}
+
+struct InterruptCase {
+    const char* command;
+    int signal;
+};
+
+class InterruptedBuild : public CliTest, public testing::WithParamInterface<InterruptCase> {
+protected:
+    void SetUp() override {
+        InstallToolchain();
+        Simulator("127.0.0.2");
+        const fs::path examples = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples";
+        WriteFile("counter.c", ReadFile(examples / "counter.c"));
+        // A compiler that starts a program of its own and never ends.
+        compiler = data / "Zarvo" / "pic32-gcc.exe";
+        fs::rename(compiler, data / "Zarvo" / "pic32-gcc.exe.real");
+        std::ofstream(compiler) << "#!/bin/sh\n/bin/sleep 600 &\necho \"$$ $!\" > \"" << pids.string() << ".new\"\n/bin/mv \""
+                                << pids.string() << ".new\" \"" << pids.string() << "\"\nwait\n";
+        fs::permissions(compiler, fs::perms::owner_all);
+    }
+    void TearDown() override {
+        // A build that was not ended goes now, by its group.
+        if (group > 0)
+            for (const pid_t member : MembersOf(group)) kill(member, SIGKILL);
+        CliTest::TearDown();
+    }
+
+    fs::path compiler;
+    const fs::path pids = folder.Path() / "compiler.pids";
+    pid_t group = -1;
+};
+
+}  // namespace
+
+TEST_P(InterruptedBuild, EndsEveryProgramOfTheBuildAndExitsWith130) {
+    const InterruptCase& interrupt = GetParam();
+    // In a group of its own, as a terminal's foreground job, which Ctrl-C reaches whole.
+    const pid_t zarvo = StartZarvo({interrupt.command, "counter.c", "127.0.0.2"}, "zarvo", true);
+    ASSERT_GT(zarvo, 0);
+    pid_t compilerPid = -1, helperPid = -1;
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         !(std::ifstream(pids) >> compilerPid >> helperPid) && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_GT(helperPid, 0) << "the compiler never ran\n" << ReadFile(folder.Path() / "zarvo.out") << ReadFile(folder.Path() / "zarvo.err");
+    group = GroupOf(compilerPid);
+    ASSERT_GT(group, 0);
+    ASSERT_NE(group, GroupOf(zarvo)) << "the build runs in a group of its own";
+
+    EXPECT_EQ(EndProcess(zarvo, interrupt.signal, interrupt.signal == SIGINT), 130)
+        << ReadFile(folder.Path() / "zarvo.err");
+    const std::string errors = ReadFile(folder.Path() / "zarvo.err");
+    EXPECT_NE(errors.find("error: interrupted"), std::string::npos) << errors;
+    // Nothing of the build is left once zarvo has ended, not even a process
+    // waiting to be reaped: the compiler, its helper, the interpreter.
+    EXPECT_EQ(MembersOf(group), std::vector<pid_t>());
+    EXPECT_EQ(GroupOf(compilerPid), -1);
+    EXPECT_EQ(GroupOf(helperPid), -1);
+    EXPECT_FALSE(fs::exists(work / "counter.hnc"));
+
+    // The next build takes the build folder at once and builds.
+    fs::rename(data / "Zarvo" / "pic32-gcc.exe.real", compiler);
+    const ZarvoRun next = Zarvo({"build", "counter.c", "127.0.0.2"});
+    EXPECT_EQ(next.exitCode, 0) << next;
+    EXPECT_EQ((next.out + next.err).find("Waiting for another build"), std::string::npos) << next;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedBuild,
+                         testing::Values(InterruptCase{"build", SIGINT}, InterruptCase{"build", SIGTERM},
+                                         InterruptCase{"download", SIGINT}, InterruptCase{"download", SIGTERM}),
+                         [](const testing::TestParamInfo<InterruptCase>& info) {
+                             return std::string(info.param.command) +
+                                    (info.param.signal == SIGINT ? "Interrupted" : "Terminated");
+                         });
