@@ -27,8 +27,11 @@ bool ToBatchScriptText(const std::wstring& text, std::string& narrow) {
 }
 
 const char* ScriptMeaningOf(wchar_t character) {
-    // Delayed expansion may be switched on for every interpreter of the user.
-    return character == L'!' ? "which the command interpreter may expand as a variable's mark" : nullptr;
+    // Delayed expansion may be switched on for every interpreter of the user,
+    // and not every interpreter reads a doubled percent sign once (Wine's
+    // expands the value it gave again).
+    return character == L'!' || character == L'%' ? "which the command interpreter may expand as a variable's mark"
+                                                  : nullptr;
 }
 
 const char* ScriptPathEndProblem(wchar_t last) {

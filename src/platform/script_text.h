@@ -13,7 +13,8 @@ namespace platform {
 bool ToBatchScriptText(const std::wstring& text, std::string& narrow);
 
 // Why the interpreter reads the character as more than a character of a
-// path (a folder separator of its own, a variable's mark); nullptr when it
+// path (a folder separator of its own, a variable's mark: '!' and '%' on
+// Windows); nullptr when it
 // does not. Double quotes and control characters are no path's on any side.
 const char* ScriptMeaningOf(wchar_t character);
 

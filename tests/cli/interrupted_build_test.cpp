@@ -2,43 +2,18 @@
 // started, before the build folder is given back; zarvo exits with 130, and
 // the next build finds nothing of it left.
 #include "cli_fixture.h"
+#include "support/process_group.h"
 
 #include <signal.h>
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The process group of the process, or -1 when there is none of that id.
-pid_t GroupOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return -1;
-    // After the command's name in parentheses: state, parent, group.
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    std::string state;
-    pid_t parent = 0, group = -1;
-    fields >> state >> parent >> group;
-    return group;
-}
-
-// Every process of the group that the system still holds, a zombie too.
-std::vector<pid_t> MembersOf(pid_t group) {
-    std::vector<pid_t> members;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = std::stoi(name);
-        if (GroupOf(pid) == group) members.push_back(pid);
-    }
-    return members;
-}
 
 struct InterruptCase {
     const char* command;

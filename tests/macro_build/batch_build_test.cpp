@@ -2,6 +2,7 @@
 // zarvo-cmd, with stand-in tools in the build folder, reported in the pane.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "macro_build/batch_build.h"
 #include "controller/controller_build.h"
 #include "build_fixture.h"
+#include "support/process_group.h"
 #include "support/shell_program.h"
 #include "controller/zarvo.h"
 
@@ -179,23 +181,31 @@ TEST_F(RealBuild, WithoutAControllerTheBoxFollowsTheAnnouncement) {
 
 namespace {
 
-// Whether a process of that id still runs; a zombie waiting for its reaper counts as ended.
-bool Running(const std::string& pid) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string ignored, state;
-    return stat >> ignored >> ignored >> state && state != "Z";
+// A compiler that says what it compiles, starts a program of its own that
+// would take ten minutes, writes both ids into the file, and ends as told.
+std::string CompilerWithHelper(const fs::path& pids, const std::string& end) {
+    return "printf 'compiling %s\\n' \"$*\" >&2\n/bin/sleep 600 &\necho \"$$ $!\" > \"" + pids.string() +
+           "\"\n" + end + "\n";
+}
+
+// The compiler's and its helper's ids, once the compiler has written them.
+std::pair<pid_t, pid_t> IdsIn(const fs::path& pids) {
+    pid_t compiler = -1, helper = -1;
+    std::ifstream(pids) >> compiler >> helper;
+    return {compiler, helper};
 }
 
 }  // namespace
 
 TEST_F(RealBuild, ItsLogShowsWhileItRunsAndACancelEndsItWithEveryProgramItStarted) {
-    // The compiler says what it compiles, then takes a minute.
-    const fs::path pidFile = root / "compiler.pid";
-    WriteShellProgram(BuildFolder() / "pic32-gcc.exe",
-                 "printf 'compiling %s\\n' \"$*\" >&2\necho $$ > \"" + pidFile.string() + "\"\nexec /bin/sleep 60\n");
+    const fs::path pids = root / "compiler.pids";
+    WriteShellProgram(BuildFolder() / "pic32-gcc.exe", CompilerWithHelper(pids, "wait"));
     int callsWhileShown = 0;
+    pid_t group = -1;
     window.keepAlive = [&] {
-        if (wxString(window.buildPane).Contains("compiling ") && ++callsWhileShown == 3) window.cancelBuild = true;
+        if (!wxString(window.buildPane).Contains("compiling ") || IdsIn(pids).second < 0) return;
+        if (group < 0) group = GroupOf(IdsIn(pids).first);
+        if (++callsWhileShown == 3) window.cancelBuild = true;
     };
     EXPECT_EQ(BuildCancelled, CompileMacro(Source()));
     EXPECT_GE(callsWhileShown, 3) << "the log line showed before the build ended";
@@ -207,13 +217,27 @@ TEST_F(RealBuild, ItsLogShowsWhileItRunsAndACancelEndsItWithEveryProgramItStarte
     ASSERT_EQ(1u, window.verdicts.size());
     const Rgb red = window.verdicts[0].second;
     EXPECT_EQ((std::array<int, 3>{255, 0, 0}), (std::array<int, 3>{red.red, red.green, red.blue}));
-    const std::string compiler = Read(pidFile);
-    ASSERT_FALSE(compiler.empty());
-    bool ended = false;
-    for (int waited = 0; waited < 5000 && !(ended = !Running(compiler.substr(0, compiler.find('\n')))); waited += 20)
-        usleep(20000);
-    EXPECT_TRUE(ended) << "the compiler still runs";
+    // Gone the moment the build returns, reaped too: the interpreter, the compiler and its helper.
+    ASSERT_GT(group, 0);
+    EXPECT_NE(group, GroupOf(getpid())) << "the build runs in a group of its own";
+    const std::vector<pid_t> left = MembersOf(group);
+    EXPECT_EQ(std::vector<pid_t>(), left);
+    for (const pid_t each : left) kill(each, SIGKILL);
     EXPECT_FALSE(fs::exists(BuildFolder() / "obj" / "probe.hnc"));
+}
+
+// What a step leaves running when it ends does not run on beside the next build.
+TEST_F(RealBuild, ABuildThatEndsLeavesNothingOfItRunning) {
+    const fs::path pids = root / "compiler.pids";
+    WriteShellProgram(BuildFolder() / "pic32-gcc.exe", CompilerWithHelper(pids, "exit 0"));
+    EXPECT_EQ(0, CompileMacro(Source()));
+    const auto [compiler, helper] = IdsIn(pids);
+    ASSERT_GT(helper, 0);
+    const pid_t group = GroupOf(helper);
+    EXPECT_EQ(-1, group) << "the helper still runs";
+    EXPECT_EQ(-1, GroupOf(compiler));
+    if (group > 0)
+        for (const pid_t each : MembersOf(group)) kill(each, SIGKILL);
 }
 
 TEST_F(RealBuild, CancelledBeforeTheScriptStartsRunsNothing) {

@@ -14,6 +14,7 @@
 #include "controller/connect_controller.h"
 #include "controller/zarvo.h"
 #include "macro_build/build_folder.h"
+#include "macro_build/build_script_values.h"
 #include "controller/controller_build.h"
 #include "support/recording_window.h"
 #include "support/started_simulator.h"
@@ -100,6 +101,51 @@ TEST_F(WindowsBuild, AFailingCompilerFailsTheBuildWithItsMessages) {
     // The compiler's own message, naming the source where the first blank letter is.
     EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("broken.c:1:")) << window.buildPane.utf8_string();
     EXPECT_FALSE(fs::exists(userData / "Zarvo" / "obj" / "broken.hnc"));
+}
+
+// The interpreter reads a caret, the operators and the brackets of a name
+// inside the script's quotes as letters of the path.
+TEST_F(WindowsBuild, BuildsANameWithCaretsOperatorsAndBrackets) {
+    std::ifstream example(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    const fs::path source = WriteSource(L"^x & y  (1) = 2.c", text);
+
+    EXPECT_EQ(0, CompileMacro(wxFileName(source.wstring())));
+    EXPECT_EQ("\nBUILD SUCCESS", Verdict()) << window.buildPane.utf8_string();
+    EXPECT_GT(fs::file_size(userData / "Zarvo" / "obj" / L"^x & y  (1) = 2.hnc"), 0u);
+}
+
+// What Windows or its interpreter would read as more than a letter of the
+// path is refused before the script is written.
+TEST_F(WindowsBuild, NamesTheInterpreterWouldMisreadAreRefused) {
+    const fs::path source = WriteSource(L"probe.c", "int main(void) { return 0; }\n");
+    struct Misread {
+        std::wstring sourceName, includeFolder, userData;
+    };
+    const std::wstring plainData = userData.wstring();
+    const std::wstring include = (startFolder / "pic32").wstring();
+    const Misread cases[] = {{L"wow!.c", L"", plainData},
+                             {L"50% %path%.c", L"", plainData},
+                             {L"probe.c", include + L"\\", plainData},
+                             {L"probe.c", include + L" ", plainData},
+                             {L"probe.c", include + L".", plainData},
+                             {L"probe.c", L"", plainData + L";x"},
+                             {L"probe.c", L"", plainData + L",x"}};
+    for (const Misread& misread : cases) {
+        SCOPED_TRACE(wxString(misread.sourceName + L" | " + misread.includeFolder + L" | " + misread.userData).utf8_string());
+        window.buildPane.clear();
+        fs::remove(userData / "Zarvo" / "build.bat");
+        macroIncludeFolder = misread.includeFolder;
+        userDataDir = misread.userData;
+        const fs::path chosen = misread.sourceName == L"probe.c" ? source : WriteSource(misread.sourceName, "");
+        EXPECT_EQ(-1, CompileMacro(wxFileName(chosen.wstring())));
+        EXPECT_EQ(0u, window.buildPane.utf8_string().find("--------Compiling"));
+        EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("ERROR: Cannot build \""))
+            << window.buildPane.utf8_string();
+        EXPECT_FALSE(fs::exists(userData / "Zarvo" / "build.bat"));
+    }
+    macroIncludeFolder.clear();
+    userDataDir = plainData;
 }
 
 }  // namespace

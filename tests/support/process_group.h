@@ -1,0 +1,13 @@
+#pragma once
+// Process groups as the system holds them (/proc), to check that a build
+// left nothing behind: by ids, never by names.
+
+#include <sys/types.h>
+
+#include <vector>
+
+// The process group of the process, or -1 when the system holds no process of that id.
+pid_t GroupOf(pid_t pid);
+
+// Every process of the group that the system still holds, a zombie too.
+std::vector<pid_t> MembersOf(pid_t group);
