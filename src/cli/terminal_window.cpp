@@ -101,7 +101,10 @@ void TerminalWindow::BuildEnded(int result) {
     // when nothing could run, a build file it could not write is why.
     const bool fileError = !failureBeforeBuild_ && failure_ && failure_->code == ExitCode::FileError;
     if (result != BuildNotPrepared || !fileError) failure_ = failureBeforeBuild_;
-    if (result != 0)
+    // On a terminal only an interruption cancels a build.
+    if (result == BuildCancelled)
+        RecordFailure({ExitCode::Interrupted, "interrupted", std::nullopt, false});
+    else if (result != 0)
         RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
                        false});
     building_ = false;

@@ -1,6 +1,7 @@
-// Ctrl-C or SIGTERM while zarvo builds: the build ends with every program it
-// started, before the build folder is given back; zarvo exits with 130, and
-// the next build finds nothing of it left.
+// Ctrl-C or SIGTERM while zarvo builds (a build, a download, a watch's
+// round): the build ends with every program it started, before the build
+// folder is given back; zarvo exits with 130, and the next build finds
+// nothing of it left.
 #include "cli_fixture.h"
 #include "support/process_group.h"
 
@@ -53,6 +54,14 @@ TEST_P(InterruptedBuild, EndsEveryProgramOfTheBuildAndExitsWith130) {
     // In a group of its own, as a terminal's foreground job, which Ctrl-C reaches whole.
     const pid_t zarvo = StartZarvo({interrupt.command, "counter.c", "127.0.0.2"}, "zarvo", true);
     ASSERT_GT(zarvo, 0);
+    // A watch builds on a save.
+    if (std::string(interrupt.command) == "watch") {
+        for (const auto end = std::chrono::steady_clock::now() + 60s;
+             ReadFile(folder.Path() / "zarvo.err").find("watching counter.c") == std::string::npos &&
+             std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(20ms);
+        WriteFile("counter.c", ReadFile(work / "counter.c") + "// saved\n");
+    }
     pid_t compilerPid = -1, helperPid = -1;
     for (const auto end = std::chrono::steady_clock::now() + 60s;
          !(std::ifstream(pids) >> compilerPid >> helperPid) && std::chrono::steady_clock::now() < end;)
@@ -82,7 +91,8 @@ TEST_P(InterruptedBuild, EndsEveryProgramOfTheBuildAndExitsWith130) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedBuild,
                          testing::Values(InterruptCase{"build", SIGINT}, InterruptCase{"build", SIGTERM},
-                                         InterruptCase{"download", SIGINT}, InterruptCase{"download", SIGTERM}),
+                                         InterruptCase{"download", SIGINT}, InterruptCase{"download", SIGTERM},
+                                         InterruptCase{"watch", SIGINT}),
                          [](const testing::TestParamInfo<InterruptCase>& info) {
                              return std::string(info.param.command) +
                                     (info.param.signal == SIGINT ? "Interrupted" : "Terminated");
