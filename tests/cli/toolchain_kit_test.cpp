@@ -30,8 +30,9 @@ protected:
         fs::copy_file(ZarvoProgram(), lone / "bin" / "zarvo");
         return (lone / "bin" / "zarvo").string();
     }
+    // A build, replacing the image an earlier one left beside the source.
     ZarvoRun Build(const std::string& program, const std::string& source) const {
-        return Run({program, "build", source, "127.0.0.2", "--json"});
+        return Run({program, "build", source, "127.0.0.2", "--json", "--force"});
     }
     static std::string LogOf(const ZarvoRun& run) { return run.Object().value("log", std::string()); }
 
