@@ -14,7 +14,6 @@
 #include "controller/connect_controller.h"
 #include "controller/zarvo.h"
 #include "macro_build/build_folder.h"
-#include "macro_build/build_script_values.h"
 #include "controller/controller_build.h"
 #include "support/recording_window.h"
 #include "support/started_simulator.h"
@@ -135,7 +134,7 @@ TEST_F(WindowsBuild, NamesTheInterpreterWouldMisreadAreRefused) {
         SCOPED_TRACE(wxString(misread.sourceName + L" | " + misread.includeFolder + L" | " + misread.userData).utf8_string());
         window.buildPane.clear();
         fs::remove(userData / "Zarvo" / "build.bat");
-        macroIncludeFolder = misread.includeFolder;
+        currentController->buildInputs.includeFolder = misread.includeFolder;
         userDataDir = misread.userData;
         const fs::path chosen = misread.sourceName == L"probe.c" ? source : WriteSource(misread.sourceName, "");
         EXPECT_EQ(-1, CompileMacro(wxFileName(chosen.wstring())));
@@ -144,7 +143,7 @@ TEST_F(WindowsBuild, NamesTheInterpreterWouldMisreadAreRefused) {
             << window.buildPane.utf8_string();
         EXPECT_FALSE(fs::exists(userData / "Zarvo" / "build.bat"));
     }
-    macroIncludeFolder.clear();
+    currentController->buildInputs.includeFolder.clear();
     userDataDir = plainData;
 }
 
