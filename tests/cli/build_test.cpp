@@ -96,7 +96,7 @@ TEST_F(BuildTest, ReportsTheMemoryTheMacroTakesOfTheControllersWindows) {
     EXPECT_DOUBLE_EQ(result["data_memory_percent"].get<double>(), percent(dataBytes, windows.dataLength));
 
     // The text the build writes says the same, after the log and before the verdict.
-    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2"});
+    const ZarvoRun text = Zarvo({"build", "counter.c", "127.0.0.2", "--force"});
     ASSERT_EQ(text.exitCode, 0) << text;
     const std::string dataLine = "Data memory: " + std::to_string(dataBytes) + " of " +
                                  std::to_string(windows.dataLength) + " bytes used (";
