@@ -28,12 +28,14 @@ std::vector<std::string> WindowOptions(const MemSpecsReply& windows) {
 
 bool TestSimulator::Start(const std::optional<MemSpecsReply>& windows, std::string& error) {
     address_ = platform::OwnLoopbackAddress();
-    std::vector<std::string> arguments = {platform::ProgramBesideExecutable("zarvo-sim"), "--bind", address_};
+    // The pipe to its input closes when this program ends, however it ends: the simulator ends with it.
+    std::vector<std::string> arguments = {platform::ProgramBesideExecutable("zarvo-sim"), "--bind", address_,
+                                          "--end-with-input"};
     if (windows) {
         const std::vector<std::string> options = WindowOptions(*windows);
         arguments.insert(arguments.end(), options.begin(), options.end());
     }
-    if (!child_.Start(arguments, error, platform::ChildInput::Empty, platform::ChildErrors::WithOutput)) {
+    if (!child_.Start(arguments, error, platform::ChildInput::Piped, platform::ChildErrors::WithOutput)) {
         error = arguments.front() + ": " + error;
         return false;
     }

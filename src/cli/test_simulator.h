@@ -2,7 +2,8 @@
 // The simulated controller that zarvo test starts for itself: zarvo-sim from
 // the program's own folder, on a loopback address of this process alone, at
 // the memory windows the macro is built for. It never outlives the command:
-// it is ended with the object, and by Stop on an interruption.
+// it is ended with the object, by Stop on an interruption, and by itself
+// when the command ends any other way (its input, a pipe of ours, ends).
 
 #include <condition_variable>
 #include <mutex>

@@ -9,8 +9,10 @@
 
 #include <signal.h>
 
-#include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -56,11 +58,25 @@ protected:
         return std::regex_search(errors, match, started) ? static_cast<pid_t>(std::stol(match[1])) : 0;
     }
 
-    // The simulator must have ended with the run; one left over is ended here, by its id.
+    // Whether the process still runs: one that has ended but waits to be
+    // collected (by whoever took the orphan in) runs no more.
+    static bool Running(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const std::size_t nameEnd = line.rfind(')');
+        return nameEnd == std::string::npos || line.compare(nameEnd, 3, ") Z") != 0;
+    }
+
+    // The simulator must have ended with the run (within a few seconds, when
+    // zarvo was killed and it ends by itself); one left over is ended here, by its id.
     static void ExpectEnded(pid_t simulator) {
-        const bool running = kill(simulator, 0) == 0 || errno != ESRCH;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Running(simulator) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool running = Running(simulator);
         EXPECT_FALSE(running) << "zarvo-sim " << simulator << " outlived zarvo";
-        if (running) EndProcess(simulator, SIGTERM);
+        if (running) kill(simulator, SIGTERM);
     }
 
     static std::vector<nlohmann::json> Texts(const std::vector<nlohmann::json>& objects) {
@@ -206,20 +222,25 @@ TEST_F(TestCommandTest, AnInterruptionEndsTheRunAndItsSimulator) {
         const char* name;
         int signal;
         bool wholeGroup;  // as Ctrl-C at a terminal, which reaches the simulator too
+        int exitCode;
     };
-    for (const Interruption& each : {Interruption{"SIGTERM to zarvo", SIGTERM, false},
-                                     Interruption{"Ctrl-C", SIGINT, true}}) {
+    for (const Interruption& each : {Interruption{"SIGTERM to zarvo", SIGTERM, false, 130},
+                                     Interruption{"Ctrl-C", SIGINT, true, 130},
+                                     // No chance to end it: the simulator ends by itself.
+                                     Interruption{"SIGKILL to zarvo", SIGKILL, false, 128 + SIGKILL}}) {
         SCOPED_TRACE(each.name);
         const pid_t zarvo = StartZarvo({"test", "pattern.hnc", "--expect-text", "never sent", "--timeout", "600"},
                                        "test", each.wholeGroup);
         ASSERT_GT(zarvo, 0);
         ASSERT_TRUE(WaitForText("test.out", "Macro running 1 s")) << ReadFile(folder.Path() / "test.err");
-        EXPECT_EQ(EndProcess(zarvo, each.signal, each.wholeGroup), 130);
+        EXPECT_EQ(EndProcess(zarvo, each.signal, each.wholeGroup), each.exitCode);
         const std::string errors = ReadFile(folder.Path() / "test.err");
         const pid_t simulator = SimulatorOf(errors);
         ASSERT_GT(simulator, 0) << errors;
         ExpectEnded(simulator);
-        EXPECT_NE(errors.find("error: interrupted"), std::string::npos) << errors;
+        if (each.exitCode == 130) {
+            EXPECT_NE(errors.find("error: interrupted"), std::string::npos) << errors;
+        }
     }
 }
 

@@ -73,6 +73,10 @@ zarvo upload назад.hnc "$device"
 expect 6 "upload over existing files"
 
 step "testing the macro on a zarvo-sim.exe of zarvo's own, one verdict after another"
+# The Windows id of the simulator the last zarvo test said it started.
+started_simulator() { sed -n 's/.*zarvo-sim started on 127\.0\.0\.1 (process \([0-9]*\)).*/\1/p' "$tmp/stderr"; }
+# Whether Wine's own list of its processes (Windows ids in hexadecimal) holds the id.
+wine_process_runs() { winedbg --command "info proc" 2>/dev/null | grep -qi "^ *=\? *$(printf '%08x' "$1") "; }
 # Usage: test_verdict <exit code> <what> <arguments of zarvo test...>; the
 # simulator the run started must have ended with it.
 test_verdict() {
@@ -81,12 +85,9 @@ test_verdict() {
   zarvo test "$@"
   expect "$want" "test ($what)"
   local pid
-  pid="$(sed -n 's/.*zarvo-sim started on 127\.0\.0\.1 (process \([0-9]*\)).*/\1/p' "$tmp/stderr")"
+  pid="$(started_simulator)"
   [ -n "$pid" ] || fail "zarvo test ($what) named no simulator: $(cat "$tmp/stderr")"
-  # Wine's own list of its processes, by their Windows ids in hexadecimal.
-  if winedbg --command "info proc" 2>/dev/null | grep -qi "^ *=\? *$(printf '%08x' "$pid") "; then
-    fail "zarvo-sim.exe $pid outlived zarvo test ($what)"
-  fi
+  ! wine_process_runs "$pid" || fail "zarvo-sim.exe $pid outlived zarvo test ($what)"
 }
 # An image without a C macro's signature runs the simulator's fixed pattern:
 # register 0 counts tenths of seconds, and every second "Macro running N s".
@@ -103,6 +104,18 @@ test_verdict 8 "a time-out" muster.hnc --expect-text "never sent" --timeout 2
 printf 'int main(void) { return undeclared_value; }\n' >"$work/kaputt.c"
 test_verdict 5 "a broken build" kaputt.c --json
 grep -q 'undeclared_value' <<<"$out" || fail "the failed build's log is not in the output: $out"
+
+step "a zarvo.exe test killed outright: its zarvo-sim.exe ends by itself"
+(cd "$work" && exec wine "$build/bin/zarvo.exe" test muster.hnc --timeout 600 >"$tmp/killed.out" 2>"$tmp/stderr") &
+killed=$!
+for _ in $(seq 300); do grep -q "Macro running 1 s" "$tmp/killed.out" && break; sleep 0.1; done
+grep -q "Macro running 1 s" "$tmp/killed.out" || fail "the zarvo test to kill did not run: $(cat "$tmp/stderr")"
+pid="$(started_simulator)"
+[ -n "$pid" ] || fail "the zarvo test to kill named no simulator: $(cat "$tmp/stderr")"
+kill -KILL "$killed"
+wait "$killed" || true
+for _ in $(seq 100); do wine_process_runs "$pid" || break; sleep 0.1; done
+! wine_process_runs "$pid" || fail "zarvo-sim.exe $pid outlived the zarvo.exe that was killed"
 
 step "a controller that does not answer"
 zarvo status 10.77.0.99

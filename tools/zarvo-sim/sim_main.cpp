@@ -2,6 +2,7 @@
 // engineers without hardware at hand.
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "platform/socket_library.h"
 #include "sim_server.h"
@@ -12,6 +13,17 @@ SimServer* runningServer = nullptr;
 
 void StopOnSignal(int) {
     if (runningServer) runningServer->RequestStop();
+}
+
+// Reads standard input to its end, then stops the server. The thread is left
+// to the end of the program, which may come while it still reads.
+void StopWhenInputEnds() {
+    std::thread([] {
+        char ignored[256];
+        while (std::fread(ignored, 1, sizeof ignored, stdin) > 0) {
+        }
+        runningServer->RequestStop();
+    }).detach();
 }
 
 }  // namespace
@@ -37,6 +49,7 @@ int main(int argc, char** argv) {
     runningServer = &server;
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
+    if (options.endWithInput) StopWhenInputEnds();
     std::fprintf(stderr, "zarvo-sim: listening on %s:62095\n", options.bindAddress.c_str());
     server.Serve();
     return 0;

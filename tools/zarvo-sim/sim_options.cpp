@@ -51,6 +51,8 @@ std::string SimUsage() {
            "                     (C macros otherwise run their own code)\n"
            "  --stop-grace MS    time a macro has to end after a stop request before it is\n"
            "                     ended (default 2000)\n"
+           "  --end-with-input   end once standard input ends (for a program that starts\n"
+           "                     the simulator for itself: it outlives that program never)\n"
            "  --verbose          log every datagram received to stderr\n"
            "  --help             show this text\n";
 }
@@ -70,6 +72,8 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
             options.verbose = true;
         } else if (option == "--pattern") {
             options.pattern = true;
+        } else if (option == "--end-with-input") {
+            options.endWithInput = true;
         } else if (option == "--bind" || option == "--advertise") {
             if (!needValue()) return false;
             if (platform::ParseIpv4(value) == platform::kInvalidAddress && std::strcmp(value, "255.255.255.255") != 0) {

@@ -24,6 +24,10 @@ struct SimOptions {
     std::uint32_t serialNumber = 0x0001E240;
     std::array<std::uint8_t, 6> mac{0x02, 0x5A, 0x52, 0x56, 0x4F, 0x01};
     bool verbose = false;
+    // Ends once its standard input ends: a program that starts the simulator
+    // for itself keeps a pipe to it open, and the system closes it however
+    // that program ends.
+    bool endWithInput = false;
     // A stored C macro runs on the emulated processor unless pattern is set;
     // every other macro, and every macro with pattern set, runs the pattern
     // (sim_program.cpp).
