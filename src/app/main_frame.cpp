@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 #include <iterator>
-#include <utility>
 
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
@@ -201,21 +200,7 @@ void MainFrame::CreateOutputControls() {
     SplitterWindow1->SetSashPosition(400, true);
     CreateValueBoxes();
     for (wxWindow* window : std::initializer_list<wxWindow*>{SplitterWindow1, Panel2}) HoldThemeFont(*window);
-    if (!unshownOutput_.empty()) AppendOutput(std::exchange(unshownOutput_, wxString()));
-}
-
-void MainFrame::AppendOutput(const wxString& text) {
-    if (!TextCtrl1) {
-        unshownOutput_ += text;
-        return;
-    }
-    TextCtrl1->AppendText(text);
-    TextCtrl1->ShowPosition(TextCtrl1->GetLastPosition());
-}
-
-void MainFrame::ClearOutput() {
-    unshownOutput_.clear();
-    if (TextCtrl1) TextCtrl1->Clear();
+    ShowOutput(outputLog_.Text());
 }
 
 void MainFrame::CreateValueBoxes() {

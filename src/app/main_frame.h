@@ -25,6 +25,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "app/output_log.h"
+
 enum class IndicatorState;
 class BuildPage;
 class LongCommand;
@@ -65,9 +67,16 @@ public:
     void RenewMacroDescription();
     // A close waits while a command runs.
     void OnClose(wxCloseEvent& event);
-    // The Output page's text: kept until the page is first shown.
+    // The Output page's text, kept with the time each message arrived; the
+    // page shows it once it is first shown.
     void AppendOutput(const wxString& text);
     void ClearOutput();
+    // The arrival time before each line of the Output page, or not.
+    void ShowOutputTimes(bool shown);
+    // The Output page's text as it shows it, into a file the user chooses.
+    void OnSaveOutput(wxCommandEvent& event);
+    // What the Output page shows (or will show, before it is first shown).
+    wxString OutputText() const;
 
     static const long ID_STATICBOX1;
     static const long ID_STATICBOX3;
@@ -152,6 +161,8 @@ private:
     // left to right.
     void OrderTabsAsLaidOut();
     void CreateOutputControls();
+    // Appends to the Output page, scrolled to its end.
+    void ShowOutput(const wxString& shown);
     void CreateValueBoxes();
     // The texts of the value boxes: the values last shown.
     wxString RegisterText(int index) const;
@@ -181,7 +192,7 @@ private:
     std::optional<bool> shownStopLabel_;
     // The time stamp and word count of the macro the description shows.
     std::optional<std::pair<std::uint32_t, std::uint16_t>> shownMacro_;
-    wxString unshownOutput_;      // the Output page's text before the page was first shown
+    OutputLog outputLog_;  // the Output page's messages, also before the page was first shown
 
     friend class LongCommand;
     friend class MainFrameWindow;

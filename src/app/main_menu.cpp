@@ -1,5 +1,6 @@
 // The main window's menu bar: every command of the buttons, reachable from
-// the keyboard with mnemonics and shortcuts, and the About box.
+// the keyboard with mnemonics and shortcuts, the Output page's times and
+// its saving, and the About box.
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@ const long ID_MENU_VERIFY = wxNewId();
 const long ID_MENU_CONNECT = wxNewId();
 const long ID_MENU_RUN = wxNewId();
 const long ID_MENU_AUTORUN = wxNewId();
+const long ID_MENU_SHOW_TIMES = wxNewId();
+const long ID_MENU_SAVE_OUTPUT = wxNewId();
 
 wxMenuBar* MakeMenuBar() {
     auto* macro = new wxMenu;
@@ -33,11 +36,15 @@ wxMenuBar* MakeMenuBar() {
     controller->Append(ID_MENU_CONNECT, _("&Connect...\tCtrl+K"));
     controller->Append(ID_MENU_RUN, _("&Run/Stop\tF6"));
     controller->Append(ID_MENU_AUTORUN, _("&Autorun"));
+    auto* output = new wxMenu;
+    output->AppendCheckItem(ID_MENU_SHOW_TIMES, _("Show &times"));
+    output->Append(ID_MENU_SAVE_OUTPUT, wxString::FromUTF8("&Save output\xE2\x80\xA6"));
     auto* help = new wxMenu;
     help->Append(wxID_ABOUT, _("&About"));
     auto* bar = new wxMenuBar;
     bar->Append(macro, _("&Macro"));
     bar->Append(controller, _("&Controller"));
+    bar->Append(output, _("&Output"));
     bar->Append(help, _("&Help"));
     return bar;
 }
@@ -55,6 +62,7 @@ void MainFrame::AddMenuBar() {
         {ID_MENU_CONNECT, &MainFrame::OnConnectClick},
         {ID_MENU_RUN, &MainFrame::OnRunClick},
         {ID_MENU_AUTORUN, &MainFrame::OnAutorunClick},
+        {ID_MENU_SAVE_OUTPUT, &MainFrame::OnSaveOutput},
         {wxID_ABOUT, &MainFrame::OnAbout},
     };
     for (const auto& [id, handler] : commands) {
@@ -63,6 +71,7 @@ void MainFrame::AddMenuBar() {
             if (longCommands_ == 0) (this->*handler)(event);
         }, id);
     }
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ShowOutputTimes(event.IsChecked()); }, ID_MENU_SHOW_TIMES);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnShortcutKey, this);
 }
