@@ -121,6 +121,13 @@ read -r running_used running_bare_used _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with a macro running, its values changing, Plot page hidden: $(percent "$running_used")"
 echo "  bare toolkit window meanwhile: $(percent "$running_bare_used")"
 show_page Right Right
+# Only the channels that move tick themselves (register 0 and float 0 here):
+# the other fourteen are ticked by hand, on their boxes in two rows of eight.
+for channel in 1 2 3 4 5 6 7; do
+  click_main $((193 + 49 * channel)) 60
+  click_main $((193 + 49 * channel)) 84
+done
+sleep 1
 [ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window root "$ZARVO_BENCH_SHOTS/plot-page.png"
 read -r plot_used plot_bare_used _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with the Plot page shown, 16 channels: $(percent "$plot_used")"

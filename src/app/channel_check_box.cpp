@@ -2,7 +2,6 @@
 
 ChannelCheckBox::ChannelCheckBox(wxWindow* parent, const wxString& label, const wxColour& colour)
     : wxCheckBox(parent, wxID_ANY, label) {
-    SetValue(true);
     SetForegroundColour(colour);
 #ifdef __WXGTK3__
     // GTK's default theme draws the tick from an SVG file: the first one

@@ -1,13 +1,13 @@
 #include "app/plot_page.h"
 
+#include <cmath>
+
 #include <wx/bookctrl.h>
-#include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include "app/channel_check_box.h"
-#include "app/file_dialog_filter.h"
 #include "app/first_show.h"
+#include "app/text_file_saving.h"
 #include "platform/path_text.h"
 #include "platform/whole_file.h"
 
@@ -21,6 +21,22 @@ const Span spans[] = {{"10 s", 10}, {"30 s", 30}, {"1 min", 60}, {"2 min", 120},
 
 const char* const CsvFilter = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 
+// In the order of ChartScale.
+const char* const scaleLabels[] = {"per channel", "shared", "fixed"};
+
+// A channel moved from one sample to another; a float that stays
+// not-a-number does not.
+bool Moved(const ValueSample& before, const ValueSample& after, int channel) {
+    const double was = ValueHistory::Channel(before, channel), is = ValueHistory::Channel(after, channel);
+    return was != is && !(std::isnan(was) && std::isnan(is));
+}
+
+std::string CsvText(const ValueHistory& history) {
+    std::string text = ValueCsvHeader();
+    for (const ValueSample& sample : history.Samples()) text += ValueCsvRow(sample);
+    return text;
+}
+
 }  // namespace
 
 PlotPage::PlotPage(wxBookCtrlBase* book)
@@ -30,12 +46,13 @@ PlotPage::PlotPage(wxBookCtrlBase* book)
 
 void PlotPage::CreateControls() {
     chart = new StripChart(this, history);
+    chart->SetHint(_("No value has changed yet: a channel is ticked when it does"));
     auto* channels = new wxGridSizer(2, 8, 2, 4);
     for (int channel = 0; channel < StripChart::ChannelCount; ++channel) {
         auto* box = new ChannelCheckBox(this, StripChart::ChannelName(channel), StripChart::ChannelColour(channel));
-        box->Bind(wxEVT_CHECKBOX, [this, channel](wxCommandEvent& event) {
-            chart->ShowChannel(channel, event.IsChecked());
-        });
+        box->SetValue(ticked_[channel]);
+        chart->ShowChannel(channel, ticked_[channel]);
+        box->Bind(wxEVT_CHECKBOX, [this, channel](wxCommandEvent& event) { OnChannelTicked(channel, event.IsChecked()); });
         channels->Add(box);
         channelBoxes[channel] = box;
     }
@@ -43,6 +60,7 @@ void PlotPage::CreateControls() {
     for (const Span& span : spans) spanChoice->Append(span.label);
     spanChoice->SetSelection(0);
     spanChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { chart->SetSpan(spans[spanChoice->GetSelection()].seconds); });
+    CreateScaleControls();
     pauseButton = new wxButton(this, wxID_ANY, _("Pause"));
     pauseButton->Bind(wxEVT_BUTTON, &PlotPage::OnPauseClick, this);
     saveButton = new wxButton(this, wxID_ANY, wxString::FromUTF8("Save CSV\xE2\x80\xA6"));
@@ -54,20 +72,94 @@ void PlotPage::CreateControls() {
     auto* controls = new wxBoxSizer(wxHORIZONTAL);
     controls->Add(new wxStaticText(this, wxID_ANY, _("Span:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     controls->Add(spanChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    controls->Add(pauseButton, 0, wxRIGHT, 4);
-    controls->Add(saveButton);
+    controls->Add(new wxStaticText(this, wxID_ANY, _("Scale:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    controls->Add(scaleChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    controls->Add(fixedLowBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    controls->Add(new wxStaticText(this, wxID_ANY, _("to")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    controls->Add(fixedHighBox, 0, wxALIGN_CENTER_VERTICAL);
+    // The values under the mouse beside the buttons: the page is too narrow
+    // for the buttons beside the span and the scale.
+    auto* readoutRow = new wxBoxSizer(wxHORIZONTAL);
+    readoutRow->Add(readout, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    readoutRow->Add(pauseButton, 0, wxRIGHT, 4);
+    readoutRow->Add(saveButton);
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(channels, 0, wxALL, 4);
     page->Add(chart, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
-    page->Add(readout, 0, wxEXPAND | wxALL, 4);
-    page->Add(controls, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    page->Add(readoutRow, 0, wxEXPAND | wxALL, 4);
+    page->Add(controls, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(page);
     Layout();
 }
 
-void PlotPage::AddSample(const std::array<std::int32_t, 8>& registers, const std::array<float, 8>& floats) {
-    history.Add(std::chrono::steady_clock::now(), registers, floats);
+void PlotPage::CreateScaleControls() {
+    scaleChoice = new wxChoice(this, wxID_ANY);
+    for (const char* label : scaleLabels) scaleChoice->Append(_(label));
+    scaleChoice->SetSelection(static_cast<int>(ChartScale::PerChannel));
+    scaleChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnScaleChosen(); });
+    const wxSize boxSize(FromDIP(64), -1);
+    fixedLowBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, boxSize);
+    fixedHighBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, boxSize);
+    for (wxTextCtrl* box : {fixedLowBox, fixedHighBox}) {
+        box->Disable();
+        box->SetToolTip(_("The fixed range: its lowest and its highest value"));
+        box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { TakeFixedRange(); });
+    }
+}
+
+void PlotPage::OnScaleChosen() {
+    const auto scale = static_cast<ChartScale>(scaleChoice->GetSelection());
+    const bool fixed = scale == ChartScale::Fixed;
+    // A fixed range starts as the range shown.
+    if (fixed && fixedLowBox->IsEmpty() && fixedHighBox->IsEmpty()) {
+        const StripChart::Range shown = chart->AxisRange();
+        fixedLowBox->ChangeValue(wxString::FromCDouble(shown.low));
+        fixedHighBox->ChangeValue(wxString::FromCDouble(shown.high));
+    }
+    fixedLowBox->Enable(fixed);
+    fixedHighBox->Enable(fixed);
+    if (fixed) TakeFixedRange();
+    chart->SetScale(scale);
+}
+
+void PlotPage::TakeFixedRange() {
+    double low = 0, high = 0;
+    const bool lowRead = fixedLowBox->GetValue().ToCDouble(&low) && std::isfinite(low);
+    const bool highRead = fixedHighBox->GetValue().ToCDouble(&high) && std::isfinite(high);
+    const bool ordered = lowRead && highRead && low < high;
+    // A box that holds no number, or a range upside down, is marked; the
+    // chart keeps the last range that was one.
+    fixedLowBox->SetBackgroundColour(lowRead && (ordered || !highRead) ? wxNullColour : *wxRED);
+    fixedHighBox->SetBackgroundColour(highRead && (ordered || !lowRead) ? wxNullColour : *wxRED);
+    for (wxTextCtrl* box : {fixedLowBox, fixedHighBox}) box->Refresh();
+    if (ordered) chart->SetFixedRange(low, high);
+}
+
+void PlotPage::AddSample(std::chrono::steady_clock::time_point taken, const std::array<std::int32_t, 8>& registers,
+                         const std::array<float, 8>& floats) {
+    history.Add(taken, registers, floats);
+    // A paused chart keeps its view, channels and all.
+    if (!tickedByHand_ && !paused_) TickMovingChannels();
     if (chart) chart->SampleAdded();
+}
+
+void PlotPage::TickMovingChannels() {
+    const auto& samples = history.Samples();
+    for (int channel = 0; channel < StripChart::ChannelCount; ++channel)
+        if (!ticked_[channel] && Moved(samples.front(), samples.back(), channel)) Tick(channel, true);
+}
+
+void PlotPage::Tick(int channel, bool ticked) {
+    ticked_[channel] = ticked;
+    if (!chart) return;
+    channelBoxes[channel]->SetValue(ticked);
+    chart->ShowChannel(channel, ticked);
+}
+
+void PlotPage::OnChannelTicked(int channel, bool ticked) {
+    if (!tickedByHand_) chart->SetHint(_("No channel ticked"));
+    tickedByHand_ = true;
+    Tick(channel, ticked);
 }
 
 void PlotPage::Clear() {
@@ -82,16 +174,11 @@ void PlotPage::OnPauseClick(wxCommandEvent&) {
 }
 
 bool PlotPage::SaveCsv(const wxString& path) const {
-    std::string text = ValueCsvHeader();
-    for (const ValueSample& sample : history.Samples()) text += ValueCsvRow(sample);
     // Whole or not at all: a full disk leaves an older file as it was.
-    return platform::WriteWholeFile(platform::NarrowPath(path), text).Done();
+    return platform::WriteWholeFile(platform::NarrowPath(path), CsvText(history)).Done();
 }
 
 void PlotPage::OnSaveClick(wxCommandEvent&) {
-    wxFileDialog dialog(this, wxString::FromUTF8("Save CSV\xE2\x80\xA6"), wxEmptyString, "values.csv",
-                        ToolkitFileFilter(CsvFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    if (!SaveCsv(dialog.GetPath()))
-        wxMessageBox(_("Cannot write the file") + "\n\n" + dialog.GetPath(), "", wxOK | wxICON_ERROR, this);
+    const wxString path = AskSavePath(this, wxString::FromUTF8("Save CSV\xE2\x80\xA6"), "values.csv", CsvFilter);
+    if (!path.empty()) SaveTextFile(this, path, CsvText(history));
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -136,7 +137,7 @@ void MainFrame::PlotValues(const Zarvo& controller) {
     std::array<float, 8> floats;
     std::copy(std::begin(controller.debugRegisters), std::end(controller.debugRegisters), registers.begin());
     std::copy(std::begin(controller.debugFloats), std::end(controller.debugFloats), floats.begin());
-    plotPage->AddSample(registers, floats);
+    plotPage->AddSample(std::chrono::steady_clock::now(), registers, floats);
 }
 
 void MainFrame::RenewMacroDescription() {

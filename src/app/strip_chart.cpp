@@ -17,7 +17,8 @@ namespace {
 // Room for the value labels on the left and the time labels below.
 constexpr int LeftMargin = 64, RightMargin = 8, TopMargin = 8, BottomMargin = 20;
 
-wxString Number(double value) { return wxString::Format("%g", value); }
+// In the C locale, as the axis labels are.
+wxString Number(double value) { return wxString::FromCDouble(value); }
 
 }  // namespace
 
@@ -30,7 +31,6 @@ StripChart::StripChart(wxWindow* parent, const ValueHistory& history)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_SUNKEN),
       history_(history),
       labelFont_(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller()) {
-    shown_.fill(true);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Made the chart's own: without them every paint asks the toolkit's theme
     // for the defaults again, a tenth of what a shown chart cost.
@@ -58,6 +58,21 @@ void StripChart::SetSpan(double seconds) {
 
 void StripChart::ShowChannel(int channel, bool shown) {
     shown_[channel] = shown;
+    Refresh();
+}
+
+void StripChart::SetScale(ChartScale scale) {
+    scale_ = scale;
+    Refresh();
+}
+
+void StripChart::SetFixedRange(double low, double high) {
+    fixed_ = {low, high};
+    Refresh();
+}
+
+void StripChart::SetHint(const wxString& hint) {
+    hint_ = hint;
     Refresh();
 }
 
@@ -101,10 +116,15 @@ void StripChart::OnPaint(wxPaintEvent&) {
 // The chart through the graphics context, its labels through the DC: Wine's
 // GDI+ draws no text at all, and a DC's text looks the same everywhere else.
 void StripChart::Paint(wxDC& dc, const wxSize& size) const {
-    const auto [low, high] = ShownRange();
+    const Ranges ranges = DrawnRanges();
+    const Range axis = ranges[std::max(0, AxisChannel())];
+    dc.SetFont(labelFont_);
+    // A label's height and twice that between labels.
+    const int mostTicks = std::max(2, PlotArea(size).height / (3 * LabelSize(dc, "0").y));
+    const std::vector<AxisTick> ticks = RoundTicks(axis.low, axis.high, mostTicks);
     if (const std::unique_ptr<wxGraphicsContext> gc{wxGraphicsContext::CreateFromUnknownDC(dc)})
-        Draw(*gc, size, low, high);
-    DrawLabels(dc, size, low, high);
+        Draw(*gc, size, ranges, axis, ticks);
+    DrawLabels(dc, size, axis, ticks);
 }
 
 void StripChart::OnMouse(wxMouseEvent& event) {
@@ -119,35 +139,86 @@ void StripChart::OnMouse(wxMouseEvent& event) {
     onReadout(text);
 }
 
-std::pair<double, double> StripChart::ShownRange() const {
+namespace {
+
+constexpr StripChart::Range NoValues{std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity()};
+
+// The range with a little room above and below, so a line at either end
+// stays in sight; a level line in the middle.
+StripChart::Range WithRoom(StripChart::Range range) {
+    if (range.low > range.high) return {0, 1};
+    if (range.low == range.high) {
+        const double room = std::max(1.0, std::abs(range.low) / 100);
+        range = {range.low - room, range.high + room};
+    }
+    const double room = (range.high - range.low) * 0.05;
+    return {range.low - room, range.high + room};
+}
+
+}  // namespace
+
+StripChart::Ranges StripChart::ValueRanges() const {
     const double begin = ViewBegin(), end = NewestShown();
-    double low = std::numeric_limits<double>::infinity(), high = -low;
+    Ranges ranges;
+    ranges.fill(NoValues);
     for (const ValueSample& sample : history_.From(begin)) {
         if (sample.seconds > end) break;
         for (int channel = 0; channel < ChannelCount; ++channel) {
             if (!shown_[channel]) continue;
             const double value = ValueHistory::Channel(sample, channel);
             if (!std::isfinite(value)) continue;
-            low = std::min(low, value);
-            high = std::max(high, value);
+            ranges[channel] = {std::min(ranges[channel].low, value), std::max(ranges[channel].high, value)};
         }
     }
-    if (low > high) low = 0, high = 1;
-    if (low == high) low -= 1, high += 1;
-    // Room above and below, so a line at either end stays in sight.
-    const double room = (high - low) * 0.05;
-    return {low - room, high + room};
+    return ranges;
 }
 
-void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size, double low, double high) const {
+StripChart::Ranges StripChart::DrawnRanges() const {
+    Ranges ranges;
+    if (scale_ == ChartScale::Fixed) {
+        ranges.fill(fixed_);
+        return ranges;
+    }
+    ranges = ValueRanges();
+    if (scale_ == ChartScale::PerChannel) {
+        for (Range& range : ranges) range = WithRoom(range);
+        return ranges;
+    }
+    Range shared = NoValues;
+    for (const Range& range : ranges) shared = {std::min(shared.low, range.low), std::max(shared.high, range.high)};
+    ranges.fill(WithRoom(shared));
+    return ranges;
+}
+
+int StripChart::AxisChannel() const {
+    if (scale_ != ChartScale::PerChannel) return -1;
+    const auto first = std::find(shown_.begin(), shown_.end(), true);
+    return first == shown_.end() ? -1 : static_cast<int>(first - shown_.begin());
+}
+
+// Every channel has the shared range, and an unshown one that of no values.
+StripChart::Range StripChart::AxisRange() const { return DrawnRanges()[std::max(0, AxisChannel())]; }
+
+namespace {
+
+// Where a value of the range stands in the plot area.
+double YOf(double value, const wxRect& area, const StripChart::Range& range) {
+    return area.GetBottom() - (value - range.low) / (range.high - range.low) * area.height;
+}
+
+}  // namespace
+
+void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size, const Ranges& ranges, const Range& axis,
+                      const std::vector<AxisTick>& ticks) const {
     gc.SetBrush(*wxWHITE_BRUSH);
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.DrawRectangle(0, 0, size.x, size.y);
     const wxRect area = PlotArea(size);
 
     gc.SetPen(wxPen(wxColour(220, 220, 220)));
-    for (int line = 0; line <= 4; ++line) {
-        const double y = area.y + area.height * line / 4.0;
+    for (const AxisTick& tick : ticks) {
+        const double y = std::round(YOf(tick.value, area, axis));
         gc.StrokeLine(area.x, y, area.GetRight(), y);
     }
     gc.SetPen(wxPen(wxColour(150, 150, 150)));
@@ -156,7 +227,7 @@ void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size, double low, dou
 
     gc.Clip(area.x, area.y, area.width + 1, area.height + 1);
     for (int channel = 0; channel < ChannelCount; ++channel)
-        if (shown_[channel]) DrawChannel(gc, channel, area, low, high);
+        if (shown_[channel]) DrawChannel(gc, channel, area, ranges[channel]);
     if (mouseX_ >= area.x && mouseX_ <= area.GetRight()) {
         gc.SetPen(wxPen(wxColour(120, 120, 120), 1, wxPENSTYLE_DOT));
         gc.StrokeLine(mouseX_, area.y, mouseX_, area.GetBottom());
@@ -164,19 +235,31 @@ void StripChart::Draw(wxGraphicsContext& gc, const wxSize& size, double low, dou
     gc.ResetClip();
 }
 
-void StripChart::DrawLabels(wxDC& dc, const wxSize& size, double low, double high) const {
+// With a scale per channel the value labels are those of the first shown
+// channel, in its colour, its name below them.
+void StripChart::DrawLabels(wxDC& dc, const wxSize& size, const Range& axis,
+                            const std::vector<AxisTick>& ticks) const {
     const wxRect area = PlotArea(size);
-    dc.SetFont(labelFont_);
-    dc.SetTextForeground(wxColour(60, 60, 60));
-    for (int line = 0; line <= 4; ++line) {
-        const int y = area.y + area.height * line / 4;
-        const wxString label = Number(high - (high - low) * line / 4);
-        const wxSize text = LabelSize(dc, label);
-        dc.DrawText(label, area.x - 4 - text.x, std::max(0, std::min(y - text.y / 2, size.y - text.y)));
+    const wxColour grey(60, 60, 60);
+    const int axisChannel = AxisChannel();
+    dc.SetTextForeground(axisChannel >= 0 ? ChannelColour(axisChannel) : grey);
+    for (const AxisTick& tick : ticks) {
+        const int y = static_cast<int>(std::lround(YOf(tick.value, area, axis)));
+        const wxSize text = LabelSize(dc, tick.label);
+        dc.DrawText(tick.label, area.x - 4 - text.x, std::max(0, std::min(y - text.y / 2, size.y - text.y)));
     }
+    if (axisChannel >= 0) {
+        const wxString name = ChannelName(axisChannel);
+        dc.DrawText(name, area.x - 4 - LabelSize(dc, name).x, area.GetBottom() + 3);
+    }
+    dc.SetTextForeground(grey);
     const auto [beginLabel, endLabel] = TimeLabels();
     dc.DrawText(beginLabel, area.x, area.GetBottom() + 3);
     dc.DrawText(endLabel, area.GetRight() - LabelSize(dc, endLabel).x, area.GetBottom() + 3);
+    if (std::find(shown_.begin(), shown_.end(), true) == shown_.end() && !hint_.empty()) {
+        const wxSize text = dc.GetTextExtent(hint_);
+        dc.DrawText(hint_, area.x + (area.width - text.x) / 2, area.y + (area.height - text.y) / 2);
+    }
 }
 
 std::pair<wxString, wxString> StripChart::TimeLabels() const {
@@ -203,10 +286,9 @@ wxSize StripChart::LabelSize(wxDC& dc, const wxString& label) const {
 // One line per channel; where several samples share a pixel column, the
 // line runs through their lowest and highest, so a spike is never lost and
 // a long span costs no more than a pixel's worth of points.
-void StripChart::DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, double low,
-                             double high) const {
+void StripChart::DrawChannel(wxGraphicsContext& gc, int channel, const wxRect& area, const Range& range) const {
     const double begin = ViewBegin(), end = NewestShown();
-    const auto yOf = [&](double value) { return area.GetBottom() - (value - low) / (high - low) * area.height; };
+    const auto yOf = [&](double value) { return YOf(value, area, range); };
     std::vector<wxPoint2DDouble> points;
     const auto addPoint = [&points](double x, double y) {
         const std::size_t n = points.size();

@@ -1,6 +1,9 @@
 // The Plot page against a simulator on loopback: its line follows the
-// register the controller reports, and its CSV holds the values sent; and
-// its time axis names the times of the line drawn above it.
+// register the controller reports, its CSV holds the values sent, and at
+// first only the channels that move are ticked; its time axis names the
+// times of the line drawn above it; each line fills the height on its own
+// scale, or shares one, or a fixed one.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -28,16 +31,38 @@ namespace {
 
 constexpr int PlotPageIndex = 2;
 
+// A tick or an untick, as the user's click makes it.
+void TickByHand(PlotPage& page, int channel, bool ticked) {
+    wxCheckBox* box = page.channelBoxes[channel];
+    box->SetValue(ticked);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetEventObject(box);
+    click.SetInt(ticked);
+    box->ProcessWindowEvent(click);
+}
+
 // Only register 0, as a user would pick it.
 void ShowOnlyRegister0(PlotPage& page) {
-    for (int channel = 1; channel < StripChart::ChannelCount; ++channel) {
-        wxCheckBox* box = page.channelBoxes[channel];
-        box->SetValue(false);
-        wxCommandEvent untick(wxEVT_CHECKBOX, box->GetId());
-        untick.SetEventObject(box);
-        untick.SetInt(0);
-        box->ProcessWindowEvent(untick);
+    for (int channel = 0; channel < StripChart::ChannelCount; ++channel) TickByHand(page, channel, channel == 0);
+}
+
+// An entry of a choice, as the user picks it.
+void Choose(wxChoice& choice, int entry) {
+    choice.SetSelection(entry);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice.GetId());
+    chosen.SetEventObject(&choice);
+    chosen.SetInt(entry);
+    choice.ProcessWindowEvent(chosen);
+}
+
+// The channels ticked, by their numbers.
+std::vector<int> TickedChannels(const PlotPage& page) {
+    std::vector<int> ticked;
+    for (int channel = 0; channel < StripChart::ChannelCount; ++channel) {
+        EXPECT_EQ(page.channelBoxes[channel]->GetValue(), page.Ticked()[channel]) << "box " << channel;
+        if (page.Ticked()[channel]) ticked.push_back(channel);
     }
+    return ticked;
 }
 
 // How near a pixel is to the colour, summed over red, green and blue.
@@ -60,30 +85,39 @@ std::pair<int, int> LineColumns(const wxImage& drawn, const wxRect& area) {
     return {first, last};
 }
 
-class PlotPageTest : public MainFrameFixture {
+// The main window with its Plot page on show.
+class PlotPageShown : public MainFrameFixture {
 protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
-        simulator = StartSimulator("127.0.0.1");
-        ConnectTo("127.0.0.1");
         frame->Notebook1->SetSelection(PlotPageIndex);
         page = frame->plotPage;
+    }
+    PlotPage* page = nullptr;
+};
+
+class PlotPageTest : public PlotPageShown {
+protected:
+    void SetUp() override {
+        PlotPageShown::SetUp();
+        simulator = StartSimulator("127.0.0.1");
+        ConnectTo("127.0.0.1");
     }
     void TearDown() override {
         MainFrameFixture::TearDown();
         simulator.reset();
     }
 
-    // The controller reports the value in register 0 and an eighth of it in
-    // float 0, until the page has seen it a few times.
-    void Send(std::int32_t value) {
-        simulator->Locked([value](ControllerSimulator& controller) {
-            controller.Debug().registers[0] = value;
-            controller.Debug().floats[0] = static_cast<float>(value) / 8;
+    // The controller reports the value in the register and an eighth of it
+    // in the float of that number, until the page has seen it a few times.
+    void Send(std::int32_t value, int channel = 0) {
+        simulator->Locked([value, channel](ControllerSimulator& controller) {
+            controller.Debug().registers[channel] = value;
+            controller.Debug().floats[channel] = static_cast<float>(value) / 8;
         });
         ASSERT_TRUE(PumpUntil([&] {
             const auto& samples = page->history.Samples();
-            return samples.size() >= 3 && samples[samples.size() - 3].registers[0] == value;
+            return samples.size() >= 3 && samples[samples.size() - 3].registers[channel] == value;
         }));
     }
 
@@ -104,7 +138,6 @@ protected:
     }
 
     std::unique_ptr<SimServer> simulator;
-    PlotPage* page = nullptr;
 };
 
 TEST_F(PlotPageTest, TheLineFollowsTheRegisterAndTheCsvHoldsTheValuesSent) {
@@ -152,6 +185,7 @@ TEST_F(PlotPageTest, SaveCsvOffersASaveDialogAndPauseFreezesTheView) {
     wxTEST_DIALOG(page->saveButton->Command(save),
                   ExpectFileDialog(ToolkitFileFilter("CSV files (*.csv)|*.csv|All Files (*.*)|*.*||"),
                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
+    ShowOnlyRegister0(*page);
     Send(10);
     wxCommandEvent click(wxEVT_BUTTON, page->pauseButton->GetId());
     page->pauseButton->Command(click);
@@ -167,23 +201,34 @@ TEST_F(PlotPageTest, SaveCsvOffersASaveDialogAndPauseFreezesTheView) {
     EXPECT_NE(0, memcmp(paused.GetData(), resumed.GetData(), size.x * size.y * 3));
 }
 
+TEST_F(PlotPageTest, AtFirstOnlyTheChannelsThatMoveAreTickedUntilTheUserTicksOne) {
+    ASSERT_TRUE(PumpUntil([&] { return page->history.Samples().size() >= 5; }));
+    EXPECT_EQ(TickedChannels(*page), std::vector<int>{}) << "nothing has moved yet";
+    Send(7, 3);
+    EXPECT_EQ(TickedChannels(*page), (std::vector<int>{3, 11})) << "register 3 and float 3 moved";
+    Send(9, 3);
+    Send(4, 5);
+    EXPECT_EQ(TickedChannels(*page), (std::vector<int>{3, 5, 11, 13}));
+
+    TickByHand(*page, 11, false);
+    Send(2, 6);
+    Send(1, 3);
+    EXPECT_EQ(TickedChannels(*page), (std::vector<int>{3, 5, 13})) << "after the user's own choice, only it";
+}
+
 // The time axis against the line drawn above it, for a recording of some
 // length shown over a span: the labels name the times where the line starts
 // and ends.
-class PlotTimeAxisTest : public MainFrameFixture {
+class PlotTimeAxisTest : public PlotPageShown {
 protected:
     void SetUp() override {
-        MainFrameFixture::SetUp();
-        frame->Notebook1->SetSelection(PlotPageIndex);
-        page = frame->plotPage;
+        PlotPageShown::SetUp();
         ShowOnlyRegister0(*page);
     }
     void ChooseSpan(const wxString& label) {
-        ASSERT_TRUE(page->spanChoice->SetStringSelection(label)) << label;
-        wxCommandEvent chosen(wxEVT_CHOICE, page->spanChoice->GetId());
-        chosen.SetEventObject(page->spanChoice);
-        chosen.SetInt(page->spanChoice->GetSelection());
-        page->spanChoice->ProcessWindowEvent(chosen);
+        const int span = page->spanChoice->FindString(label);
+        ASSERT_NE(span, wxNOT_FOUND) << label;
+        Choose(*page->spanChoice, span);
     }
     // Ten replies a second for that long, as the status monitor takes them.
     void Record(double seconds) {
@@ -191,7 +236,6 @@ protected:
         for (int tenth = 0; tenth <= std::lround(seconds * 10); ++tenth)
             page->history.Add(start + std::chrono::milliseconds(100 * tenth), {1}, {});
     }
-    PlotPage* page = nullptr;
 };
 
 double Seconds(const wxString& label) {
@@ -226,6 +270,73 @@ TEST_F(PlotTimeAxisTest, TheLabelsNameTheTimesOfTheLineBelowThem) {
         const auto timeAt = [&](int x) { return left + (x - area.x) * secondsPerPixel; };
         EXPECT_NEAR(timeAt(firstColumn), std::max(0.0, row.recorded - row.spanSeconds), 3 * secondsPerPixel);
         EXPECT_NEAR(timeAt(lastColumn), row.recorded, 3 * secondsPerPixel);
+    }
+}
+
+// Ten seconds of a counter in register 1 and a sine in float 0, as ten
+// replies a second bring them.
+class PlotScaleTest : public PlotPageShown {
+protected:
+    void SetUp() override {
+        PlotPageShown::SetUp();
+        const auto start = std::chrono::steady_clock::now();
+        for (int tenth = 0; tenth <= 100; ++tenth)
+            page->AddSample(start + std::chrono::milliseconds(100 * tenth), {0, tenth},
+                            {static_cast<float>(std::sin(tenth * 0.3))});
+    }
+    void ChooseScale(ChartScale scale) { Choose(*page->scaleChoice, static_cast<int>(scale)); }
+    // The share of the plot area's height that the channel's line covers.
+    double HeightCovered(int channel) {
+        const wxSize size = page->chart->GetClientSize();
+        const wxImage drawn = page->chart->Render(size).ConvertToImage();
+        const wxRect area = StripChart::PlotArea(size);
+        int top = area.GetBottom() + 1, bottom = area.y - 1;
+        for (int x = area.x + 1; x <= area.GetRight(); ++x)
+            for (int y = area.y; y <= area.GetBottom(); ++y)
+                if (ColourDistance(drawn, x, y, StripChart::ChannelColour(channel)) < 60)
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+        return bottom < top ? 0 : static_cast<double>(bottom - top + 1) / area.height;
+    }
+};
+
+constexpr int Counter = 1, Sine = 8;
+
+TEST_F(PlotScaleTest, EachLineFillsTheHeightOnItsOwnScaleAndTheSineIsFlatOnAShared) {
+    EXPECT_EQ(TickedChannels(*page), (std::vector<int>{Counter, Sine})) << "the two that move";
+    EXPECT_GT(HeightCovered(Counter), 0.85);
+    EXPECT_GT(HeightCovered(Sine), 0.85);
+    EXPECT_EQ(page->chart->AxisChannel(), Counter) << "the axis names the first ticked channel's range";
+    EXPECT_NEAR(page->chart->AxisRange().low, -5, 0.01);
+    EXPECT_NEAR(page->chart->AxisRange().high, 105, 0.01);
+
+    ChooseScale(ChartScale::Shared);
+    EXPECT_GT(HeightCovered(Counter), 0.85);
+    EXPECT_LT(HeightCovered(Sine), 0.1) << "a sine of one beside a counter to a hundred";
+    EXPECT_EQ(page->chart->AxisChannel(), -1);
+}
+
+TEST_F(PlotScaleTest, AFixedRangeIsTheOneTypedAndARangeThatIsNoneIsMarkedAndIgnored) {
+    EXPECT_FALSE(page->fixedLowBox->IsEnabled());
+    ChooseScale(ChartScale::Fixed);
+    ASSERT_TRUE(page->fixedLowBox->IsEnabled());
+    page->fixedLowBox->ChangeValue("-2");
+    page->fixedHighBox->SetValue("2");
+    EXPECT_NEAR(HeightCovered(Sine), 0.5, 0.05) << "a sine of one in -2 to 2";
+    EXPECT_EQ(page->chart->AxisRange().low, -2);
+    EXPECT_EQ(page->chart->AxisRange().high, 2);
+
+    const struct {
+        const char *low, *high;
+        bool lowMarked, highMarked;
+    } cases[] = {{"-2", "two", false, true}, {"3", "2", true, true}, {"", "2", true, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.low) + " to " + row.high);
+        page->fixedLowBox->ChangeValue(row.low);
+        page->fixedHighBox->SetValue(row.high);
+        EXPECT_EQ(page->fixedLowBox->GetBackgroundColour() == *wxRED, row.lowMarked);
+        EXPECT_EQ(page->fixedHighBox->GetBackgroundColour() == *wxRED, row.highMarked);
+        EXPECT_EQ(page->chart->AxisRange().low, -2) << "the last range that was one";
+        EXPECT_EQ(page->chart->AxisRange().high, 2);
     }
 }
 
