@@ -74,9 +74,13 @@ void PlotPage::CreateControls() {
     controls->Add(spanChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     controls->Add(new wxStaticText(this, wxID_ANY, _("Scale:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     controls->Add(scaleChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    controls->Add(fixedLowBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    controls->Add(new wxStaticText(this, wxID_ANY, _("to")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    controls->Add(fixedHighBox, 0, wxALIGN_CENTER_VERTICAL);
+    fixedRange_ = new wxBoxSizer(wxHORIZONTAL);
+    fixedRange_->Add(fixedLowBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    fixedRange_->Add(new wxStaticText(this, wxID_ANY, _("to")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    fixedRange_->Add(fixedHighBox, 0, wxALIGN_CENTER_VERTICAL);
+    controls->Add(fixedRange_, 0, wxALIGN_CENTER_VERTICAL);
+    // Only a fixed scale has a range to type.
+    controls->Hide(fixedRange_);
     // The values under the mouse beside the buttons: the page is too narrow
     // for the buttons beside the span and the scale.
     auto* readoutRow = new wxBoxSizer(wxHORIZONTAL);
@@ -101,7 +105,6 @@ void PlotPage::CreateScaleControls() {
     fixedLowBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, boxSize);
     fixedHighBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, boxSize);
     for (wxTextCtrl* box : {fixedLowBox, fixedHighBox}) {
-        box->Disable();
         box->SetToolTip(_("The fixed range: its lowest and its highest value"));
         box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { TakeFixedRange(); });
     }
@@ -116,8 +119,8 @@ void PlotPage::OnScaleChosen() {
         fixedLowBox->ChangeValue(wxString::FromCDouble(shown.low));
         fixedHighBox->ChangeValue(wxString::FromCDouble(shown.high));
     }
-    fixedLowBox->Enable(fixed);
-    fixedHighBox->Enable(fixed);
+    GetSizer()->Show(fixedRange_, fixed, true);
+    Layout();
     if (fixed) TakeFixedRange();
     chart->SetScale(scale);
 }

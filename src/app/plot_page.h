@@ -14,6 +14,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -63,6 +64,7 @@ private:
     void TickMovingChannels();
     void Tick(int channel, bool ticked);
 
+    wxSizer* fixedRange_ = nullptr;  // the two boxes, shown with a fixed scale
     bool paused_ = false;
     std::array<bool, StripChart::ChannelCount> ticked_{};
     bool tickedByHand_ = false;

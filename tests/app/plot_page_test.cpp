@@ -316,9 +316,9 @@ TEST_F(PlotScaleTest, EachLineFillsTheHeightOnItsOwnScaleAndTheSineIsFlatOnAShar
 }
 
 TEST_F(PlotScaleTest, AFixedRangeIsTheOneTypedAndARangeThatIsNoneIsMarkedAndIgnored) {
-    EXPECT_FALSE(page->fixedLowBox->IsEnabled());
+    EXPECT_FALSE(page->fixedLowBox->IsShown());
     ChooseScale(ChartScale::Fixed);
-    ASSERT_TRUE(page->fixedLowBox->IsEnabled());
+    ASSERT_TRUE(page->fixedLowBox->IsShown());
     page->fixedLowBox->ChangeValue("-2");
     page->fixedHighBox->SetValue("2");
     EXPECT_NEAR(HeightCovered(Sine), 0.5, 0.05) << "a sine of one in -2 to 2";
@@ -338,6 +338,9 @@ TEST_F(PlotScaleTest, AFixedRangeIsTheOneTypedAndARangeThatIsNoneIsMarkedAndIgno
         EXPECT_EQ(page->chart->AxisRange().low, -2) << "the last range that was one";
         EXPECT_EQ(page->chart->AxisRange().high, 2);
     }
+    ChooseScale(ChartScale::PerChannel);
+    EXPECT_FALSE(page->fixedLowBox->IsShown());
+    EXPECT_GT(HeightCovered(Sine), 0.85);
 }
 
 }  // namespace
