@@ -109,9 +109,9 @@ const std::vector<CommandSpec>& Commands() {
          "It ends when every expected text has come, when a fail text comes, when\n"
          "the macro stops, or after --timeout; then the registers and floats are\n"
          "checked. A fault of the macro fails the test whatever was expected.\n"
-         "Exit code 0 when every expectation is met, 7 when one is not, 8\n"
-         "when the expected texts had not all come in time. The simulator is ended\n"
-         "whatever happens.\n",
+         "Exit code 0 when every expectation is met, 7 when one is not, 8 when\n"
+         "the expected texts had not all come in time. The simulator ends with the\n"
+         "command, however the command ends.\n",
          OperandKind::File,
          {{"--expect-text", "TEXT", "a text the macro sends, after the one before (repeatable)"},
           {"--fail-text", "TEXT", "a text the macro must never send (repeatable)"},
