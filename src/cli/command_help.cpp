@@ -15,7 +15,7 @@ std::string OptionLines(const OptionSpec& option) {
     line += line.size() + 1 < HelpColumn ? std::string(HelpColumn - line.size(), ' ') : "\n" + std::string(HelpColumn, ' ');
     std::string text;
     std::size_t column = HelpColumn;
-    const std::string help = option.help;
+    const std::string help = std::string(option.help) + (option.repeatable ? " (repeatable)" : "");
     for (std::size_t start = 0; start < help.size();) {
         std::size_t end = help.find(' ', start);
         if (end == std::string::npos) end = help.size();

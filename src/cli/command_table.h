@@ -10,6 +10,7 @@ struct OptionSpec {
     const char* name;   // "--for"
     const char* value;  // the value's name ("SECONDS"); nullptr for a flag
     const char* help;
+    bool repeatable = false;  // may be given more than once, each time counting
 };
 
 // What a command's operands are, for completion.

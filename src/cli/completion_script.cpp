@@ -101,7 +101,8 @@ std::string ZshOption(const OptionSpec& option) {
         if (c == '[' || c == ']' || c == ':' || c == '\\') help += '\\';
         help += c;
     }
-    std::string spec = std::string(option.name) + "[" + help + "]";
+    // "*": zsh offers the option again after it was given.
+    std::string spec = (option.repeatable ? "*" : "") + std::string(option.name) + "[" + help + "]";
     if (option.value)
         spec += ":" + std::string(option.value) + ":" + (std::string(option.name) == "--data-dir" ? "_files -/" : "");
     return Quoted(spec, "'\\''");

@@ -73,6 +73,9 @@ TEST(CompletionScript, EveryShellKnowsEveryCommandAndOption) {
         }
     }
     EXPECT_EQ(CompletionScript("tcsh"), "");
+    // zsh offers an option that counts each time again; the others once.
+    EXPECT_NE(CompletionScript("zsh").find("'*--expect-text["), std::string::npos);
+    EXPECT_NE(CompletionScript("zsh").find("'--timeout["), std::string::npos);
 }
 
 TEST(CommandTable, HelpShowsEveryOptionOfTheTable) {
