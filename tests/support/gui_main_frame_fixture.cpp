@@ -2,10 +2,13 @@
 
 #include "controller/connect_controller.h"
 #include "controller/zarvo.h"
+#include "macro_build/build_folder.h"
 #include "support/gui_testing.h"
 
 void MainFrameFixture::SetUp() {
+    dataFolder = std::make_unique<TemporaryFolder>();
     frame = new MainFrame(nullptr);
+    userDataDir = wxString(dataFolder->Path().string());
     frame->Show();
     mainFrame = frame;
     PumpEvents(50);
@@ -17,6 +20,8 @@ void MainFrameFixture::TearDown() {
     // A test that closed the window leaves nothing to destroy.
     if (frame) frame->Destroy();
     PumpEvents(20);
+    userDataDir.clear();
+    dataFolder.reset();
 }
 
 void MainFrameFixture::ShowOutputPage() {

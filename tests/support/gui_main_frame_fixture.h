@@ -1,10 +1,14 @@
 #pragma once
 // A fresh main window for each test, installed as mainFrame and shown, and
-// destroyed afterwards.
+// destroyed afterwards; with a data folder of the test's own, so that what
+// one test's windows remember never reaches another's.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/main_frame.h"
+#include "support/temporary_folder.h"
 
 // A controller at the address, as the device list leaves it after a choice.
 void ConnectTo(const char* address);
@@ -17,4 +21,5 @@ protected:
     void ShowOutputPage();
 
     MainFrame* frame = nullptr;
+    std::unique_ptr<TemporaryFolder> dataFolder;  // userDataDir during the test
 };

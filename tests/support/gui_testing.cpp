@@ -36,7 +36,9 @@ void PressKeys(const wxString& windowTitle, const std::string& keys) {
         if (std::string("().[]*+?^$|\\{}").find(c) != std::string::npos) pattern += '\\';
         pattern += c;
     }
-    const std::string command = "w=$(timeout 10 xdotool search --sync --onlyvisible --pid " +
+    // --all: the window of this program with the title; alone, xdotool takes
+    // a window that meets either condition, the program's first window.
+    const std::string command = "w=$(timeout 10 xdotool search --sync --all --onlyvisible --pid " +
                                 std::to_string(wxGetProcessId()) + " --name '^" + pattern +
                                 "$' | head -1) && xdotool windowfocus --sync $w && xdotool key --clearmodifiers " + keys;
     EXPECT_EQ(0, std::system(command.c_str())) << command;
