@@ -1,12 +1,14 @@
 #include "app/device_list_frame.h"
+#include "app/device_rows.h"
 #include "app/layout_sizes.h"
-#include "app/natural_order.h"
+#include "app/settings_file.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -14,6 +16,7 @@
 #include "controller/connect_controller.h"
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
+#include "platform/ipv4_text.h"
 
 DeviceListFrame* activeDeviceList = nullptr;
 
@@ -21,6 +24,8 @@ const long DeviceListFrame::ID_LISTCTRL1 = wxNewId();
 const long DeviceListFrame::ID_BUTTON2 = wxNewId();
 const long DeviceListFrame::ID_BUTTON1 = wxNewId();
 const long DeviceListFrame::ID_BUTTON3 = wxNewId();
+const long DeviceListFrame::ID_TEXTCTRL1 = wxNewId();
+const long DeviceListFrame::ID_STATICTEXT1 = wxNewId();
 
 namespace {
 
@@ -34,12 +39,23 @@ const Column columns[DeviceInfoTextCount] = {
     {"IP Address", 90}, {"Hardware", 73}, {"Serial Number", 100}, {"Firmware", 70}, {"Adapter IP", 90},
 };
 
+// The window opens showing this many rows.
+constexpr int OpeningRows = 15;
+// Remembered column widths are taken within these bounds, so that no column
+// comes back hidden or wider than any screen.
+constexpr int NarrowestColumn = 20;
+constexpr int WidestColumn = 1000;
+
+constexpr char ArrangementGroup[] = "/DeviceList";
+
 std::string Narrow(const wxString& text) {
     const wxCharBuffer narrow = text.mb_str(*wxConvCurrent);
     return narrow.data() ? std::string(narrow.data()) : std::string();
 }
 
 wxString Wide(const std::string& text) { return wxString(text.c_str(), *wxConvCurrent); }
+
+wxString ColumnKey(int column) { return wxString::Format("Column%dWidth", column + 1); }
 
 }  // namespace
 
@@ -54,6 +70,14 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
                            "ID_BUTTON1");
     Button3 = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), LayoutWideButtonSize, 0,
                            wxDefaultValidator, "ID_BUTTON3");
+    // Made after the buttons, so that Tab goes from the filter to the list.
+    TextCtrl1 = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "ID_TEXTCTRL1");
+    TextCtrl1->SetHint(_("Filter: address, serial number, hardware, adapter"));
+    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                   "ID_STATICTEXT1");
+    for (int i = 0; i < DeviceInfoTextCount; ++i)
+        ListCtrl1->InsertColumn(i, columns[i].heading, wxLIST_FORMAT_CENTRE, columns[i].width);
     LayOut();
 
     Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceListFrame::OnSelectionChanged, this, ID_LISTCTRL1);
@@ -63,67 +87,226 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
     Bind(wxEVT_BUTTON, &DeviceListFrame::OnCancelClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &DeviceListFrame::OnScanClick, this, ID_BUTTON3);
     Bind(wxEVT_COMMAND_LEFT_DCLICK, &DeviceListFrame::OnChooseDevice, this, ID_LISTCTRL1);
+    Bind(wxEVT_TEXT, &DeviceListFrame::OnFilterText, this, ID_TEXTCTRL1);
     // wxGTK's list control never sends the left double click above; a double
     // click or Enter on a row arrives as an activation.
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &DeviceListFrame::OnChooseDevice, this, ID_LISTCTRL1);
-    // Enter chooses the selected row, unless a button has the keyboard.
-    // Once shown, the list has the keyboard; GTK forgets a focus given before.
+    // Once shown, the filter has the keyboard; GTK forgets a focus given before.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (event.IsShown()) CallAfter([this] { ListCtrl1->SetFocus(); });
+        if (event.IsShown()) CallAfter([this] { TextCtrl1->SetFocus(); });
     });
+    // Enter chooses the selected row, unless a button has the keyboard;
+    // Escape is Cancel; in the filter the arrow and page keys move through
+    // the rows.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
+        if (key == WXK_ESCAPE && !event.HasAnyModifiers() && IsModal()) {
+            wxCommandEvent cancel(wxEVT_BUTTON, ID_BUTTON1);
+            return OnCancelClick(cancel);
+        }
+        if (FindFocus() == TextCtrl1 && !event.HasAnyModifiers()) {
+            const int page = std::max(1, ListCtrl1->GetCountPerPage());
+            const int moves[][2] = {{WXK_UP, -1}, {WXK_DOWN, 1}, {WXK_PAGEUP, -page}, {WXK_PAGEDOWN, page}};
+            for (const auto& [movingKey, rows] : moves)
+                if (key == movingKey) return MoveSelection(rows);
+        }
         if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || dynamic_cast<wxButton*>(FindFocus()))
             return event.Skip();
         wxCommandEvent choose(wxEVT_BUTTON, ID_BUTTON2);
         OnChooseDevice(choose);
     });
+    // Typing in the list goes on in the filter, which finds text anywhere in
+    // a row, dots included.
+    ListCtrl1->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        const wxChar typed = event.GetUnicodeKey();
+        if (typed < ' ' || typed == WXK_DELETE || event.HasModifiers()) return event.Skip();
+        TextCtrl1->SetFocus();
+        TextCtrl1->SetInsertionPointEnd();
+        TextCtrl1->WriteText(wxString(typed));
+    });
 
-    for (int i = 0; i < DeviceInfoTextCount; ++i)
-        ListCtrl1->InsertColumn(i, columns[i].heading, wxLIST_FORMAT_CENTRE, columns[i].width);
+    ShowSortOrder();
     Button2->Disable();
 
     wxCommandEvent scan(wxEVT_BUTTON, ID_BUTTON3);
     OnScanClick(scan);
     SetReturnCode(wxCANCEL);
     activeDeviceList = this;
+    RestoreArrangement();
 }
 
-// The list takes what the window grows by; the buttons keep their row below
-// it, Scan Network on the left, OK and Cancel on the right. The window opens
-// wide enough for every column.
+// The filter and the count above the list; the list takes what the window
+// grows by; the buttons keep their row below it, Scan Network on the left,
+// OK and Cancel on the right. The window opens wide enough for every column.
 void DeviceListFrame::LayOut() {
+    auto* filter = new wxBoxSizer(wxHORIZONTAL);
+    filter->Add(TextCtrl1, 1, wxALIGN_CENTER_VERTICAL);
+    filter->Add(StaticText1, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(Button3);
     buttons->AddStretchSpacer();
     buttons->Add(Button2, 0, wxRIGHT, 5);
     buttons->Add(Button1);
     auto* window = new wxBoxSizer(wxVERTICAL);
+    window->Add(filter, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     window->Add(ListCtrl1, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     window->AddSpacer(8);
     window->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     window->AddSpacer(6);
     SetSizer(window);
-    SetMinClientSize(wxSize(364, 181));
+    // Never smaller than the layout the window was drawn for, with the filter above it.
+    SetMinClientSize(window->GetMinSize());
     int columnsWidth = 0;
     for (const Column& column : columns) columnsWidth += column.width;
     // The list's frame and a vertical scroll bar beside the columns.
-    SetClientSize(wxSize(columnsWidth + 16 + 24, 181));
+    SetClientSize(wxSize(columnsWidth + 16 + 24, GetMinClientSize().y));
     Layout();
+    FitRows(OpeningRows);
     Center(wxBOTH);
+}
+
+// A row is measured in the list while it is still empty.
+void DeviceListFrame::FitRows(int rows) {
+    ListCtrl1->InsertItem(0, "0.0.0.0");
+    wxRect row;
+    ListCtrl1->GetItemRect(0, row);
+    const int shownRows = ListCtrl1->GetCountPerPage();
+    ListCtrl1->DeleteAllItems();
+    if (row.height > 0 && shownRows < rows) {
+        SetClientSize(GetClientSize() + wxSize(0, (rows - shownRows) * row.height));
+        Layout();
+    }
 }
 
 DeviceListFrame::~DeviceListFrame() {
     if (activeDeviceList == this) activeDeviceList = nullptr;
+    RememberArrangement();
 }
 
-void AddDeviceToList(DeviceInfo& device) {
-    wxListCtrl& list = *activeDeviceList->ListCtrl1;
+DeviceListFrame::Arrangement DeviceListFrame::CurrentArrangement() {
+    Arrangement arrangement;
+    arrangement.client = ToDIP(GetClientSize());
+    for (int i = 0; i < DeviceInfoTextCount && i < ListCtrl1->GetColumnCount(); ++i)
+        arrangement.columns[i] = ToDIP(ListCtrl1->GetColumnWidth(i));
+    return arrangement;
+}
+
+// What the settings file holds, within what this screen can show.
+void DeviceListFrame::RestoreArrangement() {
+    SettingsFile settings;
+    wxConfigBase& values = settings.Values();
+    values.SetPath(ArrangementGroup);
+    long width = 0, height = 0;
+    if (values.Read("Width", &width) && values.Read("Height", &height) && width > 0 && height > 0) {
+        const wxSize screen = wxDisplay(this).GetClientArea().GetSize();
+        const wxSize client = FromDIP(wxSize(static_cast<int>(std::min(width, 100000L)),
+                                             static_cast<int>(std::min(height, 100000L))));
+        SetClientSize(wxSize(std::clamp(client.x, GetMinClientSize().x, std::max(GetMinClientSize().x, screen.x)),
+                             std::clamp(client.y, GetMinClientSize().y, std::max(GetMinClientSize().y, screen.y))));
+        Layout();
+        Center(wxBOTH);
+    }
+    for (int i = 0; i < DeviceInfoTextCount && i < ListCtrl1->GetColumnCount(); ++i)
+        if (long columnWidth = 0; values.Read(ColumnKey(i), &columnWidth))
+            ListCtrl1->SetColumnWidth(
+                i, FromDIP(static_cast<int>(std::clamp(columnWidth, long{NarrowestColumn}, long{WidestColumn}))));
+    opened_ = CurrentArrangement();
+}
+
+// Written only when the user changed something, over what the file holds now.
+void DeviceListFrame::RememberArrangement() {
+    const Arrangement arranged = CurrentArrangement();
+    if (arranged == opened_) return;
+    SettingsFile settings;
+    wxConfigBase& values = settings.Values();
+    values.SetPath(ArrangementGroup);
+    values.Write("Width", arranged.client.x);
+    values.Write("Height", arranged.client.y);
+    for (int i = 0; i < DeviceInfoTextCount; ++i) values.Write(ColumnKey(i), arranged.columns[i]);
+    // Not remembered when the file cannot be written: the window opens as it always did.
+    settings.Save();
+}
+
+void AddDeviceToList(DeviceInfo& device) { activeDeviceList->AddDevice(device); }
+
+void DeviceListFrame::AddDevice(const DeviceInfo& device) {
+    devices_.push_back(device);
+    const std::size_t added = devices_.size() - 1;
+    if (!DeviceRowMatches(device, FilterText(TextCtrl1->GetValue()))) return;
+    const auto place = std::upper_bound(shown_.begin(), shown_.end(), added, [&](std::size_t a, std::size_t b) {
+        return DeviceRowBefore(devices_[a], devices_[b], sortColumn_, sortDescending_);
+    });
+    const long row = static_cast<long>(place - shown_.begin());
+    shown_.insert(place, added);
+    InsertRow(row, device);
+    ListCtrl1->Refresh();
+}
+
+void DeviceListFrame::InsertRow(long row, const DeviceInfo& device) {
+    wxListCtrl& list = *ListCtrl1;
     const int columnCount = list.GetColumnCount();
-    const long row = list.InsertItem(list.GetItemCount(), Wide(device.texts[0]));
+    list.InsertItem(row, Wide(device.texts[0]));
     for (int i = 1; i < columnCount && i < DeviceInfoTextCount; ++i) list.SetItem(row, i, Wide(device.texts[i]));
-    list.Refresh();
+}
+
+void DeviceListFrame::ShowRows() {
+    const std::optional<std::size_t> selected = SelectedDevice();
+    const wxString filter = FilterText(TextCtrl1->GetValue());
+    shown_.clear();
+    for (std::size_t i = 0; i < devices_.size(); ++i)
+        if (DeviceRowMatches(devices_[i], filter)) shown_.push_back(i);
+    std::sort(shown_.begin(), shown_.end(), [&](std::size_t a, std::size_t b) {
+        return DeviceRowBefore(devices_[a], devices_[b], sortColumn_, sortDescending_);
+    });
+    ListCtrl1->Freeze();
+    ListCtrl1->DeleteAllItems();
+    for (std::size_t row = 0; row < shown_.size(); ++row) InsertRow(static_cast<long>(row), devices_[shown_[row]]);
+    ListCtrl1->Thaw();
+    SelectDevice(selected);
+    ShowCount();
+}
+
+void DeviceListFrame::ShowCount() {
+    const unsigned long found = devices_.size(), shown = shown_.size();
+    wxString count;
+    if (found == 0) count = _("No controller answered");
+    else if (shown == found) count = wxString::Format(wxPLURAL("%lu controller", "%lu controllers", found), found);
+    else count = wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), shown, found);
+    StaticText1->SetLabel(count);
+    Layout();
+}
+
+std::optional<std::size_t> DeviceListFrame::SelectedDevice() {
+    const int row = GetSelectedRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= shown_.size()) return std::nullopt;
+    return shown_[row];
+}
+
+void DeviceListFrame::SelectDevice(std::optional<std::size_t> device) {
+    const auto row = device ? std::find(shown_.begin(), shown_.end(), *device) : shown_.end();
+    if (row != shown_.end()) {
+        SelectRow(static_cast<long>(row - shown_.begin()));
+    } else if (const int selected = GetSelectedRow(); selected >= 0) {
+        ListCtrl1->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
+    }
+    Button2->Enable(GetSelectedRow() >= 0);
+}
+
+std::optional<std::size_t> DeviceListFrame::FindDevice(const std::string& address, const std::string& adapter) {
+    for (std::size_t i = 0; i < devices_.size(); ++i)
+        if (devices_[i].texts[IpAddressText] == address && devices_[i].texts[AdapterIpText] == adapter) return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> DeviceListFrame::ConnectedDevice() {
+    if (!currentController) return std::nullopt;
+    const std::string address = platform::FormatIpv4(currentController->ipAddress);
+    if (currentController->deviceSocket)
+        if (auto device = FindDevice(address, currentController->deviceSocket->adapterAddress)) return device;
+    for (std::size_t i = 0; i < devices_.size(); ++i)
+        if (devices_[i].texts[IpAddressText] == address) return i;
+    return std::nullopt;
 }
 
 int DeviceListFrame::GetSelectedRow() {
@@ -150,41 +333,63 @@ void DeviceListFrame::OnCancelClick(wxCommandEvent&) { EndModal(wxCANCEL); }
 
 void DeviceListFrame::OnScanClick(wxCommandEvent&) {
     activeDeviceList = this;
+    // The row chosen before the scan stays chosen when its device answers again.
+    std::optional<std::pair<std::string, std::string>> chosen;
+    if (const auto device = SelectedDevice())
+        chosen.emplace(devices_[*device].texts[IpAddressText], devices_[*device].texts[AdapterIpText]);
     ListCtrl1->DeleteAllItems();
+    devices_.clear();
+    shown_.clear();
     {
         wxBusyCursor busy;
         DiscoverDevices(AddDeviceToList, &scanNotes);
     }
-    // The first row is chosen and has the keyboard: Enter connects to it.
-    if (ListCtrl1->GetItemCount() > 0) SelectRow(0);
-    Button2->Enable(GetSelectedRow() >= 0);
+    // Otherwise the connected controller is chosen, so that Enter keeps it;
+    // with none connected, the first row: Enter connects to it.
+    std::optional<std::size_t> choice = chosen ? FindDevice(chosen->first, chosen->second) : std::nullopt;
+    if (!choice) choice = ConnectedDevice();
+    if (!choice && !currentController && !shown_.empty()) choice = shown_.front();
+    SelectDevice(choice);
+    ShowCount();
+    if (IsShown()) TextCtrl1->SetFocus();
+}
+
+void DeviceListFrame::OnFilterText(wxCommandEvent&) {
+    ShowRows();
+    // A row that the filter names exactly is chosen, else the one chosen
+    // before when it still shows, else the first: Enter connects to it.
+    const wxString filter = FilterText(TextCtrl1->GetValue());
+    std::optional<std::size_t> choice = SelectedDevice();
+    for (const std::size_t device : shown_)
+        if (!filter.empty() && DeviceRowNamedBy(devices_[device], filter)) {
+            choice = device;
+            break;
+        }
+    if (!choice && !shown_.empty()) choice = shown_.front();
+    SelectDevice(choice);
 }
 
 void DeviceListFrame::SelectRow(long row) {
     ListCtrl1->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ListCtrl1->EnsureVisible(row);
-    ListCtrl1->SetFocus();
+}
+
+void DeviceListFrame::MoveSelection(int rows) {
+    if (shown_.empty()) return;
+    const long last = static_cast<long>(shown_.size()) - 1;
+    const int selected = GetSelectedRow();
+    SelectRow(selected < 0 ? 0 : std::clamp<long>(selected + rows, 0, last));
 }
 
 void DeviceListFrame::OnColumnClick(wxListEvent& event) {
     const int column = event.GetColumn();
-    if (column < 0) return;
+    if (column < 0 || column >= DeviceInfoTextCount) return;
     // A second click on the same column turns the order round.
     sortDescending_ = column == sortColumn_ && !sortDescending_;
-    sortColumn_ = column;
-    const int columnCount = ListCtrl1->GetColumnCount();
-    std::vector<std::vector<wxString>> rows(ListCtrl1->GetItemCount());
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        for (int i = 0; i < columnCount; ++i) rows[row].push_back(GetCellText(static_cast<int>(row), i));
-    const long selected = GetSelectedRow();
-    const std::vector<wxString> selectedRow = selected >= 0 ? rows[selected] : std::vector<wxString>();
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-        return sortDescending_ ? NaturalLess(b[column], a[column]) : NaturalLess(a[column], b[column]);
-    });
-    if (selected >= 0) ListCtrl1->SetItemState(selected, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (int i = 0; i < columnCount; ++i) ListCtrl1->SetItem(static_cast<long>(row), i, rows[row][i]);
-        if (rows[row] == selectedRow) SelectRow(static_cast<long>(row));
-    }
+    sortColumn_ = static_cast<DeviceInfoText>(column);
+    ShowRows();
+    ShowSortOrder();
 }
+
+void DeviceListFrame::ShowSortOrder() { ListCtrl1->ShowSortIndicator(sortColumn_, !sortDescending_); }

@@ -5,7 +5,12 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,7 @@ class DeviceListFrame : public wxDialog {
 public:
     // Builds the window and runs the first scan; the caller shows it modally.
     explicit DeviceListFrame(wxWindow* parent);
+    // Remembers the window's size and column widths when the user changed them.
     ~DeviceListFrame() override;
 
     // The first selected row; -1 when none is.
@@ -30,11 +36,19 @@ public:
     void OnScanClick(wxCommandEvent& event);
     // A click on a column's heading sorts the rows by it.
     void OnColumnClick(wxListEvent& event);
+    // The filter changed: the list shows the rows that match it.
+    void OnFilterText(wxCommandEvent& event);
+
+    // Takes the device into the list, at its place in the list's order; shown
+    // when the filter matches it.
+    void AddDevice(const DeviceInfo& device);
 
     static const long ID_LISTCTRL1;
     static const long ID_BUTTON2;
     static const long ID_BUTTON1;
     static const long ID_BUTTON3;
+    static const long ID_TEXTCTRL1;
+    static const long ID_STATICTEXT1;
 
     wxListCtrl* ListCtrl1;
     // What the last scan left out: adapters beyond its table, controllers beyond its list.
@@ -42,18 +56,55 @@ public:
     wxButton* Button2;  // "OK"
     wxButton* Button1;  // "Cancel"
     wxButton* Button3;  // "Scan Network"
+    wxTextCtrl* TextCtrl1;      // the filter
+    wxStaticText* StaticText1;  // how many controllers answered
 
 private:
-    void LayOut();
-    // Selects the row and gives it the keyboard.
-    void SelectRow(long row);
+    // The size and column widths, in pixels at the standard resolution.
+    struct Arrangement {
+        wxSize client;
+        std::array<int, DeviceInfoTextCount> columns{};
+        bool operator==(const Arrangement& other) const {
+            return client == other.client && columns == other.columns;
+        }
+    };
 
-    int sortColumn_ = -1;
+    void LayOut();
+    // Opens tall enough for this many rows.
+    void FitRows(int rows);
+    Arrangement CurrentArrangement();
+    void RestoreArrangement();
+    void RememberArrangement();
+
+    void InsertRow(long row, const DeviceInfo& device);
+    // Fills the list anew from the devices: those the filter matches, in order.
+    void ShowRows();
+    void ShowCount();
+    // The heading of the column the rows are sorted by shows which way.
+    void ShowSortOrder();
+    // The device of the selected row, as an index into devices_.
+    std::optional<std::size_t> SelectedDevice();
+    // Selects the row that shows the device (none: no row is selected).
+    void SelectDevice(std::optional<std::size_t> device);
+    // The device as listed now: the same address through the same adapter.
+    std::optional<std::size_t> FindDevice(const std::string& address, const std::string& adapter);
+    // The connected controller's row; none when no controller is connected
+    // or it did not answer.
+    std::optional<std::size_t> ConnectedDevice();
+    // Selects the row and shows it.
+    void SelectRow(long row);
+    // Moves the selection by so many rows (Up, Down, Page Up and Page Down in the filter).
+    void MoveSelection(int rows);
+
+    std::vector<DeviceInfo> devices_;  // every answer of the last scan, as they came
+    std::vector<std::size_t> shown_;   // the rows of the list, in order: indices into devices_
+    DeviceInfoText sortColumn_ = IpAddressText;
     bool sortDescending_ = false;
+    Arrangement opened_;  // as the window opened: remembered again only when changed
 };
 
 // The window whose list receives the devices of the running scan.
 extern DeviceListFrame* activeDeviceList;
 
-// Appends the device as a row of activeDeviceList's list; the scan's sink.
+// Takes the device into activeDeviceList's list; the scan's sink.
 void AddDeviceToList(DeviceInfo& device);

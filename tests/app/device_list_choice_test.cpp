@@ -172,11 +172,8 @@ TEST_F(DeviceListChoiceTest, OkAfterAScanEmptiedTheListDoesNothing) {
 
 TEST_F(DeviceListChoiceTest, WithOneControllerAnsweringEnterChoosesIt) {
     const int result = ShowDeviceList({
-        [](DeviceListFrame& window) {
-            // The list takes the keyboard once the window is up.
-            wxWindow* focus = wxWindow::FindFocus();
-            return focus && (focus == window.ListCtrl1 || focus->GetParent() == window.ListCtrl1);
-        },
+        // The filter takes the keyboard once the window is up.
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
         [](DeviceListFrame& window) {
             EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
             wxKeyEvent enter(wxEVT_CHAR_HOOK);
@@ -198,6 +195,59 @@ TEST_F(DeviceListChoiceTest, TheCloseBoxEndsTheWindowWithoutAChoice) {
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_FALSE(currentController);
+}
+
+TEST_F(DeviceListChoiceTest, EscapeIsCancelAndKeepsTheConnectedController) {
+    ConnectTo("127.0.0.2");
+    Zarvo* const connected = currentController.get();
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame&) {
+            PressKeys("Network Devices", "Escape");
+            return true;
+        },
+    });
+    EXPECT_EQ(result, wxCANCEL);
+    EXPECT_EQ(currentController.get(), connected);
+}
+
+// Opened again, the window has the connected controller chosen, so that
+// Enter keeps it; when it no longer answers, nothing is chosen.
+TEST_F(DeviceListChoiceTest, OpenedAgainItHasTheConnectedControllerChosen) {
+    std::unique_ptr<SimServer> second = StartSimulator("127.0.0.3", 0x77);
+    const auto chooseSecond = [](DeviceListFrame& window) {
+        for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row)
+            if (window.GetCellText(row, 0) == "127.0.0.3") Select(window, row);
+        return Click(window.Button2);
+    };
+    ASSERT_EQ(ShowDeviceList({chooseSecond}), wxOK);
+    ASSERT_EQ(currentController->serialNumber, "77");
+
+    const int again = ShowDeviceList({
+        [](DeviceListFrame& window) {
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 2);
+            EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "127.0.0.3");
+            wxKeyEvent enter(wxEVT_CHAR_HOOK);
+            enter.m_keyCode = WXK_RETURN;
+            enter.SetEventObject(window.TextCtrl1);
+            window.GetEventHandler()->ProcessEvent(enter);
+            return true;
+        },
+    });
+    EXPECT_EQ(again, wxOK);
+    EXPECT_EQ(currentController->serialNumber, "77");
+
+    second.reset();
+    const int gone = ShowDeviceList({
+        [](DeviceListFrame& window) {
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            EXPECT_EQ(window.GetSelectedRow(), -1);
+            EXPECT_FALSE(window.Button2->IsEnabled());
+            return Click(window.Button1);
+        },
+    });
+    EXPECT_EQ(gone, wxCANCEL);
+    EXPECT_EQ(currentController->serialNumber, "77");
 }
 
 }  // namespace

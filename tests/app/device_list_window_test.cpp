@@ -39,17 +39,23 @@ TEST_F(DeviceListWindowTest, IsTheNetworkDevicesDialogWithItsControlsInTabOrder)
     EXPECT_EQ(window.GetWindowStyleFlag() & (wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
                                              wxMINIMIZE_BOX | wxMAXIMIZE_BOX),
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-    // Wide enough for every column; never smaller than the layout it was drawn for.
+    // Wide enough for every column, tall enough for fifteen rows; never
+    // smaller than the layout it was drawn for, with the filter above.
     const wxSize client = window.GetClientSize();
-    EXPECT_EQ(client.y, 181);
     EXPECT_GE(window.ListCtrl1->GetClientSize().x, 90 + 73 + 100 + 70 + 90);
-    EXPECT_EQ(window.GetMinClientSize(), wxSize(364, 181));
+    EXPECT_GE(window.ListCtrl1->GetCountPerPage(), 15);
+    const int filterHeight = window.TextCtrl1->GetSize().y;
+    EXPECT_EQ(window.GetMinClientSize(), wxSize(364, 181 + filterHeight + 8));
 
+    const int listTop = 8 + filterHeight + 8;
+    const int buttonsTop = client.y - 6 - 23;
     const ControlRow controls[] = {
-        {"ID_LISTCTRL1", wxCLASSINFO(wxListCtrl), {8, 8}, nullptr},
-        {"ID_BUTTON2", wxCLASSINFO(wxButton), {client.x - 163, 152}, "OK"},
-        {"ID_BUTTON1", wxCLASSINFO(wxButton), {client.x - 83, 152}, "Cancel"},
-        {"ID_BUTTON3", wxCLASSINFO(wxButton), {8, 152}, "Scan Network"},
+        {"ID_LISTCTRL1", wxCLASSINFO(wxListCtrl), {8, listTop}, nullptr},
+        {"ID_BUTTON2", wxCLASSINFO(wxButton), {client.x - 163, buttonsTop}, "OK"},
+        {"ID_BUTTON1", wxCLASSINFO(wxButton), {client.x - 83, buttonsTop}, "Cancel"},
+        {"ID_BUTTON3", wxCLASSINFO(wxButton), {8, buttonsTop}, "Scan Network"},
+        {"ID_TEXTCTRL1", wxCLASSINFO(wxTextCtrl), {8, 8}, nullptr},
+        {"ID_STATICTEXT1", wxCLASSINFO(wxStaticText), {-1, -1}, "1 controller"},
     };
     const wxWindowList& children = window.GetChildren();
     ASSERT_EQ(children.size(), std::size(controls));
@@ -59,15 +65,20 @@ TEST_F(DeviceListWindowTest, IsTheNetworkDevicesDialogWithItsControlsInTabOrder)
         wxWindow* found = *child++;
         EXPECT_EQ(found->GetName(), control.name);
         EXPECT_TRUE(found->IsKindOf(control.kind));
-        EXPECT_EQ(found->GetPosition(), control.position);
+        if (control.position != wxPoint(-1, -1)) {
+            EXPECT_EQ(found->GetPosition(), control.position);
+        }
         if (control.label) {
             EXPECT_EQ(found->GetLabel(), control.label);
         }
     }
-    EXPECT_EQ(window.ListCtrl1->GetSize(), wxSize(client.x - 16, 136));
+    EXPECT_EQ(window.ListCtrl1->GetSize(), wxSize(client.x - 16, buttonsTop - 8 - listTop));
     EXPECT_TRUE(window.ListCtrl1->HasFlag(wxLC_REPORT));
     EXPECT_TRUE(window.ListCtrl1->HasFlag(wxLC_SINGLE_SEL));
-    // No button carries the standard identifiers, so Escape does not close the window.
+    // The count stands right of the filter, on its line.
+    EXPECT_GT(window.StaticText1->GetPosition().x, window.TextCtrl1->GetRect().GetRight());
+    EXPECT_LE(window.StaticText1->GetRect().GetRight(), client.x - 8);
+    // No button carries the standard identifiers: Escape is handled as Cancel by the window itself.
     for (wxButton* button : {window.Button1, window.Button2, window.Button3}) {
         EXPECT_NE(button->GetId(), wxID_OK);
         EXPECT_NE(button->GetId(), wxID_CANCEL);
@@ -109,19 +120,19 @@ TEST_F(DeviceListWindowTest, ComesWithTheFirstScansRowsTheFirstChosenAndCancelAs
 
 TEST_F(DeviceListWindowTest, AddDeviceToListFillsAsManyColumnsAsTheListHas) {
     DeviceListFrame window(frame);
-    DeviceInfo device{{"10.0.0.5", "0007", "ABC", "0007", "10.0.0.1"}};
+    DeviceInfo device{{"192.168.0.5", "0007", "ABC", "0007", "192.168.0.1"}};
     window.ListCtrl1->DeleteColumn(4);
     window.ListCtrl1->DeleteColumn(3);
     AddDeviceToList(device);
     ASSERT_EQ(window.ListCtrl1->GetItemCount(), 2);
-    EXPECT_EQ(window.GetCellText(1, 0), "10.0.0.5");
+    EXPECT_EQ(window.GetCellText(1, 0), "192.168.0.5");
     EXPECT_EQ(window.GetCellText(1, 2), "ABC");
     window.ListCtrl1->InsertColumn(3, "Extra");
     window.ListCtrl1->InsertColumn(4, "Extra");
     window.ListCtrl1->InsertColumn(5, "Extra");
     AddDeviceToList(device);
     ASSERT_EQ(window.ListCtrl1->GetItemCount(), 3);
-    EXPECT_EQ(window.GetCellText(2, 4), "10.0.0.1");
+    EXPECT_EQ(window.GetCellText(2, 4), "192.168.0.1");
     EXPECT_EQ(window.GetCellText(2, 5), "");
 }
 
@@ -132,36 +143,61 @@ namespace {
 TEST_F(DeviceListWindowTest, GrowsWithItsWindow) {
     DeviceListFrame window(frame);
     const wxSize list = window.ListCtrl1->GetSize();
+    const int buttonsTop = window.Button1->GetPosition().y;
     window.SetClientSize(window.GetClientSize() + wxSize(200, 150));
     window.Layout();
     EXPECT_EQ(window.ListCtrl1->GetSize(), list + wxSize(200, 150));
-    EXPECT_EQ(window.Button1->GetPosition().y, 152 + 150) << "the buttons stay below the list";
+    EXPECT_EQ(window.Button1->GetPosition().y, buttonsTop + 150) << "the buttons stay below the list";
+    EXPECT_EQ(window.TextCtrl1->GetPosition(), wxPoint(8, 8)) << "the filter stays above it";
 }
 
-TEST_F(DeviceListWindowTest, AClickOnAHeadingSortsTheRowsByThatColumnAndTheChoiceStays) {
+void ClickHeading(DeviceListFrame& window, int column) {
+    wxListEvent click(wxEVT_LIST_COL_CLICK, window.ListCtrl1->GetId());
+    click.SetEventObject(window.ListCtrl1);
+    click.m_col = column;
+    window.ListCtrl1->GetEventHandler()->ProcessEvent(click);
+}
+
+std::vector<wxString> ColumnTexts(DeviceListFrame& window, int column) {
+    std::vector<wxString> texts;
+    for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row) texts.push_back(window.GetCellText(row, column));
+    return texts;
+}
+
+void SelectAddress(DeviceListFrame& window, const wxString& address) {
+    const std::vector<wxString> addresses = ColumnTexts(window, 0);
+    const auto row = std::find(addresses.begin(), addresses.end(), address);
+    ASSERT_NE(row, addresses.end()) << address;
+    window.ListCtrl1->SetItemState(row - addresses.begin(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+// The rows come in by address whatever order the replies had; a click on a
+// heading sorts by its column (addresses by their octets, serial numbers as
+// hexadecimal numbers), a second click the other way round.
+TEST_F(DeviceListWindowTest, RowsComeByAddressAndAClickOnAHeadingSortsByThatColumnTheChoiceStaying) {
     DeviceListFrame window(frame);
-    for (const char* address : {"10.0.0.10", "10.0.0.9", "192.168.1.2"}) {
-        DeviceInfo device{{address, "0007", std::string("S") + address, "0007", "10.0.0.1"}};
+    const struct {
+        const char* address;
+        const char* serial;
+    } replies[] = {{"10.0.0.10", "200A0"}, {"10.0.0.9", "20099"}, {"192.168.1.2", "2A"}, {"9.200.0.1", "1E242"}};
+    for (const auto& reply : replies) {
+        DeviceInfo device{{reply.address, "0007", reply.serial, "0007", "10.0.0.1"}};
         AddDeviceToList(device);
     }
-    window.ListCtrl1->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // 10.0.0.9
-    const auto clickHeading = [&](int column) {
-        wxListEvent click(wxEVT_LIST_COL_CLICK, window.ListCtrl1->GetId());
-        click.SetEventObject(window.ListCtrl1);
-        click.m_col = column;
-        window.ListCtrl1->GetEventHandler()->ProcessEvent(click);
-    };
-    const auto addresses = [&] {
-        std::vector<wxString> column;
-        for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row) column.push_back(window.GetCellText(row, 0));
-        return column;
-    };
-    clickHeading(0);
-    EXPECT_EQ(addresses(), (std::vector<wxString>{"10.0.0.9", "10.0.0.10", "127.0.0.2", "192.168.1.2"}));
-    EXPECT_EQ(window.GetCellText(0, 2), "S10.0.0.9") << "a row's texts move together";
+    EXPECT_EQ(ColumnTexts(window, 0),
+              (std::vector<wxString>{"9.200.0.1", "10.0.0.9", "10.0.0.10", "127.0.0.2", "192.168.1.2"}));
+    EXPECT_EQ(window.GetCellText(1, 2), "20099") << "a row's texts move together";
+    SelectAddress(window, "10.0.0.9");
+
+    ClickHeading(window, 0);
+    EXPECT_EQ(ColumnTexts(window, 0),
+              (std::vector<wxString>{"192.168.1.2", "127.0.0.2", "10.0.0.10", "10.0.0.9", "9.200.0.1"}));
     EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "10.0.0.9");
-    clickHeading(0);
-    EXPECT_EQ(addresses(), (std::vector<wxString>{"192.168.1.2", "127.0.0.2", "10.0.0.10", "10.0.0.9"}));
+    ClickHeading(window, 2);
+    EXPECT_EQ(ColumnTexts(window, 2), (std::vector<wxString>{"2A", "1E240", "1E242", "20099", "200A0"}));
+    EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "10.0.0.9");
+    ClickHeading(window, 2);
+    EXPECT_EQ(ColumnTexts(window, 2), (std::vector<wxString>{"200A0", "20099", "1E242", "1E240", "2A"}));
     EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "10.0.0.9");
 }
 

@@ -1,0 +1,215 @@
+// The device list with a site's worth of controllers: 250 simulators on
+// loopback addresses answer its scan; the count, the order by address, the
+// filter as the user types, and the sort by serial number as a number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/device_list_frame.h"
+#include "controller/zarvo.h"
+#include "platform/ipv4_text.h"
+#include "support/discover_answerer.h"
+#include "support/gui_device_list_driver.h"
+#include "support/gui_main_frame_fixture.h"
+#include "support/gui_testing.h"
+#include "support/started_simulator.h"
+
+namespace {
+
+constexpr int ControllerCount = 250;
+
+struct Controller {
+    int octets[4];
+    std::uint32_t serial;
+    std::string Address() const {
+        return std::to_string(octets[0]) + "." + std::to_string(octets[1]) + "." + std::to_string(octets[2]) + "." +
+               std::to_string(octets[3]);
+    }
+    std::string Serial() const {
+        char text[12];
+        std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(serial));
+        return text;
+    }
+};
+
+// Addresses whose text order is not their octets' order (127.0.11.10 before
+// 127.0.11.2 as text), serial numbers whose decimal digits mislead (20099
+// before 200A0, 2A before 1E242 as numbers).
+std::vector<Controller> Site() {
+    std::vector<Controller> site;
+    for (int i = 0; i < ControllerCount; ++i) {
+        const std::uint32_t serial = i == 0 ? 0x2A : i == 1 ? 0x1E242 : 0x20000u + static_cast<unsigned>(i) * 0x1Bu;
+        site.push_back({{127, 0, (i % 10) * 11, i / 10 + 2}, serial});
+    }
+    return site;
+}
+
+std::vector<wxString> ColumnTexts(DeviceListFrame& window, int column) {
+    std::vector<wxString> texts;
+    for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row) texts.push_back(window.GetCellText(row, column));
+    return texts;
+}
+
+void ClickHeading(DeviceListFrame& window, int column) {
+    wxListEvent click(wxEVT_LIST_COL_CLICK, window.ListCtrl1->GetId());
+    click.SetEventObject(window.ListCtrl1);
+    click.m_col = column;
+    window.ListCtrl1->GetEventHandler()->ProcessEvent(click);
+}
+
+class DeviceListFleetTest : public MainFrameFixture {
+protected:
+    void SetUp() override {
+        MainFrameFixture::SetUp();
+        for (const Controller& controller : site) simulators.push_back(StartSimulator(controller.Address(), controller.serial));
+    }
+
+    int ShowDeviceList(std::vector<DeviceListStep> steps) {
+        WhenDeviceListOpens(std::move(steps));
+        DeviceListFrame window(frame);
+        return window.ShowModal();
+    }
+
+    const std::vector<Controller> site = Site();
+    std::vector<std::unique_ptr<SimServer>> simulators;
+};
+
+std::vector<wxString> AddressesByOctets(std::vector<Controller> site) {
+    std::sort(site.begin(), site.end(), [](const Controller& a, const Controller& b) {
+        return std::lexicographical_compare(a.octets, a.octets + 4, b.octets, b.octets + 4);
+    });
+    std::vector<wxString> addresses;
+    for (const Controller& controller : site) addresses.push_back(controller.Address());
+    return addresses;
+}
+
+std::vector<wxString> SerialsByValue(std::vector<Controller> site) {
+    std::sort(site.begin(), site.end(), [](const Controller& a, const Controller& b) { return a.serial < b.serial; });
+    std::vector<wxString> serials;
+    for (const Controller& controller : site) serials.push_back(controller.Serial());
+    return serials;
+}
+
+TEST_F(DeviceListFleetTest, SaysHowManyAnsweredAndShowsFifteenOfThemByAddress) {
+    const int result = ShowDeviceList({
+        [&](DeviceListFrame& window) {
+            EXPECT_EQ(window.StaticText1->GetLabel(), "250 controllers");
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), ControllerCount);
+            EXPECT_GE(window.ListCtrl1->GetCountPerPage(), 15);
+            EXPECT_EQ(ColumnTexts(window, 0), AddressesByOctets(site));
+            EXPECT_EQ(window.GetSelectedRow(), 0) << "nothing connected yet: the first row is chosen";
+            return true;
+        },
+        [](DeviceListFrame& window) {
+            window.EndModal(wxCANCEL);
+            return true;
+        },
+    });
+    EXPECT_EQ(result, wxCANCEL);
+}
+
+TEST_F(DeviceListFleetTest, ClickedHeadingsSortSerialNumbersAsNumbersAndAddressesByOctets) {
+    DeviceListFrame window(frame);
+    ASSERT_EQ(window.ListCtrl1->GetItemCount(), ControllerCount);
+    ClickHeading(window, 2);
+    EXPECT_EQ(ColumnTexts(window, 2), SerialsByValue(site));
+    ClickHeading(window, 4);  // every row has the one adapter: then by address
+    EXPECT_EQ(ColumnTexts(window, 0), AddressesByOctets(site));
+    ClickHeading(window, 0);
+    EXPECT_EQ(ColumnTexts(window, 0), AddressesByOctets(site));
+    ClickHeading(window, 0);
+    std::vector<wxString> descending = AddressesByOctets(site);
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(ColumnTexts(window, 0), descending);
+}
+
+// Typed keys, through the X server: the filter has the keyboard when the
+// window opens; Enter connects the row that is left.
+TEST_F(DeviceListFleetTest, ASerialNumberTypedInTheFilterLeavesItsRowAndEnterConnectsIt) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame&) {
+            PressKeys("Network Devices", "1 e 2 4 2");
+            return true;
+        },
+        [](DeviceListFrame& window) {
+            if (window.TextCtrl1->GetValue() != "1e242") return false;
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            EXPECT_EQ(window.GetCellText(0, 2), "1E242");
+            EXPECT_EQ(window.GetSelectedRow(), 0);
+            EXPECT_EQ(window.StaticText1->GetLabel(), "1 of 250 controllers");
+            PressKeys("Network Devices", "Return");
+            return true;
+        },
+    });
+    EXPECT_EQ(result, wxOK);
+    ASSERT_TRUE(currentController);
+    EXPECT_EQ(currentController->serialNumber, "1E242");
+    EXPECT_EQ(platform::FormatIpv4(currentController->ipAddress), site[1].Address());
+}
+
+// Typing in the list goes on in the filter, dots and all: 127.0.11.2 is
+// chosen among the 127.0.11.2x that hold it too; the arrow keys in the
+// filter move through the rows.
+TEST_F(DeviceListFleetTest, AnAddressTypedInTheListIsFoundWholeAndEnterConnectsIt) {
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame& window) {
+            window.ListCtrl1->SetFocus();
+            return true;
+        },
+        [](DeviceListFrame&) {
+            PressKeys("Network Devices", "1 2 7 period 0 period 1 1 period 2");
+            return true;
+        },
+        [](DeviceListFrame& window) {
+            if (window.TextCtrl1->GetValue() != "127.0.11.2") return false;
+            EXPECT_EQ(wxWindow::FindFocus(), window.TextCtrl1);
+            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 8);  // 127.0.11.2 and .20 to .26
+            EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "127.0.11.2");
+            PressKeys("Network Devices", "Down");
+            return true;
+        },
+        [](DeviceListFrame& window) {
+            if (window.GetSelectedRow() != 1) return false;
+            PressKeys("Network Devices", "Up Return");
+            return true;
+        },
+    });
+    EXPECT_EQ(result, wxOK);
+    ASSERT_TRUE(currentController);
+    EXPECT_EQ(platform::FormatIpv4(currentController->ipAddress), "127.0.11.2");
+}
+
+class DeviceListReplyOrderTest : public MainFrameFixture {};
+
+// Replies come in whatever order the network gives them; the rows do not.
+TEST_F(DeviceListReplyOrderTest, TwoScansWithRepliesInOtherOrdersShowTheRowsInOneOrder) {
+    const struct {
+        const char* address;
+        std::uint32_t serial;
+    } controllers[] = {{"127.0.0.10", 0x10}, {"127.0.0.9", 0x9}, {"127.1.0.2", 0x102}, {"127.0.0.200", 0x200}};
+    std::vector<Bytes> replies;
+    for (const auto& controller : controllers)
+        replies.push_back(DiscoverReply(controller.address, 0x01020000, controller.serial));
+    const std::vector<wxString> byAddress{"127.0.0.9", "127.0.0.10", "127.0.0.200", "127.1.0.2"};
+
+    auto answerer = std::make_unique<DiscoverAnswerer>(replies);
+    DeviceListFrame window(frame);
+    answerer.reset();
+    EXPECT_EQ(ColumnTexts(window, 0), byAddress);
+
+    std::reverse(replies.begin(), replies.end());
+    answerer = std::make_unique<DiscoverAnswerer>(replies);
+    wxCommandEvent scan(wxEVT_BUTTON, window.Button3->GetId());
+    window.Button3->Command(scan);
+    answerer.reset();
+    EXPECT_EQ(ColumnTexts(window, 0), byAddress);
+    EXPECT_EQ(ColumnTexts(window, 2), (std::vector<wxString>{"9", "10", "200", "102"})) << "each row whole";
+}
+
+}  // namespace
