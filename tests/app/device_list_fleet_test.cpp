@@ -193,7 +193,7 @@ TEST_F(DeviceListReplyOrderTest, TwoScansWithRepliesInOtherOrdersShowTheRowsInOn
         const char* address;
         std::uint32_t serial;
     } controllers[] = {{"127.0.0.10", 0x10}, {"127.0.0.9", 0x9}, {"127.1.0.2", 0x102}, {"127.0.0.200", 0x200}};
-    std::vector<Bytes> replies;
+    std::vector<DiscoverAnswer> replies;
     for (const auto& controller : controllers)
         replies.push_back(DiscoverReply(controller.address, 0x01020000, controller.serial));
     const std::vector<wxString> byAddress{"127.0.0.9", "127.0.0.10", "127.0.0.200", "127.1.0.2"};
