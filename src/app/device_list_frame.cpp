@@ -274,6 +274,10 @@ void DeviceListFrame::ShowCount() {
     else if (shown == found) count = wxString::Format(wxPLURAL("%lu controller", "%lu controllers", found), found);
     else count = wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), shown, found);
     StaticText1->SetLabel(count);
+    // As wide as the longest count of this scan, so that the filter keeps its width while the user types.
+    const wxString longest =
+        wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), found, found);
+    StaticText1->SetMinSize(wxSize(std::max(StaticText1->GetTextExtent(longest).x, StaticText1->GetBestSize().x), -1));
     Layout();
 }
 

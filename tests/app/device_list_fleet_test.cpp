@@ -1,6 +1,7 @@
-// The device list with a site's worth of controllers: 250 simulators on
-// loopback addresses answer its scan; the count, the order by address, the
-// filter as the user types, and the sort by serial number as a number.
+// The device list with a site's worth of controllers: 250 controllers on
+// loopback addresses answer its scan, each from its own address; the count,
+// the order by address, the filter as the user types, and the sort by serial
+// number as a number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "support/gui_device_list_driver.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
-#include "support/started_simulator.h"
 
 namespace {
 
@@ -65,7 +65,10 @@ class DeviceListFleetTest : public MainFrameFixture {
 protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
-        for (const Controller& controller : site) simulators.push_back(StartSimulator(controller.Address(), controller.serial));
+        std::vector<DiscoverAnswer> replies;
+        for (const Controller& controller : site)
+            replies.push_back(DiscoverReply(controller.Address(), 0x0102ABCD, controller.serial));
+        answerer = std::make_unique<DiscoverAnswerer>(replies, "127.255.255.255", EveryRequest);
     }
 
     int ShowDeviceList(std::vector<DeviceListStep> steps) {
@@ -75,7 +78,7 @@ protected:
     }
 
     const std::vector<Controller> site = Site();
-    std::vector<std::unique_ptr<SimServer>> simulators;
+    std::unique_ptr<DiscoverAnswerer> answerer;  // answers the one scan of each test
 };
 
 std::vector<wxString> AddressesByOctets(std::vector<Controller> site) {

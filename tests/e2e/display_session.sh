@@ -78,7 +78,7 @@ start_connected_program() {
     xdotool windowfocus --sync "$devices"
     xdotool key Return
   else
-    double_click "$devices" 60 45
+    double_click "$devices" 60 80
   fi
   wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
 

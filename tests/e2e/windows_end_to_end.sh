@@ -69,7 +69,7 @@ wait_for 10 sent_more_than "91 90" 0 || fail "the scan did not reach the control
 
 step "choosing the controller in the device list"
 sleep 2
-double_click "$devices" 44 34
+double_click "$devices" 44 68
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
 main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
 [ -n "$main" ] || fail "no main window"
