@@ -10,7 +10,6 @@
 #include "cli/memory_windows.h"
 #include "cli/status_json.h"
 #include "cli/test_simulator.h"
-#include "macro_build/kept_mem_specs.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
 

@@ -66,7 +66,7 @@ std::string ProgramBesideExecutable(const std::string& name) {
 #endif
     const std::string executable = ExecutablePath();
     const std::size_t folderEnd = executable.find_last_of(separators);
-    if (folderEnd == std::string::npos) return program;
+    if (folderEnd == std::string::npos) return {};
     return executable.substr(0, folderEnd + 1) + program;
 }
 

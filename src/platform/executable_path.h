@@ -11,8 +11,8 @@ namespace platform {
 std::string ExecutablePath();
 
 // The program of that name (without ".exe") in the running program's folder,
-// where the package installs its companions; the bare name (found in the
-// path) when the system does not tell the folder.
+// where the package installs its companions; empty when the system does not
+// tell the folder (a bare name would be taken from the current folder).
 std::string ProgramBesideExecutable(const std::string& name);
 
 // The program's arguments after its name, as narrow text: on Windows taken
