@@ -3,7 +3,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include "app/long_command.h"
 #include "app/main_frame.h"
 #include "controller/zarvo.h"
 #include "transfer/macro_image.h"
@@ -32,10 +31,7 @@ void MainFrame::WatchDownloadedFile() {
     const wxString prompt = _("Downloaded File is changed.  Do you like to download the new version?") + "\n\n" +
                             platform::WidePath(downloadedFilePath);
     const int answer = wxMessageBox(prompt, "", wxYES_NO | wxICON_EXCLAMATION, this);
-    if (answer == wxYES) {
-        const LongCommand downloading(*this);
-        currentController->DownloadMacro(std::string(downloadedFilePath));
-    }
+    if (answer == wxYES) DownloadFile(std::string(downloadedFilePath));
     wxMilliSleep(500);
     downloadedFileTime = seen;
     statusTimer.Start(50, wxTIMER_CONTINUOUS);

@@ -84,8 +84,10 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     : window_(std::make_unique<MainFrameWindow>(*this)) {
     Create(parent, id, wxEmptyString, pos, size, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX,
            "wxID_ANY");
-    // Before the size is set: the frame grows by the menu bar, its client area keeps its size.
+    // Before the size is set: the frame grows by the menu bar and the status
+    // bar, its client area keeps its size.
     AddMenuBar();
+    CreateStatusBar(1, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP);
     SetClientSize(wxSize(736, 547));
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
 
@@ -160,6 +162,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 
     // The program refused a named folder that cannot be used before the window came.
     userDataDir = ChooseUserDataDir().folder;
+    ApplySettings();
     SetTitle(_("Ardel Macro Loader ") + "(v2.51)");
     SetIcons(AppIcons());
     StaticText4->SetLabel(wxEmptyString);

@@ -51,9 +51,15 @@ public:
     void OnVerifyClick(wxCommandEvent& event);
     void OnUploadClick(wxCommandEvent& event);
     void OnDownloadClick(wxCommandEvent& event);
-    // The last downloaded file once more (a C source is built again first);
-    // the file dialog when nothing was downloaded yet.
+    // The file last chosen once more (a C source is built again first, even
+    // when its last build failed); the file dialog when none was chosen yet.
     void OnDownloadAgain(wxCommandEvent& event);
+    // Builds the C source last chosen, or one the file dialog asks for, and
+    // downloads nothing.
+    void OnBuildOnly(wxCommandEvent& event);
+    // Whether a download that verified starts the macro, as Run would.
+    void OnRunAfterDownload(wxCommandEvent& event);
+    bool RunsAfterDownload() const { return runAfterDownload_; }
     void OnAbout(wxCommandEvent& event);
     void OnClearClick(wxCommandEvent& event);
     // The status monitor's tick.
@@ -153,7 +159,14 @@ private:
     // The download's file dialog; GTK's file chooser keeps watching the
     // system's mounts while it exists, so an idle window has none.
     wxFileDialog& DownloadDialog();
+    // Downloads the file (a C source built first), says how it went in the
+    // status bar and starts the macro when asked to.
     void DownloadFile(const std::string& path);
+    // A C source whose build failed is watched all the same: saving it again
+    // offers the download that builds it.
+    void WatchFailedBuild(const std::string& path);
+    // What the window remembers between runs.
+    void ApplySettings();
     void AddMenuBar();
     void OnShortcutKey(wxKeyEvent& event);
     std::vector<wxMenuItem*> MenuItems() const;
@@ -193,6 +206,8 @@ private:
     // The time stamp and word count of the macro the description shows.
     std::optional<std::pair<std::uint32_t, std::uint16_t>> shownMacro_;
     OutputLog outputLog_;  // the Output page's messages, also before the page was first shown
+    std::string lastChosenFile_;  // the file the last Download or Build only chose
+    bool runAfterDownload_ = false;
 
     friend class LongCommand;
     friend class MainFrameWindow;

@@ -16,7 +16,12 @@ namespace {
 
 const char* const NoControllerMessage = "IP Address not available.\nPlease Click on 'Connect' to find IP address";
 const char* const UploadFilter = "Macro (*.bas)|*.bas|All Files (*.*)|*.*||";
+const char* const CSourceFilter = "C Macro (*.c)|*.c|All Files (*.*)|*.*||";
 constexpr int OutputPage = 1;
+
+bool IsCSource(const std::string& path) {
+    return !path.empty() && wxFileName(platform::WidePath(path)).GetExt().Upper() == "C";
+}
 
 }  // namespace
 
@@ -72,16 +77,32 @@ void MainFrame::OnDownloadClick(wxCommandEvent&) {
 }
 
 void MainFrame::OnDownloadAgain(wxCommandEvent& event) {
-    if (!currentController || downloadedFilePath.empty()) return OnDownloadClick(event);
-    DownloadFile(downloadedFilePath);
+    if (!currentController || lastChosenFile_.empty()) return OnDownloadClick(event);
+    DownloadFile(lastChosenFile_);
 }
 
-void MainFrame::DownloadFile(const std::string& path) {
-    {
-        const LongCommand downloading(*this);
-        currentController->DownloadMacro(path);
+void MainFrame::OnBuildOnly(wxCommandEvent&) {
+    // The build asks the controller for its memory windows.
+    if (!currentController) {
+        wxMessageBox(_(NoControllerMessage), "", wxOK | wxICON_EXCLAMATION, this);
+        return;
     }
-    RenewMacroDescription();
+    std::string source = lastChosenFile_;
+    if (!IsCSource(source)) {
+        wxFileDialog& dialog = DownloadDialog();
+        dialog.SetWildcard(ToolkitFileFilter(CSourceFilter));
+        if (dialog.ShowModal() != wxID_OK) return;
+        source = platform::NarrowPath(dialog.GetPath());
+        if (!IsCSource(source)) {
+            wxMessageBox(_("Only a C source (.c) can be built."), "", wxOK | wxICON_EXCLAMATION, this);
+            return;
+        }
+    }
+    lastChosenFile_ = source;
+    SetStatusText(wxEmptyString);
+    const LongCommand building(*this);
+    buildPage_->Clear();
+    CompileMacro(wxFileName(platform::WidePath(source)));
 }
 
 void MainFrame::OnClearClick(wxCommandEvent&) {

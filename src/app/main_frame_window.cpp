@@ -56,7 +56,10 @@ void MainFrameWindow::BuildStarted(const wxFileName& source) {
     buildProgress_ = std::make_unique<BuildProgressDialog>(&frame_, source.GetFullName());
 }
 
-void MainFrameWindow::BuildEnded(int) { buildProgress_.reset(); }
+void MainFrameWindow::BuildEnded(int) {
+    buildProgress_.reset();
+    StartTransferClock();
+}
 
 void MainFrameWindow::KeepAlive() {
     if (sinceCatchUp_.Time() >= KeepAliveIntervalMs) CatchUp();

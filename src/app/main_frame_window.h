@@ -41,6 +41,10 @@ public:
     void CatchUp();
     // Whether the window is handling events inside long work just now.
     bool KeepingAlive() const { return keepingAlive_; }
+    // The time of a transfer: from its command's start, or from the end of
+    // the build it began with.
+    void StartTransferClock() { transferClock_.Start(); }
+    double TransferSeconds() const { return transferClock_.Time() / 1000.0; }
 
     static constexpr long KeepAliveIntervalMs = 25;
 
@@ -48,5 +52,6 @@ private:
     MainFrame& frame_;
     std::unique_ptr<BuildProgressDialog> buildProgress_;  // while a build runs
     wxStopWatch sinceCatchUp_;
+    wxStopWatch transferClock_;
     bool keepingAlive_ = false;
 };

@@ -10,12 +10,15 @@
 
 #include "app/loader_options.h"
 #include "app/main_frame.h"
+#include "app/settings_file.h"
 #include "macro_build/build_folder.h"
 
 namespace {
 
 const long ID_MENU_DOWNLOAD = wxNewId();
 const long ID_MENU_DOWNLOAD_AGAIN = wxNewId();
+const long ID_MENU_BUILD_ONLY = wxNewId();
+const long ID_MENU_RUN_AFTER_DOWNLOAD = wxNewId();
 const long ID_MENU_UPLOAD = wxNewId();
 const long ID_MENU_VERIFY = wxNewId();
 const long ID_MENU_CONNECT = wxNewId();
@@ -28,8 +31,11 @@ wxMenuBar* MakeMenuBar() {
     auto* macro = new wxMenu;
     macro->Append(ID_MENU_DOWNLOAD, _("&Download...\tCtrl+O"));
     macro->Append(ID_MENU_DOWNLOAD_AGAIN, _("Download &again\tF5"));
+    macro->Append(ID_MENU_BUILD_ONLY, _("&Build only\tCtrl+B"));
     macro->Append(ID_MENU_UPLOAD, _("&Upload...\tCtrl+S"));
     macro->Append(ID_MENU_VERIFY, _("&Verify"));
+    macro->AppendSeparator();
+    macro->AppendCheckItem(ID_MENU_RUN_AFTER_DOWNLOAD, _("&Run after download"));
     macro->AppendSeparator();
     macro->Append(wxID_EXIT);  // the platform's own label and shortcut
     auto* controller = new wxMenu;
@@ -57,6 +63,7 @@ void MainFrame::AddMenuBar() {
     const std::pair<long, Handler> commands[] = {
         {ID_MENU_DOWNLOAD, &MainFrame::OnDownloadClick},
         {ID_MENU_DOWNLOAD_AGAIN, &MainFrame::OnDownloadAgain},
+        {ID_MENU_BUILD_ONLY, &MainFrame::OnBuildOnly},
         {ID_MENU_UPLOAD, &MainFrame::OnUploadClick},
         {ID_MENU_VERIFY, &MainFrame::OnVerifyClick},
         {ID_MENU_CONNECT, &MainFrame::OnConnectClick},
@@ -72,6 +79,8 @@ void MainFrame::AddMenuBar() {
         }, id);
     }
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ShowOutputTimes(event.IsChecked()); }, ID_MENU_SHOW_TIMES);
+    // A setting, not a command: it may change while a command runs.
+    Bind(wxEVT_MENU, &MainFrame::OnRunAfterDownload, this, ID_MENU_RUN_AFTER_DOWNLOAD);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnShortcutKey, this);
 }
@@ -97,6 +106,26 @@ std::vector<wxMenuItem*> MainFrame::MenuItems() const {
     for (std::size_t menu = 0; menu < bar->GetMenuCount(); ++menu)
         for (wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems()) items.push_back(item);
     return items;
+}
+
+namespace {
+
+const char* const RunAfterDownloadKey = "Macro/RunAfterDownload";
+
+}  // namespace
+
+void MainFrame::ApplySettings() {
+    SettingsFile settings;
+    runAfterDownload_ = settings.Values().ReadBool(RunAfterDownloadKey, false);
+    GetMenuBar()->Check(ID_MENU_RUN_AFTER_DOWNLOAD, runAfterDownload_);
+}
+
+void MainFrame::OnRunAfterDownload(wxCommandEvent& event) {
+    runAfterDownload_ = event.IsChecked();
+    // Kept for the next run; a file that cannot be written costs only that.
+    SettingsFile settings;
+    settings.Values().Write(RunAfterDownloadKey, runAfterDownload_);
+    settings.Save();
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
