@@ -26,6 +26,7 @@
 #include "support/scoped_environment.h"
 #include "support/started_simulator.h"
 #include "support/temporary_folder.h"
+#include "support/toolchain_kit_install.h"
 #include "transfer/macro_image.h"
 
 namespace fs = std::filesystem;
@@ -59,12 +60,7 @@ protected:
         userDataDir = data.string();
         appDataPath.clear();
         const fs::path kit = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain";
-        const int installed = RunChildProcess({{"/bin/sh", (kit / "install.sh").string(), (data / "Zarvo").string(),
-                                                (folder.Path() / "pic32").string()},
-                                               {std::string("PATH=") + std::getenv("PATH")},
-                                               folder.Path(),
-                                               folder.Path() / "install.log"});
-        ASSERT_EQ(installed, 0) << ReadAll(folder.Path() / "install.log");
+        ASSERT_NO_FATAL_FAILURE(InstallToolchainKit(data, folder.Path() / "pic32", folder.Path()));
         // Two sources of one name: without the lock their images would meet in obj/macro.hnc.
         for (const char* side : {"window", "zarvo"}) fs::create_directories(folder.Path() / side);
         fs::copy_file(kit / "examples" / "counter.c", WindowSource());

@@ -3,10 +3,8 @@
 // downloads nothing, Run after download starts the verified macro and is
 // remembered, and a C source whose first build failed stays the file that F5
 // builds again and that the watch offers.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -21,12 +19,12 @@
 #include "app/settings_file.h"
 #include "controller/zarvo.h"
 #include "sim_server.h"
-#include "support/child_process.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
 #include "support/scoped_environment.h"
 #include "support/started_simulator.h"
 #include "support/temporary_folder.h"
+#include "support/toolchain_kit_install.h"
 #include "transfer/macro_image.h"
 
 namespace fs = std::filesystem;
@@ -36,21 +34,11 @@ namespace {
 const wxString MainTitle = "Ardel Macro Loader (v2.51)";
 const char* const BrokenMacro = "int Macro(void) { return undeclared_value; }\n";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 class EditBuildRunTest : public MainFrameFixture {
 protected:
     void SetUp() override {
         // The window reads its settings from the data folder as it is made.
-        const int installed = RunChildProcess({{"/bin/sh", (kit / "install.sh").string(), (data / "Zarvo").string(),
-                                                (folder.Path() / "pic32").string()},
-                                               {std::string("PATH=") + std::getenv("PATH")},
-                                               folder.Path(),
-                                               folder.Path() / "install.log"});
-        ASSERT_EQ(installed, 0) << ReadAll(folder.Path() / "install.log");
+        ASSERT_NO_FATAL_FAILURE(InstallToolchainKit(data, folder.Path() / "pic32", folder.Path()));
         MainFrameFixture::SetUp();
         simulator = StartSimulator("127.0.0.1");
         ConnectTo("127.0.0.1");

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/toolchain_kit_install.h"
 
 namespace fs = std::filesystem;
 
@@ -137,13 +138,7 @@ std::string CliTest::ReadFile(const fs::path& path) const {
 }
 
 void CliTest::InstallToolchain() const {
-    const fs::path kit = fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain";
-    const int exitCode = RunChildProcess({{"/bin/sh", (kit / "install.sh").string(),
-                                           (data / "Zarvo").string(), (work / "pic32").string()},
-                                          {std::string("PATH=") + std::getenv("PATH")},
-                                          work,
-                                          folder.Path() / "install.log"});
-    ASSERT_EQ(exitCode, 0) << ReadFile(folder.Path() / "install.log");
+    InstallToolchainKit(data, work / "pic32", folder.Path());
 }
 
 std::string MacroBytes(std::size_t count, unsigned seed) {
