@@ -1,4 +1,4 @@
-// A download from the window, and what follows it: the status bar says how
+// A download from the window, and what follows it: the Macro box says how
 // it went, a verified macro starts when the user asked for that, and a C
 // source whose build failed stays the file the watch and F5 take.
 #include "app/long_command.h"
@@ -21,7 +21,7 @@ bool BuildDidNotEnd(const Outcome& outcome) {
 
 void MainFrame::DownloadFile(const std::string& path) {
     lastChosenFile_ = path;
-    SetStatusText(wxEmptyString);
+    StaticText10->SetLabel(wxEmptyString);
     Outcome downloaded;
     {
         const LongCommand downloading(*this);
@@ -29,8 +29,7 @@ void MainFrame::DownloadFile(const std::string& path) {
         downloaded = currentController->Download(path);
     }
     if (downloaded.Done()) {
-        SetStatusText(wxString::Format(_("Downloaded and verified %d bytes in %.1f s"),
-                                       static_cast<int>(macroImageLength), window_->TransferSeconds()));
+        StaticText10->SetLabel(DownloadVerdictText(macroImageLength, window_->TransferSeconds()));
         if (runAfterDownload_) {
             // The start the Run button sends; the download has stopped the macro.
             Notebook1->SetSelection(OutputPage);

@@ -56,6 +56,7 @@ const long MainFrame::ID_STATICTEXT8 = wxNewId();
 const long MainFrame::ID_STATICTEXT7 = wxNewId();
 const long MainFrame::ID_TEXTCTRL2 = wxNewId();
 const long MainFrame::ID_TIMER1 = wxNewId();
+const long MainFrame::ID_STATICTEXT10 = wxNewId();
 const long MainFrame::ID_VALUEBOX = wxID_HIGHEST + 1;
 
 namespace {
@@ -84,10 +85,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     : window_(std::make_unique<MainFrameWindow>(*this)) {
     Create(parent, id, wxEmptyString, pos, size, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX,
            "wxID_ANY");
-    // Before the size is set: the frame grows by the menu bar and the status
-    // bar, its client area keeps its size.
+    // Before the size is set: the frame grows by the menu bar, its client area keeps its size.
     AddMenuBar();
-    CreateStatusBar(1, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP);
     SetClientSize(wxSize(736, 547));
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
 
@@ -146,6 +145,10 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE, wxDefaultValidator,
                                "ID_TEXTCTRL2");
     TextCtrl2->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+    // Under the program box, inside the Macro box.
+    StaticText10 = new wxStaticText(this, ID_STATICTEXT10, wxEmptyString, wxPoint(24, 490), wxDefaultSize, 0,
+                                    "ID_STATICTEXT10");
+    ShrinkFontToFit(StaticText10, DownloadVerdictText(131122, 999.9), wxSize(136, 44));
 
     statusTimer.SetOwner(this, ID_TIMER1);
     statusTimer.Start(100, false);
@@ -243,6 +246,10 @@ void MainFrame::CreateRowCaptions() {
 
 // The controller's macro description, three lines ending in a date and time,
 // must fit between the device text and the indicators inside the Device box.
+wxString DownloadVerdictText(std::size_t bytes, double seconds) {
+    return wxString::Format(_("Downloaded and verified\n%d bytes in %.1f s"), static_cast<int>(bytes), seconds);
+}
+
 void MainFrame::FitMacroDescription() {
     ShrinkFontToFit(StaticText4, "Device Macro:\n131122 Bytes\nWed Sep 30 23:59:59 2026", wxSize(138, 60));
 }

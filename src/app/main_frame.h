@@ -2,6 +2,7 @@
 // The main window: the device box, the macro box, the Build and Output
 // pages, and the bottom row of Run, Autorun, progress and Clear.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -114,6 +115,7 @@ public:
     static const long ID_STATICTEXT7;
     static const long ID_TEXTCTRL2;
     static const long ID_TIMER1;
+    static const long ID_STATICTEXT10;
     // The one identifier the sixteen value boxes share.
     static const long ID_VALUEBOX;
 
@@ -146,6 +148,7 @@ public:
     wxStaticText* StaticText8 = nullptr;
     wxStaticText* StaticText7 = nullptr;
     wxTextCtrl* TextCtrl2;
+    wxStaticText* StaticText10;  // how the last download went, under the program box
 
     PlotPage* plotPage;  // the third page, beside Build and Output
 
@@ -159,8 +162,8 @@ private:
     // The download's file dialog; GTK's file chooser keeps watching the
     // system's mounts while it exists, so an idle window has none.
     wxFileDialog& DownloadDialog();
-    // Downloads the file (a C source built first), says how it went in the
-    // status bar and starts the macro when asked to.
+    // Downloads the file (a C source built first), says how it went under the
+    // program box and starts the macro when asked to.
     void DownloadFile(const std::string& path);
     // A C source whose build failed is watched all the same: saving it again
     // offers the download that builds it.
@@ -212,6 +215,9 @@ private:
     friend class LongCommand;
     friend class MainFrameWindow;
 };
+
+// What the window says of a download that verified.
+wxString DownloadVerdictText(std::size_t bytes, double seconds);
 
 // The main window, once the application has shown it.
 extern MainFrame* mainFrame;

@@ -99,7 +99,7 @@ void MainFrame::OnBuildOnly(wxCommandEvent&) {
         }
     }
     lastChosenFile_ = source;
-    SetStatusText(wxEmptyString);
+    StaticText10->SetLabel(wxEmptyString);
     const LongCommand building(*this);
     buildPage_->Clear();
     CompileMacro(wxFileName(platform::WidePath(source)));

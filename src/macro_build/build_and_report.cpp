@@ -59,7 +59,9 @@ int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare, co
     const BuildFolderScope buildFolder;
     const int result = TakeBuildFolder() ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
     pane.ShowRest(buildLog);
-    if (result == 0) Window().WriteBuildText(MemoryUseText(MeasureBuiltMacro(source, linkedWindows())));
+    // A line between the tools' words and the memory's; none under the announcement.
+    if (result == 0)
+        Window().WriteBuildText((buildLog.empty() ? "" : "\n") + MemoryUseText(MeasureBuiltMacro(source, linkedWindows())));
     WriteVerdict(result);
     Window().BuildEnded(result);
     return result;

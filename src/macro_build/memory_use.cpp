@@ -126,8 +126,8 @@ MemoryUse MeasureBuiltMacro(const wxFileName& source, const std::optional<Memory
 }
 
 wxString MemoryUseText(const MemoryUse& use) {
-    if (!use.windows) return "\nMemory use unknown: the controller reported no memory windows\n";
-    if (!use.used) return "\nMemory use unknown: the linked macro could not be read\n";
-    return "\n" + WindowLine("Program", use.used->program, use.windows->program.length, use.ProgramPercent()) +
+    if (!use.windows) return "Memory use unknown: the controller reported no memory windows\n";
+    if (!use.used) return "Memory use unknown: the linked macro could not be read\n";
+    return WindowLine("Program", use.used->program, use.windows->program.length, use.ProgramPercent()) +
            WindowLine("Data", use.used->data, use.windows->data.length, use.DataPercent());
 }

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/statusbr.h>
 
 #include "app/file_dialog_filter.h"
 #include "app/main_frame.h"
@@ -70,7 +69,7 @@ protected:
         return running;
     }
     wxString BuildPane() const { return frame->RichTextCtrl1->GetValue(); }
-    wxString StatusText() const { return frame->GetStatusBar()->GetStatusText(); }
+    wxString DownloadVerdict() const { return frame->StaticText10->GetLabel(); }
     int MenuItem(const char* label) const { return frame->GetMenuBar()->FindMenuItem("Macro", label); }
     wxString DownloadFilter() const { return ToolkitFileFilter(currentController->fileWildcard); }
 
@@ -79,13 +78,13 @@ protected:
         PressKeys(MainTitle, keys);
         EXPECT_TRUE(PumpUntil(done, 60000)) << keys << "\n" << BuildPane();
     }
-    bool DownloadedAndVerified() const { return StatusText().StartsWith("Downloaded and verified "); }
+    bool DownloadedAndVerified() const { return DownloadVerdict().StartsWith("Downloaded and verified\n"); }
 
-    // The status bar's words after a download, with the image's length.
+    // The words under the program box after a download, with the image's length.
     void ExpectDownloadedAndVerified() {
-        const std::string status = StatusText().utf8_string();
+        const std::string status = DownloadVerdict().utf8_string();
         std::smatch parts;
-        ASSERT_TRUE(std::regex_match(status, parts, std::regex(R"(Downloaded and verified (\d+) bytes in \d+\.\d s)")))
+        ASSERT_TRUE(std::regex_match(status, parts, std::regex(R"(Downloaded and verified\n(\d+) bytes in \d+\.\d s)")))
             << status;
         EXPECT_EQ(std::stoul(parts[1]), macroImageLength);
         EXPECT_EQ(StoredWords(), macroImageLength / 2);
@@ -118,7 +117,7 @@ TEST_F(EditBuildRunTest, BuildOnlyBuildsAndReportsTheMemoryButDownloadsNothing) 
     PumpEvents(300);
     EXPECT_EQ(StoredWords(), 0u);
     EXPECT_TRUE(downloadedFilePath.empty());
-    EXPECT_TRUE(StatusText().empty()) << StatusText();
+    EXPECT_TRUE(DownloadVerdict().empty()) << DownloadVerdict();
 
     // Ctrl+B again builds the same source without asking.
     frame->RichTextCtrl1->Clear();
@@ -167,7 +166,7 @@ TEST_F(EditBuildRunTest, AFirstBuildThatFailedIsBuiltAgainByF5AndWatched) {
     // A failed build reports no memory use and downloads nothing.
     EXPECT_FALSE(BuildPane().Contains("memory")) << BuildPane();
     EXPECT_EQ(StoredWords(), 0u);
-    EXPECT_TRUE(StatusText().empty()) << StatusText();
+    EXPECT_TRUE(DownloadVerdict().empty()) << DownloadVerdict();
     EXPECT_EQ(downloadedFilePath, source.string());
 
     // The user mends the source and saves it: the watch offers it.

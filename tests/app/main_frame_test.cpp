@@ -69,6 +69,7 @@ const ControlRow controlTable[] = {
     {"ID_STATICTEXT7", wxCLASSINFO(wxStaticText), "ID_PANEL2", {8, 256}, wxDefaultSize,
      "[0]\n\n[1]\n\n[2]\n\n[3]\n\n[4]\n\n[5]\n\n[6]\n\n[7]"},
     {"ID_TEXTCTRL2", wxCLASSINFO(wxTextCtrl), "main", {24, 392}, {128, 96}, "No Program Loaded"},
+    {"ID_STATICTEXT10", wxCLASSINFO(wxStaticText), "main", {24, 490}, wxDefaultSize, ""},
 };
 
 wxString LabelOf(wxWindow* control) {

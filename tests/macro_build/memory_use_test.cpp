@@ -92,19 +92,19 @@ TEST(MemoryUseTest, ReportsTheUseWithPercentagesOfTheWindows) {
     EXPECT_DOUBLE_EQ(*use.ProgramPercent(), 14.0);
     EXPECT_DOUBLE_EQ(*use.DataPercent(), 2.0);
     EXPECT_EQ(MemoryUseText(use),
-              "\nProgram memory: 3452 of 24576 bytes used (14.0 %)\nData memory: 164 of 8192 bytes used (2.0 %)\n");
+              "Program memory: 3452 of 24576 bytes used (14.0 %)\nData memory: 164 of 8192 bytes used (2.0 %)\n");
 
     // Nothing is guessed: without windows or without a readable ELF there are no numbers.
     EXPECT_EQ(MemoryUseText({std::nullopt, std::nullopt}),
-              "\nMemory use unknown: the controller reported no memory windows\n");
+              "Memory use unknown: the controller reported no memory windows\n");
     const MemoryUse unread{Windows, std::nullopt};
     EXPECT_FALSE(unread.ProgramPercent());
-    EXPECT_EQ(MemoryUseText(unread), "\nMemory use unknown: the linked macro could not be read\n");
+    EXPECT_EQ(MemoryUseText(unread), "Memory use unknown: the linked macro could not be read\n");
     // A window of no bytes has no percentage.
     const MemoryUse noData{MemoryMap{Windows.program, {0xA0010000, 0}}, SectionBytes{10, 0}};
     EXPECT_FALSE(noData.DataPercent());
     EXPECT_EQ(MemoryUseText(noData),
-              "\nProgram memory: 10 of 24576 bytes used (0.0 %)\nData memory: 0 of 0 bytes used\n");
+              "Program memory: 10 of 24576 bytes used (0.0 %)\nData memory: 0 of 0 bytes used\n");
 }
 
 TEST(MemoryUseTest, BytesThatAreNoSoundElfGiveNothing) {
