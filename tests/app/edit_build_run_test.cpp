@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/settings_file.h"
 #include "controller/zarvo.h"
+#include "macro_build/build_folder.h"
 #include "sim_server.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
@@ -39,6 +40,8 @@ protected:
         // The window reads its settings from the data folder as it is made.
         ASSERT_NO_FATAL_FAILURE(InstallToolchainKit(data, folder.Path() / "pic32", folder.Path()));
         MainFrameFixture::SetUp();
+        // The data folder the window read its settings from, with the kit in it.
+        userDataDir = data.string();
         simulator = StartSimulator("127.0.0.1");
         ConnectTo("127.0.0.1");
         downloadedFilePath.clear();
