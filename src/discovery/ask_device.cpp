@@ -22,12 +22,12 @@ std::optional<DeviceInfo> AskDevice(const std::string& address, const std::strin
     socket.trace = trace;
     if (!socket.Open(adapter)) return std::nullopt;
     const std::uint32_t subnetBroadcast = platform::ParseIpv4(socket.broadcastAddress);
-    static const auto request = MakeRequest<ShortMessageSize>(Discover);
+    static const Datagram request = EncodeShortMessage({Discover});
     for (unsigned send = 0; send < DiscoverSends; ++send) {
         socket.Send(request.data(), request.size(), address);
         const Deadline deadline = Deadline::After(AnswerMilliseconds / DiscoverSends);
         // Only a datagram from the address counts, and only a reply that names it.
-        std::array<std::uint8_t, DiscoveryReplySize> reply{};
+        std::array<std::uint8_t, DiscoverReplySize> reply{};
         while (const long length = socket.ReceiveReply(reply.data(), reply.size(), deadline)) {
             const std::optional<DeviceInfo> device =
                 DecodeDiscoveryReply(reply.data(), static_cast<std::size_t>(length), adapter, subnetBroadcast);

@@ -50,14 +50,14 @@ public:
     }
 
     void SendDiscover() const {
-        static const auto request = MakeRequest<ShortMessageSize>(Discover);
+        static const Datagram request = EncodeShortMessage({Discover});
         socket_.Send(request.data(), request.size(), socket_.broadcastAddress);
     }
 
     // Reads the replies waiting on the socket, at most limit of them.
     void TakeWaiting(int limit) {
         for (int taken = 0; taken < limit && socket_.handle.WaitReadable(0); ++taken) {
-            std::array<std::uint8_t, DiscoveryReplySize> reply{};
+            std::array<std::uint8_t, DiscoverReplySize> reply{};
             std::uint32_t sender = 0;
             std::uint16_t port = 0;
             const long length = socket_.handle.Receive(reply.data(), reply.size(), &sender, &port);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "link/byte_order.h"
 #include "link/device_socket.h"
+#include "link/discovery_message.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
@@ -32,17 +32,14 @@ bool AdapterSubnet::HoldsHost(std::uint32_t host) const {
 std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::size_t length,
                                                const std::string& adapterAddress, std::uint32_t subnetBroadcast) {
     // A short reply lacks fields the row would show; it is dropped, not padded.
-    if (length < DiscoveryReplySize || GetU32(&reply[0]) != PacketMagic || GetU32(&reply[4]) != (Discover | AckFlag))
-        return std::nullopt;
-    std::uint32_t address;
-    std::memcpy(&address, &reply[8], sizeof address);  // already in network byte order
-    if (!IsControllerAddress(address, subnetBroadcast)) return std::nullopt;
+    const std::optional<DiscoverReply> fields = DecodeDiscoverReply(reply, length);
+    if (!fields || !IsControllerAddress(fields->address, subnetBroadcast)) return std::nullopt;
 
-    const std::uint32_t hardwareId = GetU32(&reply[12]) >> 16;
+    const std::uint32_t hardwareId = fields->hardwareWord >> 16;
     DeviceInfo device;
-    device.texts[IpAddressText] = platform::FormatIpv4(address);
+    device.texts[IpAddressText] = platform::FormatIpv4(fields->address);
     device.texts[HardwareText] = Hex("%04X", hardwareId);
-    device.texts[SerialNumberText] = Hex("%X", GetU32(&reply[16]));
+    device.texts[SerialNumberText] = Hex("%X", fields->serialNumber);
     // The controller reports no firmware of its own; the column repeats the hardware id.
     device.texts[FirmwareText] = Hex("%04X", hardwareId);
     device.texts[AdapterIpText] = adapterAddress;
@@ -54,8 +51,7 @@ std::optional<DeviceInfo> DecodeScanReply(const std::uint8_t* reply, std::size_t
     std::optional<DeviceInfo> device =
         DecodeDiscoveryReply(reply, length, platform::FormatIpv4(adapter.address), adapter.Broadcast());
     if (!device) return std::nullopt;
-    std::uint32_t address;
-    std::memcpy(&address, &reply[8], sizeof address);
+    const std::uint32_t address = DecodeDiscoverReply(reply, length)->address;
     if (!adapter.HoldsHost(address) || !SentByController(senderAddress, senderPort, address)) return std::nullopt;
     return device;
 }

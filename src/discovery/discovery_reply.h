@@ -8,8 +8,7 @@
 #include <string>
 
 #include "discovery/device_info.h"
-
-constexpr std::size_t DiscoveryReplySize = 32;
+#include "link/discovery_message.h"
 
 // Whether a controller may be addressed as itself at the address: not
 // 0.0.0.0, 255.255.255.255, multicast (224/4), reserved (240/4) or the

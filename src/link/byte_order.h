@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline void PutU16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);
@@ -21,4 +22,18 @@ inline std::uint16_t GetU16(const std::uint8_t* at) {
 inline std::uint32_t GetU32(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
            (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+// An IEEE 754 single-precision field: its bits as a 32-bit word.
+inline void PutF32(std::uint8_t* at, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutU32(at, bits);
+}
+
+inline float GetF32(const std::uint8_t* at) {
+    const std::uint32_t bits = GetU32(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }

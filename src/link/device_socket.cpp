@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <wx/defs.h>
 
 #include "link/adapter_table.h"
-#include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
 #include "link/round_trip_trace.h"
 #include "platform/ipv4_text.h"
@@ -17,17 +18,12 @@ namespace {
 
 constexpr std::size_t ResponseBufferSize = 1500;
 constexpr unsigned ResponseWaitMilliseconds = 1000;
-constexpr long TypeEnd = 8;  // magic and type
 // More than a socket's receive buffer holds of short datagrams.
 constexpr int MaxDroppedBeforeRequest = 4096;
 
-// The reply's verdict when its type is exactly the positive or the negative
-// answer to msgType; nothing for any other type.
-bool ReplyVerdict(std::uint32_t type, std::uint32_t msgType, int& verdict) {
-    if (type == (msgType | AckFlag)) verdict = PositiveReply;
-    else if (type == (msgType | NackFlag)) verdict = NegativeReply;
-    else return false;
-    return true;
+// The head of a datagram received, nothing when it holds none.
+std::optional<MessageHead> HeadOf(const std::uint8_t* datagram, long length) {
+    return length > 0 ? DecodeHead(datagram, static_cast<std::size_t>(length)) : std::nullopt;
 }
 
 }  // namespace
@@ -64,7 +60,8 @@ bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::strin
 bool DeviceSocket::Send(const void* buffer, std::size_t length, std::uint32_t destination) const {
     requestDestination_ = destination;
     if (trace) {
-        requestType_ = length >= TypeEnd ? GetU32(static_cast<const std::uint8_t*>(buffer) + 4) : 0;
+        const std::optional<MessageHead> head = DecodeHead(static_cast<const std::uint8_t*>(buffer), length);
+        requestType_ = head ? head->msgType : 0;
         requestSent_ = std::chrono::steady_clock::now();
     }
     return handle.SendTo(buffer, length, requestDestination_, DevicePort) > 0;
@@ -78,10 +75,9 @@ int DeviceSocket::DropWaiting(std::uint32_t requestType) const {
         std::uint32_t sender = 0;
         std::uint16_t port = 0;
         const long length = handle.Receive(discarded.data(), discarded.size(), &sender, &port);
-        const std::uint32_t type = length >= TypeEnd ? GetU32(&discarded[4]) : 0;
-        if (length >= TypeEnd && SentByController(sender, port, requestDestination_) &&
-            GetU32(&discarded[0]) == PacketMagic &&
-            (type == (requestType | AckFlag) || type == (requestType | NackFlag)))
+        const std::optional<MessageHead> head = HeadOf(discarded.data(), length);
+        if (head && SentByController(sender, port, requestDestination_) && head->HasMagic() &&
+            AnswersRequest(head->msgType, requestType))
             ++unanswered;
     }
     return unanswered;
@@ -99,8 +95,9 @@ long DeviceSocket::ReceiveReply(std::uint8_t* buffer, std::size_t capacity, cons
         std::uint32_t sender = 0;
         std::uint16_t port = 0;
         const long length = handle.Receive(buffer, capacity, &sender, &port);
-        if (length >= TypeEnd && SentByController(sender, port, requestDestination_) && GetU32(buffer) == PacketMagic) {
-            TraceReply(GetU32(buffer + 4));
+        const std::optional<MessageHead> head = HeadOf(buffer, length);
+        if (head && SentByController(sender, port, requestDestination_) && head->HasMagic()) {
+            TraceReply(head->msgType);
             return length;
         }
         // A stream of foreign datagrams cannot hold the wait past its deadline.
@@ -113,10 +110,11 @@ int DeviceSocket::AwaitAck(std::uint32_t msgType, const Deadline& deadline, std:
     for (;;) {
         const long length = ReceiveReply(reply.data(), reply.size(), deadline);
         if (length == 0) return NoReply;
-        int verdict = NoReply;
-        if (length == static_cast<long>(reply.size()) && ReplyVerdict(GetU32(&reply[4]), msgType, verdict)) {
-            *resultCode = GetU32(&reply[8]);
-            return verdict;
+        const std::optional<Acknowledgement> answer =
+            DecodeAcknowledgement(reply.data(), static_cast<std::size_t>(length), msgType);
+        if (answer) {
+            *resultCode = answer->resultCode;
+            return answer->positive ? PositiveReply : NegativeReply;
         }
     }
 }
@@ -137,17 +135,18 @@ int DeviceSocket::GetResponse(std::uint32_t msgType, std::uint32_t* resultCode, 
         std::fill(buffer.begin(), buffer.end(), 0);
         const long received = ReceiveReply(buffer.data(), buffer.size(), deadline);
         if (received == 0) return NoReply;
-        const std::uint32_t type = GetU32(&buffer[4]);
+        // The buffer is cleared before each receive: a short reply reads as zero past its end.
+        const ShortMessage head = *DecodeShortMessage(buffer.data(), buffer.size());
+        const std::uint32_t type = head.msgType;
         if (static_cast<std::size_t>(received) > recordSize)
             ShowTransportMessage({OutcomeKind::Notice,
                                   wxString::Format("WARNING: GetResponse message size exceeds allocated buffer\n\tmsgType(0x)=%X, "
                                                    "result=%d, size=%d\n",
                                                    type, static_cast<int>(received), static_cast<int>(recordSize))});
-        int verdict = NoReply;
-        if (ReplyVerdict(type, msgType, verdict)) {
+        if (AnswersRequest(type, msgType)) {
             std::memcpy(record, buffer.data(), recordSize);
-            *resultCode = GetU32(&buffer[8]);
-            return verdict;
+            *resultCode = head.value;
+            return type == (msgType | AckFlag) ? PositiveReply : NegativeReply;
         }
     }
 }

@@ -4,29 +4,33 @@
 
 #include <wx/defs.h>
 
-#include "link/byte_order.h"
 #include "link/device_socket.h"
-#include "link/message.h"
+#include "link/mem_specs_message.h"
 #include "link/protocol.h"
 #include "seam/window_seam.h"
 
+namespace {
+
 MemSpecsReply ParseMemSpecsReply(const std::uint8_t* record) {
+    const MemSpecsRecord fields = DecodeMemSpecsReply(record, MemSpecsReplySize).value_or(MemSpecsRecord{});
     MemSpecsReply reply;
-    reply.programOrigin = GetU32(record + 8);
-    reply.programLength = GetU32(record + 12);
-    reply.dataOrigin = GetU32(record + 16);
-    reply.dataLength = GetU32(record + 20);
-    reply.specVersion = GetU32(record + 24);
+    reply.programOrigin = fields.programOrigin;
+    reply.programLength = fields.programLength;
+    reply.dataOrigin = fields.dataOrigin;
+    reply.dataLength = fields.dataLength;
+    reply.specVersion = fields.specVersion;
     return reply;
 }
+
+}  // namespace
 
 MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& controllerAddress) {
     // Cleared first: with no reply at all the version test fails and the
     // regions come out empty instead of holding stray bytes.
-    std::array<std::uint8_t, MemSpecsRecordSize> record{};
+    std::array<std::uint8_t, MemSpecsReplySize> record{};
     std::uint32_t resultCode = 0;
     int result = NoReply;
-    const auto request = MakeRequest<RequestRecordSize>(MemSpecs);
+    const Datagram request = EncodeMemSpecsRequest();
     // Asking again changes nothing on the controller, so a lost request or reply costs one more try.
     for (int send = 0; socket != nullptr && result == NoReply && send <= MemSpecsResends; ++send) {
         socket->DropWaiting();

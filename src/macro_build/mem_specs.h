@@ -13,7 +13,6 @@ class DeviceSocket;
 
 // The only reply layout the loader understands.
 constexpr std::uint32_t MemSpecsLayoutVersion = 26;
-constexpr std::size_t MemSpecsRecordSize = 80;
 
 struct MemSpecsReply {
     std::uint32_t programOrigin = 0;
@@ -27,9 +26,6 @@ struct MemSpecsReply {
 
     bool Accepted() const { return outcome.Done(); }
 };
-
-// Reads the fields of an 80-byte record (head included).
-MemSpecsReply ParseMemSpecsReply(const std::uint8_t* record);
 
 // How often a Mem Specs request without a reply is sent again.
 constexpr int MemSpecsResends = 3;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "link/byte_order.h"
 #include "link/message.h"
 
 namespace {
@@ -18,12 +17,6 @@ constexpr unsigned QuietLineLimitMilliseconds = 2000;
 
 }  // namespace
 
-std::array<std::uint8_t, RequestRecordSize> ReadBlockRequest(std::uint32_t wordOffset) {
-    auto request = MakeRequest<RequestRecordSize>(ReadBlock, wordOffset);
-    PutU32(&request[12], BlockWords);
-    return request;
-}
-
 BlockReader::BlockReader(ReplyLine& line) : line_(line) {}
 
 void BlockReader::StartReading() {
@@ -33,8 +26,8 @@ void BlockReader::StartReading() {
     taken_.clear();
 }
 
-BlockReply BlockReader::Read(std::uint32_t wordOffset, BlockReplyBuffer& reply) {
-    const auto request = ReadBlockRequest(wordOffset);
+BlockReply BlockReader::Read(std::uint32_t wordOffset, ReadBlockReply& reply) {
+    const Datagram request = EncodeReadBlockRequest({wordOffset});
     std::optional<BlockReplyBuffer> copy;
     int copyOnlyWaits = 0;
     for (int send = 0; send <= BlockReadResends; ++send) {
@@ -59,18 +52,19 @@ BlockReply BlockReader::Read(std::uint32_t wordOffset, BlockReplyBuffer& reply) 
     return Take(*copy, reply);
 }
 
-BlockReply BlockReader::AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply,
+BlockReply BlockReader::AwaitReply(std::uint32_t wordOffset, ReadBlockReply& reply,
                                    std::optional<BlockReplyBuffer>& copy) {
     const Deadline deadline = Deadline::After(AttemptsWaitMilliseconds(ReplyAttempts));
     for (;;) {
         BlockReplyBuffer received;
         const long length = line_.Receive(received.data(), received.size(), deadline);
         if (length == 0) return BlockReply::None;
-        const std::uint32_t type = GetU32(&received[4]);
-        if (type == (ReadBlock | NackFlag)) return BlockReply::Refused;
+        const std::optional<MessageHead> head = DecodeHead(received.data(), static_cast<std::size_t>(length));
+        if (head && head->msgType == (ReadBlock | NackFlag)) return BlockReply::Refused;
         // A positive reply without a whole block is no data.
-        if (type != (ReadBlock | AckFlag) || length != static_cast<long>(received.size())) continue;
-        if (GetU32(&received[ReplyOffsetOffset]) == wordOffset) {
+        const std::optional<ReadBlockReply> data = DecodeReadBlockReply(received.data(), static_cast<std::size_t>(length));
+        if (!data) continue;
+        if (data->wordOffset == wordOffset) {
             if (wordOffset != 0) naming_ = OffsetNaming::Named;
             return Take(received, reply);
         }
@@ -98,8 +92,8 @@ bool BlockReader::RepeatsTakenReply(const BlockReplyBuffer& reply) const {
     return std::find(taken_.begin(), taken_.end(), reply) != taken_.end();
 }
 
-BlockReply BlockReader::Take(const BlockReplyBuffer& received, BlockReplyBuffer& reply) {
-    reply = received;
+BlockReply BlockReader::Take(const BlockReplyBuffer& received, ReadBlockReply& reply) {
+    reply = *DecodeReadBlockReply(received.data(), received.size());
     // Copies are looked for only while the controller's way is unknown.
     if (naming_ == OffsetNaming::Unknown) taken_.push_back(received);
     else taken_.clear();
@@ -117,8 +111,8 @@ void BlockReader::ListenForLateReplies() {
     BlockReplyBuffer extra;
     const Deadline deadline = Deadline::After(ExtraReplyMilliseconds);
     for (long length; (length = line_.Receive(extra.data(), extra.size(), deadline)) > 0;) {
-        const std::uint32_t type = GetU32(&extra[4]);
-        if (type == (ReadBlock | AckFlag) || type == (ReadBlock | NackFlag)) unaskedReply_ = true;
+        const std::optional<MessageHead> head = DecodeHead(extra.data(), static_cast<std::size_t>(length));
+        if (head && AnswersRequest(head->msgType, ReadBlock)) unaskedReply_ = true;
     }
 }
 

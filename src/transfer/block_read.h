@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "link/flash_message.h"
 #include "link/protocol.h"
 #include "transfer/reply_line.h"
 
 using BlockReplyBuffer = std::array<std::uint8_t, BlockMessageSize>;
 
-// Offsets in a positive reply.
-constexpr std::size_t ReplyOffsetOffset = 8;    // the word offset answered, where the controller fills it in
-constexpr std::size_t StoredLengthOffset = 12;  // the stored macro's length in words
-constexpr std::size_t BlockDataOffset = 16;
 constexpr std::size_t BlockDataSize = BlockWords * 2;
 
 // How often a ReadBlock without a reply is sent again for the same offset.
 constexpr int BlockReadResends = 3;
 
 enum class BlockReply { Data, Refused, None };
-
-std::array<std::uint8_t, RequestRecordSize> ReadBlockRequest(std::uint32_t wordOffset);
 
 // Reads blocks from one controller, pairing each reply with its request by
 // the offset it names. A controller need not name it. Until one is known to
@@ -44,7 +39,7 @@ public:
     // reply, sending again up to BlockReadResends times while none comes.
     // Stale datagrams are dropped before each request; a refusal is an answer.
     // A reply for another offset does not end the wait.
-    BlockReply Read(std::uint32_t wordOffset, BlockReplyBuffer& reply);
+    BlockReply Read(std::uint32_t wordOffset, ReadBlockReply& reply);
     // Ends a reading. A reply that came beyond those asked for answered
     // nothing, so some block may hold its neighbour's data: after a doubtful
     // reading it listens a little for one, after a clean one it only looks
@@ -73,10 +68,10 @@ private:
 
     // Waits for the reply to one request; a copy of a reply taken for
     // another block that came meanwhile is kept in copy.
-    BlockReply AwaitReply(std::uint32_t wordOffset, BlockReplyBuffer& reply, std::optional<BlockReplyBuffer>& copy);
+    BlockReply AwaitReply(std::uint32_t wordOffset, ReadBlockReply& reply, std::optional<BlockReplyBuffer>& copy);
     // Whether the reply is a copy of one this reading took for another block.
     bool RepeatsTakenReply(const BlockReplyBuffer& reply) const;
-    BlockReply Take(const BlockReplyBuffer& received, BlockReplyBuffer& reply);
+    BlockReply Take(const BlockReplyBuffer& received, ReadBlockReply& reply);
 
     ReplyLine& line_;
     bool resent_ = false;

@@ -2,26 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <wx/strconv.h>
 
-#include "link/byte_order.h"
-
-namespace {
-
-constexpr std::size_t LengthOffset = 8;
-constexpr std::size_t TextOffset = 10;
-
-}  // namespace
+#include "link/status_message.h"
 
 wxString ReadDeviceText(const std::uint8_t* datagram, std::size_t length) {
-    if (length < TextOffset) return wxString();
-    const std::size_t stated = GetU16(datagram + LengthOffset);
-    const char* text = reinterpret_cast<const char*>(datagram + TextOffset);
-    const std::size_t arrived = std::min(stated, length - TextOffset);
-    const void* zero = std::memchr(text, '\0', arrived);
-    const std::size_t shown = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : arrived;
-    return DecodeNarrowText(text, shown);
+    const std::optional<std::string> arrived = DecodeDeviceText(datagram, length);
+    if (!arrived) return wxString();
+    // The text ends at its first zero byte, if it holds one.
+    const std::size_t shown = std::min(arrived->size(), std::strlen(arrived->c_str()));
+    return DecodeNarrowText(arrived->data(), shown);
 }
 
 wxString DecodeNarrowText(const char* text, std::size_t length) {

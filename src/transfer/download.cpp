@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "link/device_error_text.h"
-#include "link/message.h"
+#include "link/byte_order.h"
+#include "link/flash_message.h"
 #include "link/protocol.h"
 #include "link/wait.h"
 #include "transfer/download.h"
@@ -68,7 +67,7 @@ struct PassEnd {
 // Sends the image once, from DownloadStart to DownloadEnd, each request
 // awaiting its acknowledgement; the gauge shows the blocks.
 PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& image,
-                      const std::array<std::uint8_t, RequestRecordSize>& start) {
+                      const Datagram& start) {
     PassEnd end;
     const DeviceSocket* socket = connection.deviceSocket.get();
     connection.SendRequest(start.data(), start.size());
@@ -82,9 +81,9 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& 
     std::uint32_t blockNumber = 1;
     for (std::size_t first = 0; first < words; first += BlockWords, ++blockNumber) {
         const std::size_t count = std::min(BlockWords, words - first);
-        auto block = MakeRequest<BlockMessageSize>(DownloadBlock, blockNumber);
-        PutU32(&block[12], static_cast<std::uint32_t>(count));
-        std::memcpy(&block[16], &image.bytes[2 * first], 2 * count);
+        DownloadBlockRequest request{blockNumber, static_cast<std::uint32_t>(count), {}};
+        for (std::size_t k = 0; k < count; ++k) request.words[k] = GetU16(&image.bytes[2 * (first + k)]);
+        const Datagram block = EncodeDownloadBlock(request);
         connection.SendRequest(block.data(), block.size());
         Pause(10);
         end.reply = AwaitAcknowledgement(socket, DownloadBlock, BlockPollCount, end.code);
@@ -92,7 +91,7 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& 
         Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
     }
 
-    const auto request = MakeRequest<ShortMessageSize>(DownloadEnd);
+    static const Datagram request = EncodeShortMessage({DownloadEnd});
     connection.SendRequest(request.data(), request.size());
     end.reply = AwaitAcknowledgement(socket, DownloadEnd, BlockPollCount, end.code);
     Window().SetGaugeValue(Window().GaugeRange());
@@ -102,15 +101,13 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& 
 }  // namespace
 
 Outcome SendImage(const ControllerConnection& connection, const MacroImage& image, int attempts) {
-    const auto stop = MakeRequest<ShortMessageSize>(StopMacro);
+    static const Datagram stop = EncodeShortMessage({StopMacro});
     connection.SendToController(stop.data(), stop.size());
     Pause(5);
 
     const std::size_t words = image.length / 2;
-    auto start = MakeRequest<RequestRecordSize>(DownloadStart, MacroKind(image));
-    PutU32(&start[12], static_cast<std::uint32_t>(words));
-    PutU32(&start[16], ImageChecksum(image, words));
-    PutU32(&start[20], FileTimeField(image.fileTime));
+    const Datagram start = EncodeDownloadStart({MacroKind(image), static_cast<std::uint32_t>(words),
+                                                ImageChecksum(image, words), FileTimeField(image.fileTime)});
     attempts = std::max(1, attempts);
     bool blocksWritten = false;
     for (int attempt = 1;; ++attempt) {

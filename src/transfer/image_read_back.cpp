@@ -1,6 +1,7 @@
 #include "transfer/image_read_back.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "link/byte_order.h"
@@ -50,7 +51,7 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
             return result;
         }
         const std::uint32_t wordOffset = block * static_cast<std::uint32_t>(BlockWords);
-        BlockReplyBuffer reply;
+        ReadBlockReply reply;
         switch (reader.Read(wordOffset, reply)) {
             case BlockReply::Refused:
                 result.outcome = ImageReadBack::Outcome::Refused;
@@ -61,7 +62,7 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
             case BlockReply::Data:
                 break;
         }
-        const std::uint32_t storedWords = GetU32(&reply[StoredLengthOffset]);
+        const std::uint32_t storedWords = reply.storedWords;
         if (block == 0) {
             // The status reply's size first; the block reply's own word when the status had none to give.
             const std::uint32_t words = expectedWords.value_or(storedWords);
@@ -69,7 +70,9 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
         }
         // The buffer holds 256 blocks and the 50 bytes by which a full image can pass them.
         const std::size_t taken = std::min(BlockDataSize, received.size() - at);
-        std::memcpy(&received[at], &reply[BlockDataOffset], taken);
+        std::array<std::uint8_t, BlockDataSize> data;
+        for (std::size_t k = 0; k < BlockWords; ++k) PutU16(&data[2 * k], reply.words[k]);
+        std::memcpy(&received[at], data.data(), taken);
         if (imageLength) {
             if (at + taken >= *imageLength) endMarker = ClosingMarker(received, *imageLength);
         } else {

@@ -5,9 +5,9 @@
 
 #include <wx/defs.h>
 
-#include "link/byte_order.h"
 #include "link/message.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 #include "link/wait.h"
 #include "seam/window_seam.h"
 #include "transfer/device_text.h"
@@ -24,7 +24,6 @@ constexpr int MaxDatagramsPerPoll = 64;
 constexpr unsigned MaxPollMilliseconds = 20;
 // Polls without a datagram after which the controller counts as gone.
 constexpr int MissedPollLimit = 50;
-constexpr std::size_t AutorunSettingOffset = 24;
 
 void TakeStatusReply(ControllerStatus& status, const std::uint8_t* datagram, std::size_t length) {
     StatusReport report;
@@ -44,8 +43,9 @@ void TakeStatusReply(ControllerStatus& status, const std::uint8_t* datagram, std
     ++status.statusReplies;
 }
 
-Outcome TakeDatagram(ControllerStatus& status, const std::uint8_t* datagram, std::size_t length) {
-    switch (GetU32(datagram + 4)) {
+Outcome TakeDatagram(ControllerStatus& status, std::uint32_t msgType, const std::uint8_t* datagram,
+                     std::size_t length) {
+    switch (msgType) {
         case DeviceText:
             Window().AppendOutput(ReadDeviceText(datagram, length));
             break;
@@ -78,17 +78,18 @@ Outcome PollControllerStatus(const ControllerConnection& connection, ControllerS
         const long length = connection.deviceSocket->handle.Receive(buffer.data(), buffer.size(), &sender, &port);
         if (length < 1) break;
         // Only the controller's own datagrams count; others are foreign.
-        if (!SentByController(sender, port, connection.ipAddress) || length < 8 || GetU32(buffer.data()) != PacketMagic)
-            continue;
-        connection.deviceSocket->TraceReply(GetU32(&buffer[4]), true);
-        const Outcome datagramOutcome = TakeDatagram(status, buffer.data(), static_cast<std::size_t>(length));
+        const std::optional<MessageHead> head = DecodeHead(buffer.data(), static_cast<std::size_t>(length));
+        if (!SentByController(sender, port, connection.ipAddress) || !head || !head->HasMagic()) continue;
+        connection.deviceSocket->TraceReply(head->msgType, true);
+        const Outcome datagramOutcome =
+            TakeDatagram(status, head->msgType, buffer.data(), static_cast<std::size_t>(length));
         if (outcome.Done()) outcome = datagramOutcome;
         // Any datagram of the controller's is a sign of life.
         status.missedPolls = 0;
         status.online = true;
     }
     if (askAgain) {
-        const auto query = MakeRequest<ShortMessageSize>(StatusQuery);
+        static const Datagram query = EncodeShortMessage({StatusQuery});
         connection.SendToController(query.data(), query.size());
     }
     if (++status.missedPolls > MissedPollLimit) {
@@ -130,12 +131,11 @@ Outcome AwaitControllerStatus(const ControllerConnection& connection, Controller
 }
 
 void SendRunRequest(const ControllerConnection& connection, bool run) {
-    const auto request = MakeRequest<ShortMessageSize>(run ? StartMacro : StopMacro);
+    const Datagram request = EncodeShortMessage({run ? StartMacro : StopMacro});
     connection.SendToController(request.data(), request.size());
 }
 
 void SendAutorunSetting(const ControllerConnection& connection, bool on) {
-    auto request = MakeRequest<RequestRecordSize>(SetAutorun);
-    request[AutorunSettingOffset] = on ? 1 : 0;
+    const Datagram request = EncodeSetAutorun(on);
     connection.SendToController(request.data(), request.size());
 }

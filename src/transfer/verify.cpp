@@ -13,11 +13,11 @@ namespace {
 constexpr int VerifyGaugeRange = 21000;
 
 // The first word of the block at first that differs from the image.
-std::optional<Mismatch> FirstDifference(const BlockReplyBuffer& reply, const MacroImage& image, std::size_t first,
+std::optional<Mismatch> FirstDifference(const ReadBlockReply& reply, const MacroImage& image, std::size_t first,
                                         std::size_t words) {
     for (std::size_t k = 0; k < BlockWords && first + k < words; ++k) {
         const std::size_t word = first + k;
-        const std::uint16_t got = GetU16(&reply[BlockDataOffset + 2 * k]);
+        const std::uint16_t got = reply.words[k];
         const std::uint16_t expected = GetU16(&image.bytes[2 * word]);
         if (got != expected && word < words - 1) return Mismatch{word, got, expected};
     }
@@ -37,7 +37,7 @@ ImageComparison CompareWithImage(BlockReader& reader, const MacroImage& image, s
     reader.StartReading();
     for (std::size_t first = 0; first < words; first += BlockWords) {
         const auto offset = static_cast<std::uint32_t>(first);
-        BlockReplyBuffer reply;
+        ReadBlockReply reply;
         BlockReply read = reader.Read(offset, reply);
         if (read != BlockReply::Data) return {Failed(read), {}};
         std::optional<Mismatch> differs = FirstDifference(reply, image, first, words);

@@ -9,7 +9,7 @@
 
 #include "discovery/discovery_reply.h"
 #include "fuzz_check.h"
-#include "link/byte_order.h"
+#include "link/discovery_message.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
@@ -27,12 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> datagram = input.ConsumeRemainingBytes<std::uint8_t>();
     const std::optional<DeviceInfo> device = DecodeScanReply(datagram.data(), datagram.size(), adapter, sender, port);
     if (!device) return 0;
-    FUZZ_CHECK(datagram.size() >= DiscoveryReplySize);
-    FUZZ_CHECK(GetU32(&datagram[4]) == (Discover | AckFlag));
+    const std::optional<DiscoverReply> reply = DecodeDiscoverReply(datagram.data(), datagram.size());
+    FUZZ_CHECK(datagram.size() >= DiscoverReplySize && reply);
     const std::uint32_t address = platform::ParseIpv4(device->texts[IpAddressText]);
-    std::uint32_t stated;
-    std::memcpy(&stated, &datagram[8], sizeof stated);
-    FUZZ_CHECK(address == stated);
+    FUZZ_CHECK(address == reply->address);
     FUZZ_CHECK(sender == address && port == DevicePort);
     FUZZ_CHECK(IsControllerAddress(address, adapter.Broadcast()));
     FUZZ_CHECK(address != 0 && address != adapter.Broadcast() && (address & 0xF0) < 0xE0);

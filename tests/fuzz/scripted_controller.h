@@ -5,12 +5,14 @@
 // ahead of the next request's own, or within a short wait.
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz_check.h"
-#include "link/byte_order.h"
+#include "link/flash_message.h"
+#include "link/message.h"
 #include "link/protocol.h"
 #include "transfer/block_read.h"
 
@@ -28,10 +30,12 @@ public:
     std::uint8_t Served(std::size_t at) const { return at < stored_.size() ? stored_[at] : 0; }
 
     void Send(const std::uint8_t* request, std::size_t length) override {
-        FUZZ_CHECK(length == RequestRecordSize && GetU32(&request[4]) == ReadBlock);
+        const std::optional<MessageHead> head = DecodeHead(request, length);
+        const std::optional<ReadBlockRequest> asked = DecodeReadBlockRequest(request, length);
+        FUZZ_CHECK(length == RequestRecordSize && head && head->msgType == ReadBlock && asked);
         // Replies held back arrive now, ahead of this request's own.
         Arrive();
-        const std::uint32_t wordOffset = GetU32(&request[8]);
+        const std::uint32_t wordOffset = asked->wordOffset;
         const Bytes reply = BlockAt(wordOffset);
         const auto fate = static_cast<Fate>(script_.ConsumeIntegralInRange<int>(0, 6));
         requested_.push_back(wordOffset);
@@ -58,10 +62,10 @@ public:
                 staleReply = true;
                 break;
             case Fate::Refuse:
-                waiting_.push_back(Message(ReadBlock | NackFlag, 112, 12));
+                waiting_.push_back(EncodeAcknowledgement({ReadBlock, false, 112}));
                 break;
             case Fate::Foreign:
-                waiting_.push_back(Message(StatusQuery | AckFlag, 0, 79));
+                waiting_.push_back(EncodeFramed(StatusQuery | AckFlag, 0, 79));
                 waiting_.push_back(reply);
                 break;
         }
@@ -94,27 +98,23 @@ public:
     int DropWaiting(std::uint32_t requestType) override {
         int dropped = 0;
         for (const Bytes& datagram : waiting_) {
-            const std::uint32_t type = GetU32(&datagram[4]);
-            dropped += type == (requestType | AckFlag) || type == (requestType | NackFlag);
+            const std::optional<MessageHead> head = DecodeHead(datagram.data(), datagram.size());
+            dropped += head && AnswersRequest(head->msgType, requestType);
         }
         waiting_.clear();
         return dropped;
     }
 
 private:
-    static Bytes Message(std::uint32_t type, std::uint32_t value, std::size_t size) {
-        Bytes message(size, 0);
-        PutU32(&message[0], PacketMagic);
-        PutU32(&message[4], type);
-        PutU32(&message[8], value);
-        return message;
-    }
-
     Bytes BlockAt(std::uint32_t wordOffset) const {
-        Bytes reply = Message(ReadBlock | AckFlag, namesOffset_ ? wordOffset : 0, BlockMessageSize);
-        PutU32(&reply[StoredLengthOffset], reportedWords_);
-        for (std::size_t k = 0; k < BlockDataSize; ++k) reply[BlockDataOffset + k] = Served(2 * std::size_t{wordOffset} + k);
-        return reply;
+        ReadBlockReply reply;
+        reply.wordOffset = namesOffset_ ? wordOffset : 0;
+        reply.storedWords = reportedWords_;
+        for (std::size_t k = 0; k < BlockWords; ++k) {
+            const std::size_t at = 2 * (std::size_t{wordOffset} + k);
+            reply.words[k] = static_cast<std::uint16_t>(Served(at) | (Served(at + 1) << 8));
+        }
+        return EncodeReadBlockReply(reply);
     }
 
     void Arrive() {

@@ -6,22 +6,26 @@
 
 #include "controller_simulator.h"
 #include "fuzz_check.h"
-#include "link/byte_order.h"
+#include "link/discovery_message.h"
+#include "link/flash_message.h"
+#include "link/mem_specs_message.h"
+#include "link/message.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 
 namespace {
 
 std::size_t ReplySize(std::uint32_t type) {
     switch (type) {
         case Discover | AckFlag:
-            return 32;
+            return DiscoverReplySize;
         case StatusQuery | AckFlag:
-            return 79;
+            return StatusReplySize;
         case ReadBlock | AckFlag:
             return BlockMessageSize;
         case MemSpecs | AckFlag:
         case MemSpecs | NackFlag:
-            return 80;
+            return MemSpecsReplySize;
         default:
             return ShortMessageSize;
     }
@@ -37,28 +41,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (input.remaining_bytes() > 0) {
         Datagram request = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 600));
         // Most requests are well-formed in their head, so the handling behind it is reached.
-        if (request.size() >= 8 && input.ConsumeBool()) {
-            PutU32(&request[0], PacketMagic);
-            PutU32(&request[4], types[input.ConsumeIntegralInRange<std::size_t>(0, std::size(types) - 1)]);
+        if (request.size() >= MessageHeadSize && input.ConsumeBool()) {
+            const Datagram head = EncodeFramed(types[input.ConsumeIntegralInRange<std::size_t>(0, std::size(types) - 1)],
+                                               0, MessageHeadSize);
+            std::copy(head.begin(), head.end(), request.begin());
         }
         const StoredMacro before = controller.Stored();
         const std::vector<Datagram> replies = controller.Handle(request);
-        if (request.size() < ShortMessageSize || GetU32(&request[0]) != PacketMagic) FUZZ_CHECK(replies.empty());
+        const std::optional<ShortMessage> asked = DecodeShortMessage(request.data(), request.size());
+        const std::optional<MessageHead> requestHead = DecodeHead(request.data(), request.size());
+        if (!asked || !requestHead->HasMagic()) FUZZ_CHECK(replies.empty());
         bool storedAnew = false;
         for (const Datagram& reply : replies) {
-            FUZZ_CHECK(reply.size() >= ShortMessageSize && GetU32(&reply[0]) == PacketMagic);
-            const std::uint32_t type = GetU32(&reply[4]);
-            const std::uint32_t requested = GetU32(&request[4]);
-            FUZZ_CHECK(type == (requested | AckFlag) || type == (requested | NackFlag));
+            const std::optional<MessageHead> head = DecodeHead(reply.data(), reply.size());
+            FUZZ_CHECK(asked && reply.size() >= ShortMessageSize && head && head->HasMagic());
+            const std::uint32_t type = head->msgType;
+            FUZZ_CHECK(AnswersRequest(type, asked->msgType));
             FUZZ_CHECK(reply.size() == ReplySize(type));
             storedAnew |= type == (DownloadEnd | AckFlag);
             if (type == (ReadBlock | AckFlag)) {
                 const std::vector<std::uint16_t>& words = controller.Stored().words;
-                FUZZ_CHECK(GetU32(&reply[12]) == words.size());
-                const std::uint64_t offset = GetU32(&request[8]);
+                const std::optional<ReadBlockReply> block = DecodeReadBlockReply(reply.data(), reply.size());
+                FUZZ_CHECK(block && block->storedWords == words.size());
+                const std::uint64_t offset = asked->value;
                 for (std::size_t k = 0; k < BlockWords; ++k) {
                     const std::uint64_t word = offset + k;
-                    FUZZ_CHECK(GetU16(&reply[16 + 2 * k]) == (word < words.size() ? words[word] : 0));
+                    FUZZ_CHECK(block->words[k] == (word < words.size() ? words[word] : 0));
                 }
             }
         }

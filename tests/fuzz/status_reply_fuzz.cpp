@@ -1,9 +1,10 @@
 // The controller's status reply: any datagram is read or refused, never
-// read past its end, and what is read is the datagram's own fields.
-#include <cstring>
+// read past its end, and what is read is the datagram's own fields: they
+// encode again into the same bytes, the flag byte's unused bits aside.
+#include <algorithm>
 
 #include "fuzz_check.h"
-#include "link/byte_order.h"
+#include "link/status_message.h"
 #include "transfer/status_reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,18 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StatusReport report;
     const bool read = ReadStatusReply(datagram.data(), datagram.size(), report);
     FUZZ_CHECK(read == (size >= StatusReplySize));
+    FUZZ_CHECK(read == DecodeStatusReply(datagram.data(), datagram.size()).has_value());
     if (!read) return 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-        FUZZ_CHECK(static_cast<std::uint32_t>(report.debugRegisters[k]) == GetU32(&datagram[8 + 4 * k]));
-        std::uint32_t floatBits;
-        std::memcpy(&floatBits, &report.debugFloats[k], sizeof floatBits);
-        FUZZ_CHECK(floatBits == GetU32(&datagram[40 + 4 * k]));
-    }
-    FUZZ_CHECK(report.macroTime == GetU32(&datagram[72]));
-    FUZZ_CHECK(report.macroWords == GetU16(&datagram[76]));
-    FUZZ_CHECK(report.running == ((datagram[78] & 1) != 0));
-    FUZZ_CHECK(report.autorun == ((datagram[78] & 2) != 0));
-    FUZZ_CHECK(report.enabled == ((datagram[78] & 4) != 0));
+    const std::vector<std::uint8_t> again = EncodeStatusReply(report);
+    FUZZ_CHECK(again.size() == StatusReplySize);
+    const std::size_t flags = StatusReplySize - 1;
+    constexpr std::size_t head = 8;  // magic and type: the reply's own, not the report's
+    FUZZ_CHECK(std::equal(again.begin() + head, again.begin() + flags, datagram.begin() + head));
+    FUZZ_CHECK(again[flags] == (datagram[flags] & 0x07));
     // Any time stamp and size the controller sends can be shown.
     FUZZ_CHECK(DescribeDeviceMacro(report.macroTime, report.macroWords).StartsWith("Device Macro:\n"));
     return 0;

@@ -7,6 +7,7 @@
 // stale reply that stood in for one that never came in time looks the same
 // as the right one when no reply names its offset, or when no request of
 // the block had its answer in time: no reading can tell then.
+#include "link/byte_order.h"
 #include "scripted_controller.h"
 #include "transfer/macro_image.h"
 #include "transfer/verify.h"

@@ -28,8 +28,7 @@ bool Parse(std::vector<const char*> arguments, SimOptions& options, std::string&
 }
 
 Datagram Discover() {
-    const auto request = MakeRequest<ShortMessageSize>(::Discover);
-    return Datagram(request.begin(), request.end());
+    return EncodeShortMessage({::Discover});
 }
 
 TEST(SimDiscoveryOptions, SetTheIdentityTheReplyGives) {

@@ -3,15 +3,14 @@
 
 #include "controller_simulator.h"
 #include "link/byte_order.h"
-#include "link/message.h"
+#include "link/mem_specs_message.h"
 #include "link/protocol.h"
 
 namespace {
 
 std::vector<Datagram> AskMemSpecs(const SimOptions& options) {
     ControllerSimulator simulator(options);
-    const auto request = MakeRequest<RequestRecordSize>(MemSpecs);
-    return simulator.Handle(Datagram(request.begin(), request.end()));
+    return simulator.Handle(EncodeMemSpecsRequest());
 }
 
 SimOptions Parsed(std::vector<const char*> arguments) {

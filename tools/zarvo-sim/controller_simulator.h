@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "link/message.h"
+
 #include "debug_values.h"
 #include "flash_download.h"
 #include "macro_runner.h"
 #include "sim_options.h"
 
-using Datagram = std::vector<std::uint8_t>;
 
 // The macro held in the controller's flash.
 struct StoredMacro {

@@ -1,6 +1,6 @@
 #include "flash_download.h"
 
-#include "link/byte_order.h"
+#include "link/flash_message.h"
 #include "link/protocol.h"
 
 namespace {
@@ -21,14 +21,13 @@ std::uint32_t FlashDownload::Refuse(std::uint32_t code) {
 }
 
 std::uint32_t FlashDownload::Start(const Datagram& request) {
-    if (request.size() < RequestRecordSize) return Refuse(BufferSizeError);
-    const std::uint32_t wordCount = GetU32(&request[12]);
-    if (wordCount == 0 || wordCount > FlashWords) return Refuse(BufferSizeError);
+    const std::optional<DownloadStartRequest> start = DecodeDownloadStart(request.data(), request.size());
+    if (!start || start->wordCount == 0 || start->wordCount > FlashWords) return Refuse(BufferSizeError);
     active_ = true;
-    kind_ = GetU32(&request[8]);
-    announcedWords_ = wordCount;
-    checksum_ = GetU32(&request[16]);
-    fileTime_ = GetU32(&request[20]);
+    kind_ = start->kind;
+    announcedWords_ = start->wordCount;
+    checksum_ = start->checksum;
+    fileTime_ = start->fileTime;
     nextBlock_ = 1;
     words_.clear();
     return FlashTaken;
@@ -36,12 +35,13 @@ std::uint32_t FlashDownload::Start(const Datagram& request) {
 
 std::uint32_t FlashDownload::Block(const Datagram& request) {
     if (!active_) return Refuse(SequenceError);
-    if (request.size() != BlockMessageSize) return Refuse(BufferSizeError);
-    if (GetU32(&request[8]) != nextBlock_) return Refuse(BlockOutOfOrder);
-    const std::uint32_t wordCount = GetU32(&request[12]);
+    const std::optional<DownloadBlockRequest> block = DecodeDownloadBlock(request.data(), request.size());
+    if (!block) return Refuse(BufferSizeError);
+    if (block->blockNumber != nextBlock_) return Refuse(BlockOutOfOrder);
+    const std::uint32_t wordCount = block->wordCount;
     if (wordCount == 0 || wordCount > BlockWords) return Refuse(BufferSizeError);
     if (words_.size() + wordCount > announcedWords_) return Refuse(SizeMismatch);
-    for (std::uint32_t word = 0; word < wordCount; ++word) words_.push_back(GetU16(&request[16 + 2 * word]));
+    words_.insert(words_.end(), block->words.begin(), block->words.begin() + wordCount);
     ++nextBlock_;
     return FlashTaken;
 }

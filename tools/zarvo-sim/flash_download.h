@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-using Datagram = std::vector<std::uint8_t>;
+#include "link/message.h"
+
 
 // A macro as its download delivered it.
 struct DownloadedMacro {

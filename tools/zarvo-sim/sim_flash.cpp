@@ -5,33 +5,27 @@
 #include "controller_simulator.h"
 #include "flash_download.h"
 #include "flash_file.h"
-#include "link/byte_order.h"
+#include "link/flash_message.h"
 #include "link/protocol.h"
 
 namespace {
 
-Datagram Acknowledgement(std::uint32_t msgType, std::uint32_t resultCode) {
-    Datagram reply(ShortMessageSize, 0);
-    PutU32(&reply[0], PacketMagic);
-    PutU32(&reply[4], msgType | (resultCode == FlashTaken ? AckFlag : NackFlag));
-    PutU32(&reply[8], resultCode);
-    return reply;
+Datagram FlashAnswer(std::uint32_t msgType, std::uint32_t resultCode) {
+    return EncodeAcknowledgement({msgType, resultCode == FlashTaken, resultCode});
 }
 
 // The request names the first word wanted; words past the stored macro read as zero.
-Datagram ReadBlockReply(const Datagram& request, const StoredMacro& stored) {
-    if (stored.words.empty() || request.size() < RequestRecordSize) return Acknowledgement(ReadBlock, SequenceError);
-    Datagram reply(BlockMessageSize, 0);
-    PutU32(&reply[0], PacketMagic);
-    PutU32(&reply[4], ReadBlock | AckFlag);
-    const std::uint32_t wordOffset = GetU32(&request[8]);
-    PutU32(&reply[8], wordOffset);
-    PutU32(&reply[12], static_cast<std::uint32_t>(stored.words.size()));
+Datagram ReadBlockAnswer(const Datagram& request, const StoredMacro& stored) {
+    const std::optional<ReadBlockRequest> asked = DecodeReadBlockRequest(request.data(), request.size());
+    if (stored.words.empty() || !asked) return FlashAnswer(ReadBlock, SequenceError);
+    ReadBlockReply reply;
+    reply.wordOffset = asked->wordOffset;
+    reply.storedWords = static_cast<std::uint32_t>(stored.words.size());
     for (std::size_t k = 0; k < BlockWords; ++k) {
-        const std::uint64_t word = std::uint64_t{wordOffset} + k;
-        if (word < stored.words.size()) PutU16(&reply[16 + 2 * k], stored.words[word]);
+        const std::uint64_t word = std::uint64_t{asked->wordOffset} + k;
+        if (word < stored.words.size()) reply.words[k] = stored.words[word];
     }
-    return reply;
+    return EncodeReadBlockReply(reply);
 }
 
 }  // namespace
@@ -44,13 +38,13 @@ void ControllerSimulator::Store(StoredMacro macro) {
 }
 
 Datagram ControllerSimulator::FlashReply(const Datagram& request) {
-    const std::uint32_t msgType = GetU32(&request[4]);
-    if (options_.refusal.msgType == msgType) return Acknowledgement(msgType, options_.refusal.code);
+    const std::uint32_t msgType = DecodeHead(request.data(), request.size())->msgType;
+    if (options_.refusal.msgType == msgType) return FlashAnswer(msgType, options_.refusal.code);
     switch (msgType) {
         case DownloadStart:
-            return Acknowledgement(msgType, download_.Start(request));
+            return FlashAnswer(msgType, download_.Start(request));
         case DownloadBlock:
-            return Acknowledgement(msgType, download_.Block(request));
+            return FlashAnswer(msgType, download_.Block(request));
         case DownloadEnd: {
             DownloadedMacro completed;
             const std::uint32_t result = download_.End(completed);
@@ -61,9 +55,9 @@ Datagram ControllerSimulator::FlashReply(const Datagram& request) {
                 macro.fileTime = completed.fileTime;
                 Store(std::move(macro));
             }
-            return Acknowledgement(msgType, result);
+            return FlashAnswer(msgType, result);
         }
         default:
-            return ReadBlockReply(request, stored_);
+            return ReadBlockAnswer(request, stored_);
     }
 }

@@ -2,11 +2,12 @@
 // the texts of what runs go to the workstation that polls its status.
 #include "sim_server.h"
 
-#include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
 
 void SimServer::RememberStatusPeer(const Datagram& request, std::uint32_t sender, std::uint16_t port) {
-    if (request.size() >= ShortMessageSize && GetU32(&request[4]) == StatusQuery) {
+    const std::optional<ShortMessage> message = DecodeShortMessage(request.data(), request.size());
+    if (message && message->msgType == StatusQuery) {
         std::lock_guard<std::mutex> lock(peerMutex_);
         statusPeerAddress_ = sender;
         statusPeerPort_ = port;

@@ -1,24 +1,10 @@
 #include "sim_mem_specs.h"
 
-#include "link/byte_order.h"
-#include "link/protocol.h"
-
-namespace {
-
-constexpr std::size_t MemSpecsReplySize = 80;
-
-}  // namespace
+#include "link/mem_specs_message.h"
 
 std::vector<std::uint8_t> MemSpecsAnswer(const MemSpecsSettings& settings) {
-    std::vector<std::uint8_t> reply(MemSpecsReplySize, 0);
-    PutU32(&reply[0], PacketMagic);
-    PutU32(&reply[4], MemSpecs | (settings.refuse ? NackFlag : AckFlag));
-    PutU32(&reply[8], settings.programOrigin);
-    PutU32(&reply[12], settings.programLength);
-    PutU32(&reply[16], settings.dataOrigin);
-    PutU32(&reply[20], settings.dataLength);
-    PutU32(&reply[24], settings.specVersion);
-    return reply;
+    return EncodeMemSpecsReply({!settings.refuse, settings.programOrigin, settings.programLength, settings.dataOrigin,
+                                settings.dataLength, settings.specVersion});
 }
 
 std::uint32_t* MemSpecsField(MemSpecsSettings& settings, const std::string& option) {

@@ -9,39 +9,16 @@
 
 #include "controller_simulator.h"
 #include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 
 namespace {
 
-constexpr std::size_t StatusReplySize = 79;
-constexpr std::size_t AutorunSettingOffset = 24;
 constexpr unsigned CountStepMilliseconds = 100;   // register 0 counts tenths of a second
 constexpr unsigned TextPeriodMilliseconds = 1000; // one text message a second
 constexpr double SinePeriodMilliseconds = 10000.0;
 constexpr double Pi = 3.14159265358979323846;
-
-Datagram ShortReply(std::uint32_t msgType, std::uint32_t value = 0) {
-    Datagram reply(ShortMessageSize, 0);
-    PutU32(&reply[0], PacketMagic);
-    PutU32(&reply[4], msgType);
-    PutU32(&reply[8], value);
-    return reply;
-}
-
-void PutFloat(std::uint8_t* at, float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    PutU32(at, bits);
-}
-
-Datagram DeviceTextMessage(const std::string& text) {
-    Datagram message(10 + text.size(), 0);
-    PutU32(&message[0], PacketMagic);
-    PutU32(&message[4], DeviceText);
-    PutU16(&message[8], static_cast<std::uint16_t>(text.size()));
-    std::copy(text.begin(), text.end(), message.begin() + 10);
-    return message;
-}
 
 std::vector<std::uint8_t> ImageBytes(const std::vector<std::uint16_t>& words) {
     std::vector<std::uint8_t> bytes(2 * words.size());
@@ -73,7 +50,7 @@ void ControllerSimulator::StartStoredMacro() {
         macro_ = std::make_unique<MacroRunner>(image, options_.memSpecs,
                                                std::chrono::milliseconds(options_.stopGraceMilliseconds),
                                                [sink](const std::string& text) {
-                                                   if (sink) sink(DeviceTextMessage(text));
+                                                   if (sink) sink(EncodeDeviceText(text));
                                                });
         return;
     }
@@ -83,41 +60,41 @@ void ControllerSimulator::StartStoredMacro() {
 }
 
 Datagram ControllerSimulator::StatusReply() const {
-    Datagram reply(StatusReplySize, 0);
-    PutU32(&reply[0], PacketMagic);
-    PutU32(&reply[4], StatusQuery | AckFlag);
     const DebugValues values = macro_ ? macro_->Values() : debug_;
+    StatusReport report;
     for (std::size_t k = 0; k < 8; ++k) {
-        PutU32(&reply[8 + 4 * k], static_cast<std::uint32_t>(values.registers[k]));
-        PutFloat(&reply[40 + 4 * k], values.floats[k]);
+        report.debugRegisters[k] = values.registers[k];
+        report.debugFloats[k] = values.floats[k];
     }
-    PutU32(&reply[72], stored_.fileTime);
-    PutU16(&reply[76], static_cast<std::uint16_t>(std::min<std::size_t>(stored_.words.size(), 0xFFFF)));
-    const bool enabled = !stored_.words.empty();
-    reply[78] = static_cast<std::uint8_t>((Running() ? 0x01 : 0) | (stored_.autorun ? 0x02 : 0) | (enabled ? 0x04 : 0));
-    return reply;
+    report.macroTime = stored_.fileTime;
+    report.macroWords = static_cast<std::uint16_t>(std::min<std::size_t>(stored_.words.size(), 0xFFFF));
+    report.running = Running();
+    report.autorun = stored_.autorun;
+    report.enabled = !stored_.words.empty();
+    return EncodeStatusReply(report);
 }
 
 Datagram ControllerSimulator::StartMacroReply() {
-    if (stored_.words.empty()) return ShortReply(StartMacro | NackFlag);
+    if (stored_.words.empty()) return EncodeAcknowledgement({StartMacro, false, 0});
     if (!Running()) StartStoredMacro();
-    return ShortReply(StartMacro | AckFlag);
+    return EncodeAcknowledgement({StartMacro, true, 0});
 }
 
 Datagram ControllerSimulator::StopMacroReply() {
     running_ = false;
     if (macro_) macro_->RequestStop();
-    return ShortReply(StopMacro | AckFlag);
+    return EncodeAcknowledgement({StopMacro, true, 0});
 }
 
 std::vector<Datagram> ControllerSimulator::SetAutorunReplies(const Datagram& request) {
     // Without the setting byte there is nothing to set.
-    if (request.size() <= AutorunSettingOffset) return {};
+    const std::optional<bool> autorun = DecodeSetAutorun(request.data(), request.size());
+    if (!autorun) return {};
     // Kept with the flash, so that a restart finds it.
     StoredMacro macro = stored_;
-    macro.autorun = request[AutorunSettingOffset] != 0;
+    macro.autorun = *autorun;
     Store(std::move(macro));
-    return {ShortReply(SetAutorun | AckFlag)};
+    return {EncodeAcknowledgement({SetAutorun, true, 0})};
 }
 
 unsigned ControllerSimulator::PatternMillisecondsToNextText() const {
@@ -132,7 +109,7 @@ std::vector<Datagram> ControllerSimulator::Advance(unsigned milliseconds) {
     runMilliseconds_ += milliseconds;
     for (unsigned second = before / TextPeriodMilliseconds + 1; second <= runMilliseconds_ / TextPeriodMilliseconds;
          ++second)
-        texts.push_back(DeviceTextMessage("Macro running " + std::to_string(second) + " s\n"));
+        texts.push_back(EncodeDeviceText("Macro running " + std::to_string(second) + " s\n"));
     debug_.registers[0] = static_cast<std::int32_t>(runMilliseconds_ / CountStepMilliseconds);
     debug_.floats[0] = static_cast<float>(std::sin(2 * Pi * runMilliseconds_ / SinePeriodMilliseconds));
     return texts;
