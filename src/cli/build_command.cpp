@@ -30,22 +30,18 @@ bool PrepareOfflineBuild(const CommandContext& context, Failure& failure) {
 // The memory the macro takes, null where unknown.
 JsonObject MemoryUseFields(const MemoryUse& use) {
     JsonObject fields;
-    const auto add = [&fields](const std::string& key, auto value) {
-        if (value) fields.Add(key, *value); else fields.AddNull(key);
-    };
     const auto usedOf = [&use](std::uint64_t SectionBytes::*part) {
         return use.used ? std::optional<long long>(static_cast<long long>(use.used.value().*part)) : std::nullopt;
     };
     const auto lengthOf = [&use](MemoryWindow MemoryMap::*window) {
         return use.windows ? std::optional<long long>((use.windows.value().*window).length) : std::nullopt;
     };
-    add("program_memory_used", usedOf(&SectionBytes::program));
-    add("program_memory_size", lengthOf(&MemoryMap::program));
-    add("program_memory_percent", use.ProgramPercent());
-    add("data_memory_used", usedOf(&SectionBytes::data));
-    add("data_memory_size", lengthOf(&MemoryMap::data));
-    add("data_memory_percent", use.DataPercent());
-    return fields;
+    return fields.Add("program_memory_used", usedOf(&SectionBytes::program))
+        .Add("program_memory_size", lengthOf(&MemoryMap::program))
+        .Add("program_memory_percent", use.ProgramPercent())
+        .Add("data_memory_used", usedOf(&SectionBytes::data))
+        .Add("data_memory_size", lengthOf(&MemoryMap::data))
+        .Add("data_memory_percent", use.DataPercent());
 }
 
 }  // namespace
@@ -100,9 +96,11 @@ ExitCode RunBuild(CommandContext& context) {
             {ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath()) + ": " + copied.reason},
             details);
     const wxULongLong bytes = image.GetSize();
-    JsonObject built;
-    if (target) built.Add("device", target->address);
-    reporter.Result(built.Merge(details)
+    // Built from the kept layout, the image is for no controller in particular.
+    const std::optional<std::string> device = target ? std::optional<std::string>(target->address) : std::nullopt;
+    reporter.Result(JsonObject()
+                        .Add("device", device)
+                        .Merge(details)
                         .Add("image", Utf8(image.GetFullPath()))
                         .Add("bytes", static_cast<long long>(bytes.GetValue()))
                         .Merge(MemoryUseFields(MeasureBuiltMacro(source, currentController->linkedWindows)))

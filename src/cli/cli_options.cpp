@@ -122,9 +122,17 @@ std::string UnknownOption(const std::string& argument, const std::string& name, 
     return "unknown option: " + argument + DidYouMean(name, names);
 }
 
+// The options of the table that were given, to be held against the command's.
+// The ones a parent zarvo hands its children are no user's to misplace.
+void NoteGiven(const std::string& name, std::vector<std::string>& given) {
+    const std::string tableName = name == "-h" ? "--help" : name;
+    if (FindOption(tableName)) given.push_back(tableName);
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& options, std::string& error) {
+    std::vector<std::string> given;
     bool operandsOnly = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -142,6 +150,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
+        NoteGiven(name, given);
         if (TakesValue(name)) {
             if (equals != std::string::npos) {
                 if (!TakeValueOption(name, argument.substr(equals + 1), options, error)) return false;
@@ -158,5 +167,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
             return false;
         }
     }
-    return true;
+    // An option the command has no use for is refused, not ignored; help is shown whatever else was given.
+    const CommandSpec* command = FindCommandSpec(options.command);
+    if (command && !options.help) error = OptionMisfit(*command, given);
+    return error.empty();
 }

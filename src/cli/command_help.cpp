@@ -40,14 +40,10 @@ std::string OptionBlock(const std::vector<OptionSpec>& options) {
     return text;
 }
 
-std::string CommonText() {
-    return "DEVICE is an IPv4 address, or a serial number as `zarvo list` shows it\n"
-           "(found by a scan). With several devices, --json gives JSON Lines: one\n"
-           "object per line, one line per result.\n"
-           "\n"
-           "Options of every command:\n" +
-           OptionBlock(CommonOptions());
-}
+const char* const deviceText =
+    "DEVICE is an IPv4 address, or a serial number as `zarvo list` shows it\n"
+    "(found by a scan). With several devices, --json gives JSON Lines: one\n"
+    "object per line, one line per result.\n";
 
 const char* const exitCodes =
     "Exit codes:\n"
@@ -76,13 +72,15 @@ std::string GeneralHelp() {
         "\n"
         "Commands:\n";
     for (const CommandSpec& command : Commands()) text += "  " + std::string(command.usage) + "\n";
-    return text + "\n" + CommonText() + OptionBlock(ProgramOptions()) + "\n" + exitCodes +
-           "\nRun 'zarvo COMMAND --help' for one command.\n";
+    return text + "\n" + deviceText + "\n" +
+           "Options of most commands (each command's --help lists those it takes):\n" +
+           OptionBlock(CommonOptions()) + OptionBlock(ProgramOptions()) + "\n" + exitCodes +
+           "\nRun 'zarvo COMMAND --help' for one command and the options it takes.\n";
 }
 
 std::string CommandHelp(const std::string& name) {
     const CommandSpec* command = FindCommandSpec(name);
     if (!command) return {};
-    return "Usage: " + std::string(command->usage) + "\n" + command->text + OptionBlock(command->options) + "\n" +
-           CommonText() + "\n" + exitCodes;
+    return "Usage: " + std::string(command->usage) + "\n" + command->text + "\n" + deviceText + "\nOptions:\n" +
+           OptionBlock(OptionsOf(*command)) + "\n" + exitCodes;
 }

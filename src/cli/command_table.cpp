@@ -1,11 +1,15 @@
 #include "cli/command_table.h"
 
+#include <algorithm>
+
 namespace {
 
 const OptionSpec AttemptsOption = {"--attempts", "N", "how often a download may start (default 3; 1: never again)"};
 const OptionSpec IncludeOption = {"--include", "DIR",
                                   "the folder of the macro's headers (default: pic32 in the current folder); "
                                   "pic32 beside the macro is searched too"};
+// A scan finds the controllers on every adapter: one named as well would be passed over.
+const OptionSpec AllOption = {"--all", nullptr, "every controller that answers a scan", false, nullptr, "--adapter"};
 
 }  // namespace
 
@@ -15,14 +19,14 @@ const std::vector<CommandSpec>& Commands() {
          "Scans the network of every local adapter and prints one row per controller\n"
          "that answers: the adapter, the controller's address, serial number and\n"
          "hardware.\n",
-         OperandKind::None, {}},
+         OperandKind::None, {}, CommonOptionsTaken::AllButAdapter},
         {"status", "zarvo status DEVICE [--watch [--for SECONDS]] [--json]",
          "flags, stored macro, registers and floats",
          "Prints the controller's flags (enabled, autorun, running), the size and time\n"
          "of its stored macro, its 8 debug registers and 8 debug floats.\n",
          OperandKind::Device,
          {{"--watch", nullptr, "repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)"},
-          {"--for", "SECONDS", "with --watch: stop after that long"}}},
+          {"--for", "SECONDS", "with --watch: stop after that long", false, "--watch"}}},
         {"run", "zarvo run DEVICE [--json]", "start the stored macro",
          "Starts the stored macro unless it already runs; done when the controller\n"
          "reports it running.\n",
@@ -52,7 +56,8 @@ const std::vector<CommandSpec>& Commands() {
          "../share/zarvo-macro-loader/pic32-toolchain beside its folder) into the\n"
          "data folder's build folder, as the first build there does by itself when\n"
          "the folder holds no toolchain. A toolchain already there stays unless --force.\n",
-         OperandKind::None, {{"--force", nullptr, "replace a toolchain already there with the kit"}}},
+         OperandKind::None, {{"--force", nullptr, "replace a toolchain already there with the kit"}},
+         CommonOptionsTaken::AllButAdapter},
         {"download", "zarvo download FILE (DEVICE... | --all) [--run] [--attempts N] [--include DIR] [--json]",
          "download and verify a macro",
          "Downloads the macro (a .c is built first, once for every controller\n"
@@ -61,7 +66,7 @@ const std::vector<CommandSpec>& Commands() {
          "a summary at the end. When an acknowledgement does not come, the\n"
          "download starts again from its beginning.\n",
          OperandKind::File,
-         {{"--all", nullptr, "every controller that answers a scan"},
+         {AllOption,
           {"--run", nullptr, "start the macro once it is verified"},
           AttemptsOption,
           IncludeOption}},
@@ -69,7 +74,7 @@ const std::vector<CommandSpec>& Commands() {
          "compare a controller's macro with a file",
          "Compares the controller's stored macro with the image of FILE (a .c is\n"
          "built first). Several devices are served in parallel.\n",
-         OperandKind::File, {{"--all", nullptr, "every controller that answers a scan"}, IncludeOption}},
+         OperandKind::File, {AllOption, IncludeOption}},
         {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
          "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
          "receives the image as it was downloaded, and a C source the macro carries\n"
@@ -81,10 +86,13 @@ const std::vector<CommandSpec>& Commands() {
          "each line starts with the time.\n",
          OperandKind::Device,
          {{"--values", nullptr, "also the registers and floats whenever they change"},
-          {"--csv", nullptr, "with --values: the values as CSV with a time column, as the window's Plot page saves them"},
-          {"--time", nullptr, "start every line with the time, also when the output is no terminal"},
+          {"--csv", nullptr, "with --values: the values as CSV with a time column, as the window's Plot page saves them",
+           false, "--values", "--json"},
+          {"--time", nullptr, "start every line with the time, also when the output is no terminal; "
+                              "with --json: each object's time field"},
           {"--for", "SECONDS", "stop after that long"}}},
-        {"watch", "zarvo watch FILE (DEVICE... | --all) [--run] [--for SECONDS] [--attempts N] [--include DIR] [--json]",
+        {"watch",
+         "zarvo watch FILE (DEVICE... | --all) [--run] [--time] [--for SECONDS] [--attempts N] [--include DIR] [--json]",
          "download a macro on every save",
          "Waits for FILE to be saved; then builds it (a .c, once for every memory\n"
          "layout the controllers report), downloads it with verification to every\n"
@@ -92,7 +100,7 @@ const std::vector<CommandSpec>& Commands() {
          "messages until the next save. A failed build shows its log and sends\n"
          "nothing. Ends on Ctrl-C.\n",
          OperandKind::File,
-         {{"--all", nullptr, "every controller that answers a scan"},
+         {AllOption,
           {"--run", nullptr, "start the macro after each download"},
           {"--time", nullptr, "start every monitor line with the time, also when the output is no terminal"},
           {"--for", "SECONDS", "stop after that long"},
@@ -121,7 +129,8 @@ const std::vector<CommandSpec>& Commands() {
           {"--like", "SERIAL", "build for the kept layout of the controller with that serial number"},
           IncludeOption}},
         {"completion", "zarvo completion bash|zsh|fish", "the shell completion script",
-         "Prints the completion script for the shell, made from this help.\n", OperandKind::Shell, {}},
+         "Prints the completion script for the shell, made from this help.\n", OperandKind::Shell, {},
+         CommonOptionsTaken::HelpOnly},
     };
     return commands;
 }
@@ -129,7 +138,7 @@ const std::vector<CommandSpec>& Commands() {
 const std::vector<OptionSpec>& CommonOptions() {
     static const std::vector<OptionSpec> options = {
         {"--json", nullptr, "each result as one JSON object on its own line of standard output (JSON Lines)"},
-        {"--quiet", nullptr, "results and errors only: no notes, warnings or progress"},
+        {"--quiet", nullptr, "results and errors only: no notes, warnings or progress", false, nullptr, "--verbose"},
         {"--verbose", nullptr, "also the build's commands and each request's round trip"},
         {"--raw", nullptr, "text from outside (the controller's messages, the compiler's output, file names) as it came, control characters and all; without it they are shown as escapes"},
         {"--adapter", "ADDRESS", "the local address to talk through (default: the adapter whose subnet holds the device, or the scan's)"},
@@ -162,6 +171,47 @@ const OptionSpec* FindOption(const std::string& name) {
 
 std::vector<OptionSpec> OptionsOf(const CommandSpec& command) {
     std::vector<OptionSpec> options = command.options;
-    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
+    for (const OptionSpec& option : CommonOptions()) {
+        const std::string name = option.name;
+        if ((command.common == CommonOptionsTaken::HelpOnly && name != "--help") ||
+            (command.common == CommonOptionsTaken::AllButAdapter && name == "--adapter"))
+            continue;
+        options.push_back(option);
+    }
     return options;
+}
+
+namespace {
+
+const OptionSpec* OptionNamed(const std::vector<OptionSpec>& options, const std::string& name) {
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionSpec& each) { return name == each.name; });
+    return found == options.end() ? nullptr : &*found;
+}
+
+// ": it is an option of download, verify and watch", for a hint.
+std::string WhoTakes(const std::string& name) {
+    if (OptionNamed(ProgramOptions(), name)) return ": it is an option of zarvo itself";
+    std::vector<std::string> takers;
+    for (const CommandSpec& command : Commands())
+        if (OptionNamed(OptionsOf(command), name)) takers.push_back(command.name);
+    std::string text;
+    for (std::size_t i = 0; i < takers.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == takers.size() ? " and " : ", ") + takers[i];
+    return text.empty() ? std::string() : ": it is an option of " + text;
+}
+
+}  // namespace
+
+std::string OptionMisfit(const CommandSpec& command, const std::vector<std::string>& given) {
+    const std::vector<OptionSpec> options = OptionsOf(command);
+    const auto isGiven = [&given](const char* name) { return std::find(given.begin(), given.end(), name) != given.end(); };
+    for (const std::string& name : given) {
+        const OptionSpec* option = OptionNamed(options, name);
+        if (!option) return name + " does not apply to " + command.name + WhoTakes(name);
+        if (option->needs && !isGiven(option->needs))
+            return name + " applies to " + command.name + " only together with " + option->needs;
+        if (option->excludes && isGiven(option->excludes))
+            return name + " and " + option->excludes + " do not go together";
+    }
+    return {};
 }

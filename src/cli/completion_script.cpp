@@ -156,11 +156,11 @@ std::string Fish() {
     for (const CommandSpec& command : Commands())
         script += "complete -c zarvo -n __fish_use_subcommand -a " + std::string(command.name) + " -d " +
                   Quoted(command.summary, "\\'") + "\n";
-    for (const OptionSpec& option : CommonOptions()) script += FishOption(option, "");
-    for (const OptionSpec& option : ProgramOptions()) script += FishOption(option, " -n __fish_use_subcommand");
+    for (const auto* options : {&CommonOptions(), &ProgramOptions()})
+        for (const OptionSpec& option : *options) script += FishOption(option, " -n __fish_use_subcommand");
     for (const CommandSpec& command : Commands()) {
         const std::string condition = " -n '__fish_seen_subcommand_from " + std::string(command.name) + "'";
-        for (const OptionSpec& option : command.options) script += FishOption(option, condition);
+        for (const OptionSpec& option : OptionsOf(command)) script += FishOption(option, condition);
         if (command.operands == OperandKind::File) script += "complete -c zarvo" + condition + " -F\n";
         if (!OperandWords(command.operands).empty())
             script += "complete -c zarvo" + condition + " -a " + Quoted(OperandWords(command.operands), "") + "\n";

@@ -7,7 +7,8 @@
 
 void DeviceMonitors::Start(const std::vector<DeviceTarget>& targets) {
     const bool json = context_.reporter.Mode() == OutputMode::Json;
-    const bool timed = context_.options.time || platform::StandardOutputIsTerminal();
+    // A JSON line carries the time only when asked; a person at a terminal sees it anyway.
+    const bool timed = context_.options.time || (!json && platform::StandardOutputIsTerminal());
     for (const DeviceTarget& target : targets) {
         monitors_.push_back(std::make_unique<Monitor>());
         Monitor& monitor = *monitors_.back();

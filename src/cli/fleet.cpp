@@ -27,7 +27,7 @@ ExitCode ChildCode(int exitCode) {
 // One controller served by one child zarvo. Its thread fills the fields
 // under the fleet's lock; the main thread draws them.
 struct Fleet::Member {
-    explicit Member(const Reporter& parent) : reporter(parent.Mode(), Verbosity::Normal, parent.Outside()) {}
+    explicit Member(const Reporter& parent) : reporter(parent.Mode(), parent.Level(), parent.Outside()) {}
 
     std::optional<DeviceTarget> target;  // none while the child waits for its controller
     std::string handed;                  // the rest of the child's command line, each argument ended by '\0'
@@ -76,11 +76,12 @@ struct Fleet::Member {
 Fleet::Fleet(CommandContext& context, std::string command, std::string file)
     : context_(context),
       arguments_{platform::ExecutablePath(), std::move(command), std::move(file), "--report", "--arguments-on-input"},
-      onTerminal_(context.reporter.Mode() == OutputMode::Text && platform::StandardErrorIsTerminal() &&
-                  platform::EnableTerminalEscapes()) {
+      showsProgress_(context.reporter.Mode() == OutputMode::Text && context.reporter.Level() != Verbosity::Quiet),
+      onTerminal_(showsProgress_ && platform::StandardErrorIsTerminal() && platform::EnableTerminalEscapes()) {
     // The children follow the options that change what is sent, and how.
     const CliOptions& options = context.options;
     if (options.run) arguments_.push_back("--run");
+    if (options.verbose) arguments_.push_back("--verbose");
     if (options.attempts) arguments_.insert(arguments_.end(), {"--attempts", std::to_string(*options.attempts)});
     if (!options.includeDir.empty()) arguments_.insert(arguments_.end(), {"--include", options.includeDir});
 }
@@ -148,7 +149,7 @@ void Fleet::RunChild(Member& member) {
         const std::lock_guard<std::mutex> lineLock(mutex_);
         member.TakeLine(line);
         // Plain lines come as the progress does, not only at a redraw.
-        if (context_.reporter.Mode() == OutputMode::Text && !onTerminal_) DrawPlain(member);
+        if (showsProgress_ && !onTerminal_) DrawPlain(member);
     }
     const int exitCode = started ? member.child.Wait() : ToInt(ExitCode::NoResponse);
     lock.lock();
@@ -190,7 +191,8 @@ std::string Fleet::StateText(const Member& member) const {
 
 // Called under the lock, every redraw.
 void Fleet::Draw(bool redraw) {
-    if (context_.reporter.Mode() != OutputMode::Text) {
+    // Without progress the messages pass as they come (those --quiet keeps: the errors).
+    if (!showsProgress_) {
         for (Member* member : served_) FlushMessages(*member);
         return;
     }

@@ -17,7 +17,7 @@
 class Fleet {
 public:
     // Each child runs "zarvo COMMAND FILE" with the options of this command
-    // that change what is sent, and takes its DEVICE on its standard input;
+    // that change what is sent or what it reports, and takes its DEVICE on its standard input;
     // file is handed to the children as it is (the narrow path).
     Fleet(CommandContext& context, std::string command, std::string file);
     // Children still waiting for a controller are told that none comes.
@@ -55,7 +55,8 @@ private:
 
     CommandContext& context_;
     std::vector<std::string> arguments_;  // every child's, up to its DEVICE
-    bool onTerminal_;
+    bool showsProgress_;  // text for people, not --quiet
+    bool onTerminal_;     // the progress as bars redrawn in place
     wxStopWatch clock_;
     std::mutex mutex_;
     std::condition_variable changed_;

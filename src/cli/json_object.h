@@ -2,6 +2,7 @@
 // One JSON object on one line: what zarvo prints for each result under --json.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
     JsonObject& Add(const std::string& key, const std::vector<std::int32_t>& values);
     JsonObject& Add(const std::string& key, const std::vector<float>& values);
     JsonObject& AddNull(const std::string& key);
+    // The value, or null where there is none: a result carries all its fields.
+    template <typename Value>
+    JsonObject& Add(const std::string& key, const std::optional<Value>& value) {
+        return value ? Add(key, *value) : AddNull(key);
+    }
     // A value that is already JSON text.
     JsonObject& AddRaw(const std::string& key, const std::string& json);
 

@@ -16,6 +16,12 @@ std::string TimeStamp(bool timed) {
     return timed ? Utf8(wxDateTime::UNow().Format("%H:%M:%S.%l ")) : std::string();
 }
 
+// A JSON line's time field: when it came, in UTC, when lines carry the time; else null.
+JsonObject TimeField(bool timed) {
+    return JsonObject().Add("time", timed ? std::optional<std::string>(UtcText(std::chrono::system_clock::now()))
+                                          : std::nullopt);
+}
+
 // The controller's text messages cut into lines; a line is printed once its end has come.
 class DeviceLines {
 public:
@@ -43,7 +49,8 @@ private:
         if (asNotes_)
             reporter_.Message(MessageLevel::Info, TimeStamp(timed_) + line);
         else
-            reporter_.Result(JsonObject().Add("device", device_).Add("text", line), TimeStamp(timed_) + line);
+            reporter_.Result(JsonObject().Add("device", device_).Merge(TimeField(timed_)).Add("text", line),
+                             TimeStamp(timed_) + line);
     }
 
     Reporter& reporter_;
@@ -77,8 +84,9 @@ ExitCode RunMonitor(CommandContext& context) {
     const std::optional<DeviceTarget> target = ConnectSingleDevice(context, code);
     if (!target) return code;
 
-    // People at a terminal see when each line came; --time asks for it anywhere.
-    const bool timed = context.options.time || platform::StandardOutputIsTerminal();
+    // People at a terminal see when each line came; --time asks for it anywhere, and in JSON.
+    const bool timed = context.options.time ||
+                       (context.reporter.Mode() == OutputMode::Text && platform::StandardOutputIsTerminal());
     // CSV rows count their seconds from the first poll, as the Plot page's do.
     const bool csv = context.options.values && context.options.csv && context.reporter.Mode() == OutputMode::Text;
     DeviceLines lines(context.reporter, target->address, timed, csv);
@@ -96,7 +104,10 @@ ExitCode RunMonitor(CommandContext& context) {
             if (csv)
                 context.reporter.Text(ValueCsvRow(Sample(controller, std::chrono::steady_clock::now() - start)));
             else
-                context.reporter.Result(JsonObject().Add("device", target->address).Merge(DebugValuesJson(controller)),
+                context.reporter.Result(JsonObject()
+                                            .Add("device", target->address)
+                                            .Merge(TimeField(timed))
+                                            .Merge(DebugValuesJson(controller)),
                                         TimeStamp(timed) + shownValues);
         }
         if (controller.online != wasOnline) {

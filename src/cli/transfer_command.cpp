@@ -64,14 +64,17 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
         const Outcome started = StartDownloadedMacro();
         if (!started.Done()) return context.Fail(Failure(started), details);
         details.Add("running", true);
+    } else {
+        details.AddNull("running");  // not started, not asked
     }
-    const double seconds = clock.Time() / 1000.0;
+    // In microseconds: a verify of a small macro on a near controller takes less than one millisecond.
+    const double seconds = clock.TimeInMicro().ToDouble() / 1e6;
     reporter.Result(JsonObject()
                         .Add("device", target->address)
                         .Merge(details)
                         .Add("bytes", static_cast<long long>(controller.image.length))
                         .Add("verified", true)
-                        .Add("attempts", window.DownloadAttempt())
+                        .Add("attempts", download ? std::optional<int>(window.DownloadAttempt()) : std::nullopt)
                         .Add("seconds", seconds),
                     target->address + ": ", {download ? "downloaded and verified" : "verified", Colour::Green},
                     ", " + std::to_string(controller.image.length) + " bytes" +

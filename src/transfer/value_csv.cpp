@@ -26,6 +26,8 @@ void CivilDate(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
+}  // namespace
+
 std::string UtcText(std::chrono::system_clock::time_point when) {
     using namespace std::chrono;
     const std::int64_t ms = duration_cast<milliseconds>(when.time_since_epoch()).count();
@@ -40,8 +42,6 @@ std::string UtcText(std::chrono::system_clock::time_point when) {
                   static_cast<int>(inDay / 1000 % 60), static_cast<int>(inDay % 1000));
     return text;
 }
-
-}  // namespace
 
 std::string ValueCsvHeader() {
     std::string header = "seconds,utc";

@@ -16,6 +16,9 @@ struct ValueSample {
     std::array<float, 8> floats{};
 };
 
+// The time as 2026-12-15T00:45:01.123Z.
+std::string UtcText(std::chrono::system_clock::time_point when);
+
 // "seconds,utc,register0,...,register7,float0,...,float7" and a line end.
 std::string ValueCsvHeader();
 
