@@ -130,7 +130,7 @@ const std::vector<CommandSpec>& Commands() {
           IncludeOption}},
         {"completion", "zarvo completion bash|zsh|fish", "the shell completion script",
          "Prints the completion script for the shell, made from this help.\n", OperandKind::Shell, {},
-         CommonOptionsTaken::HelpOnly},
+         CommonOptionsTaken::JsonAndHelp},
     };
     return commands;
 }
@@ -173,7 +173,7 @@ std::vector<OptionSpec> OptionsOf(const CommandSpec& command) {
     std::vector<OptionSpec> options = command.options;
     for (const OptionSpec& option : CommonOptions()) {
         const std::string name = option.name;
-        if ((command.common == CommonOptionsTaken::HelpOnly && name != "--help") ||
+        if ((command.common == CommonOptionsTaken::JsonAndHelp && name != "--help" && name != "--json") ||
             (command.common == CommonOptionsTaken::AllButAdapter && name == "--adapter"))
             continue;
         options.push_back(option);
@@ -188,16 +188,25 @@ const OptionSpec* OptionNamed(const std::vector<OptionSpec>& options, const std:
     return found == options.end() ? nullptr : &*found;
 }
 
-// ": it is an option of download, verify and watch", for a hint.
+// "download, verify and watch".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// ": it is an option of download, verify and watch", for a hint; an option
+// of most commands is told by those that do not take it.
 std::string WhoTakes(const std::string& name) {
     if (OptionNamed(ProgramOptions(), name)) return ": it is an option of zarvo itself";
     std::vector<std::string> takers;
+    std::vector<std::string> others;
     for (const CommandSpec& command : Commands())
-        if (OptionNamed(OptionsOf(command), name)) takers.push_back(command.name);
-    std::string text;
-    for (std::size_t i = 0; i < takers.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == takers.size() ? " and " : ", ") + takers[i];
-    return text.empty() ? std::string() : ": it is an option of " + text;
+        (OptionNamed(OptionsOf(command), name) ? takers : others).push_back(command.name);
+    if (takers.empty()) return {};
+    if (takers.size() > others.size()) return ": it is an option of every command but " + Listed(others);
+    return ": it is an option of " + Listed(takers);
 }
 
 }  // namespace

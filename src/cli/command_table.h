@@ -16,9 +16,9 @@ struct OptionSpec {
 };
 
 // Which of the options every command takes a command takes: a command that
-// talks to no controller has no use for --adapter, a completion script no
-// use for any of them but --help.
-enum class CommonOptionsTaken { All, AllButAdapter, HelpOnly };
+// talks to no controller has no use for --adapter, a completion script for
+// none but --help and --json (its errors as JSON).
+enum class CommonOptionsTaken { All, AllButAdapter, JsonAndHelp };
 
 // What a command's operands are, for completion.
 enum class OperandKind { None, Device, File, Setting, Shell };

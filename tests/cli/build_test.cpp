@@ -140,7 +140,8 @@ TEST_F(BuildTest, BuildsWithoutAControllerFromTheKeptMemSpecs) {
         arguments.insert(arguments.end(), offline.options.begin(), offline.options.end());
         const ZarvoRun build = Zarvo(arguments);
         ASSERT_EQ(build.exitCode, 0) << build;
-        EXPECT_FALSE(build.Object().contains("device")) << build;
+        // Built for no controller in particular: the field is there, null.
+        EXPECT_TRUE(build.Object().contains("device") && build.Object()["device"].is_null()) << build;
         EXPECT_EQ(ReadFile(work / "counter.hnc"), offline.image) << build;
     }
     const ZarvoRun unknown = Zarvo({"build", "counter.c", "--like", "1234"});

@@ -3,6 +3,7 @@
 #include "cli_fixture.h"
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 
 #include "discovery/discover_devices.h"
@@ -190,6 +191,8 @@ TEST_F(DeviceTest, MonitorPrintsTheMacrosMessagesAndValues) {
     int values = 0;
     for (const nlohmann::json& object : monitor.Objects()) {
         EXPECT_EQ(object["device"], "127.0.0.2");
+        // Asked for no time, the field is there and null.
+        EXPECT_TRUE(object.contains("time") && object["time"].is_null()) << object;
         if (object.contains("text")) {
             EXPECT_EQ(object["text"].get<std::string>().rfind("Macro running ", 0), 0u) << object;
             ++texts;
@@ -199,6 +202,23 @@ TEST_F(DeviceTest, MonitorPrintsTheMacrosMessagesAndValues) {
     EXPECT_GE(texts, 1) << monitor;
     // The simulated macro's first register counts up as it runs.
     EXPECT_GE(values, 3) << monitor;
+}
+
+TEST_F(DeviceTest, MonitorWithTimeGivesEveryJsonObjectItsTime) {
+    RunningMacro("127.0.0.2");
+    const ZarvoRun monitor = Zarvo({"monitor", "127.0.0.2", "--values", "--time", "--for", "1.3", "--json"});
+    ASSERT_EQ(monitor.exitCode, 0) << monitor;
+    const std::vector<nlohmann::json> objects = monitor.Objects();
+    ASSERT_GE(objects.size(), 2u) << monitor;
+    std::vector<std::string> times;
+    for (const nlohmann::json& object : objects) {
+        ASSERT_TRUE(object["time"].is_string()) << object;
+        times.push_back(object["time"]);
+        EXPECT_TRUE(std::regex_match(times.back(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)"))) << object;
+    }
+    // In UTC, the text sorts as the time does.
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << monitor;
+    EXPECT_LT(times.front(), times.back()) << monitor;
 }
 
 TEST_F(DeviceTest, MonitorValuesAsCsvInThePlotPagesColumns) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "cli/reporter.h"
 #include "link/protocol.h"
 #include "platform/piped_child.h"
 #include "support/discover_answerer.h"
@@ -14,7 +15,18 @@
 
 namespace {
 
-class FleetTest : public CliTest {};
+class FleetTest : public CliTest {
+protected:
+    // A controller at 127.0.0.2 that takes a download, one at 127.0.0.3 that
+    // refuses its blocks, and fleet.hnc to download.
+    void OneTakingOneRefusing(unsigned seed) {
+        SimOptions refusing;
+        refusing.refusal = {DownloadBlock, 115};
+        Simulator("127.0.0.2");
+        Simulator("127.0.0.3", refusing);
+        WriteFile("fleet.hnc", MacroBytes(5000, seed));
+    }
+};
 
 // Arguments as a fleet hands them to its child: each ended by a NUL.
 std::string HandedArguments(const std::vector<std::string>& arguments) {
@@ -58,11 +70,7 @@ TEST_F(FleetTest, DownloadsToEightControllersAndVerifiesAll) {
 }
 
 TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
-    SimOptions refusing;
-    refusing.refusal = {DownloadBlock, 115};
-    Simulator("127.0.0.2");
-    Simulator("127.0.0.3", refusing);
-    WriteFile("fleet.hnc", MacroBytes(5000, 7));
+    OneTakingOneRefusing(7);
     const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "127.0.0.2", "127.0.0.3", "127.0.0.4", "--json"});
     EXPECT_EQ(fleet.exitCode, 3) << fleet;
     const std::vector<nlohmann::json> objects = fleet.Objects();
@@ -87,6 +95,30 @@ TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
     EXPECT_NE(text.out.find("127.0.0.4: FAILED (2): No Response from Device. Please try again\n"), std::string::npos)
         << text;
     EXPECT_NE(text.out.find("summary: 2 found, 1 served and verified, 1 failed in "), std::string::npos) << text;
+}
+
+// --quiet holds for several controllers as for one: no progress and no
+// notes, only the results, the summary and the errors.
+TEST_F(FleetTest, QuietShowsOnlyTheResultsTheSummaryAndTheErrors) {
+    OneTakingOneRefusing(9);
+    const std::vector<std::string> fleet = {"download", "fleet.hnc", "127.0.0.2", "127.0.0.3"};
+    const ZarvoRun told = Zarvo(fleet);
+    EXPECT_EQ(told.exitCode, 3) << told;
+    // Without --quiet the progress and the warning of a BASIC macro come.
+    EXPECT_NE(told.err.find("127.0.0.2: download 100%\n"), std::string::npos) << told;
+    EXPECT_NE(told.err.find("warning: Visual Basic not supported"), std::string::npos) << told;
+
+    std::vector<std::string> quietly = fleet;
+    quietly.push_back("--quiet");
+    const ZarvoRun quiet = Zarvo(quietly);
+    EXPECT_EQ(quiet.exitCode, 3) << quiet;
+    EXPECT_EQ(quiet.err, MessageLine("127.0.0.3", MessageLevel::Error,
+                                     "Error Programming Flash Sector.\nPlease try again." + std::string(IncompleteMacroNote),
+                                     false) + "\n")
+        << quiet;
+    EXPECT_NE(quiet.out.find("127.0.0.2: verified\n"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.out.find("127.0.0.3: FAILED (3): "), std::string::npos) << quiet;
+    EXPECT_NE(quiet.out.find("summary: 2 found, 1 served and verified, 1 failed in "), std::string::npos) << quiet;
 }
 
 // Keeps every core of the machine busy while it lives, as other work on a

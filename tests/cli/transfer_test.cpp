@@ -34,9 +34,18 @@ TEST_F(TransferTest, DownloadsAndVerifiesAnImage) {
               std::string::npos)
         << download;
 
+    EXPECT_EQ(result["attempts"], 1);
+    EXPECT_TRUE(result.contains("running") && result["running"].is_null()) << result;
+    EXPECT_GT(result["seconds"].get<double>(), 0.0) << result;
+
     const ZarvoRun verify = Zarvo({"verify", "macro.hnc", "127.0.0.2", "--json"});
     EXPECT_EQ(verify.exitCode, 0) << verify;
-    EXPECT_EQ(verify.Object()["verified"], true);
+    const nlohmann::json verified = verify.Object();
+    EXPECT_EQ(verified["verified"], true);
+    // Every field a download's result has, null where a verify has none; its time measured.
+    for (const auto& [key, value] : result.items()) EXPECT_TRUE(verified.contains(key)) << key << verified;
+    EXPECT_TRUE(verified["attempts"].is_null()) << verified;
+    EXPECT_GT(verified["seconds"].get<double>(), 0.0) << verified;
     const ZarvoRun text = Zarvo({"download", "macro.hnc", "127.0.0.2"});
     EXPECT_EQ(text.out, "127.0.0.2: downloaded and verified, 3010 bytes\n") << text;
     // Not on a terminal, the progress comes as plain lines, pass by pass.

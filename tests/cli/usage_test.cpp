@@ -1,10 +1,14 @@
 // The command line itself: usage errors, --help, --version, and its JSON.
 #include "cli_fixture.h"
 
+#include <sstream>
+
 #include "cli/command_help.h"
+#include "cli/command_table.h"
 #include "cli/json_object.h"
 #include "cli/reporter.h"
 #include "support/case_names.h"
+#include "support/file_contents.h"
 #include "support/manual_page.h"
 
 namespace {
@@ -55,6 +59,77 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"UploadToNobody", {"upload", "out.hnc"}, "upload needs FILE and one DEVICE"}),
     NamedByField());
 
+// An option the command has no use for, or a combination that says nothing,
+// is refused before anything is sent, with a hint where the option belongs.
+INSTANTIATE_TEST_SUITE_P(
+    Misfits, UsageTest,
+    testing::Values(
+        UsageCase{"ListWatch", {"list", "--watch"}, "--watch does not apply to list: it is an option of status"},
+        UsageCase{"VerifyRun", {"verify", "m.hnc", "127.0.0.2", "--run"},
+                  "--run does not apply to verify: it is an option of download and watch"},
+        UsageCase{"VerifyAttempts", {"verify", "m.hnc", "127.0.0.2", "--attempts", "2"},
+                  "--attempts does not apply to verify: it is an option of download and watch"},
+        UsageCase{"UploadAll", {"upload", "x.hnc", "127.0.0.2", "--all"},
+                  "--all does not apply to upload: it is an option of download, verify and watch"},
+        UsageCase{"RunForce", {"run", "127.0.0.2", "--force"},
+                  "--force does not apply to run: it is an option of build, setup and upload"},
+        UsageCase{"MonitorWatch", {"monitor", "127.0.0.2", "--watch"}, "--watch does not apply to monitor"},
+        UsageCase{"TestRun", {"test", "m.c", "--run"}, "--run does not apply to test"},
+        UsageCase{"SetupInclude", {"setup", "--include", "pic32"}, "--include does not apply to setup"},
+        UsageCase{"ListAdapter", {"list", "--adapter", "127.0.0.1"}, "--adapter does not apply to list"},
+        UsageCase{"CompletionQuiet", {"completion", "bash", "--quiet"}, "--quiet does not apply to completion"},
+        UsageCase{"CommandVersion", {"list", "--version"}, "--version does not apply to list: it is an option of zarvo itself"},
+        UsageCase{"StatusForWithoutWatch", {"status", "127.0.0.2", "--for", "1"},
+                  "--for applies to status only together with --watch"},
+        UsageCase{"CsvWithoutValues", {"monitor", "127.0.0.2", "--csv"},
+                  "--csv applies to monitor only together with --values"},
+        UsageCase{"AllAndAdapter", {"download", "m.hnc", "--all", "--adapter", "127.0.0.1"},
+                  "--all and --adapter do not go together"},
+        UsageCase{"QuietAndVerbose", {"list", "--verbose", "--quiet"}, "--quiet and --verbose do not go together"},
+        // The hint: the command's help, which lists what it takes.
+        UsageCase{"HintIsTheHelp", {"verify", "m.hnc", "127.0.0.2", "--run"}, "(see 'zarvo verify --help')"}),
+    NamedByField());
+
+TEST_F(CliTest, CsvAndJsonDoNotGoTogether) {
+    const ZarvoRun run = Zarvo({"monitor", "127.0.0.2", "--values", "--csv", "--json"});
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.Object()["error"], "--csv and --json do not go together (see 'zarvo monitor --help')") << run;
+}
+
+TEST_F(CliTest, ARefusedOptionSendsNothing) {
+    SimServer& simulator = Simulator("127.0.0.2");
+    WriteFile("m.hnc", MacroBytes(600, 3));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"download", "m.hnc", "127.0.0.2", "--values"}, {"autorun", "on", "127.0.0.2", "--all"},
+          {"status", "127.0.0.2", "--for", "1"}}) {
+        const ZarvoRun run = Zarvo(arguments);
+        EXPECT_EQ(run.exitCode, 1) << run;
+        EXPECT_EQ(run.out, "") << run;
+    }
+    EXPECT_TRUE(simulator.Locked([](ControllerSimulator& controller) {
+        return controller.Stored().words.empty() && !controller.Stored().autorun;
+    }));
+}
+
+TEST_F(CliTest, EachCommandsHelpListsExactlyTheOptionsItTakes) {
+    for (const CommandSpec& command : Commands()) {
+        std::vector<std::string> taken;
+        for (const OptionSpec& option : OptionsOf(command)) taken.push_back(option.name);
+        // The help's option lines are those that start with two blanks and a dash.
+        std::vector<std::string> listed;
+        std::istringstream lines(CommandHelp(command.name));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("  --", 0) == 0) listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+        EXPECT_EQ(listed, taken) << command.name;
+    }
+    const ZarvoRun verify = Zarvo({"verify", "--help"});
+    EXPECT_EQ(verify.exitCode, 0) << verify;
+    EXPECT_EQ(verify.out.find("--run"), std::string::npos) << verify;
+    EXPECT_NE(verify.out.find("  --include DIR"), std::string::npos) << verify;
+    // Help is shown whatever else was given.
+    EXPECT_EQ(Zarvo({"verify", "--run", "--help"}).out, verify.out);
+}
+
 TEST_F(CliTest, EveryCommandHasItsHelp) {
     for (const std::string command :
          {"list", "status", "run", "stop", "autorun", "build", "download", "verify", "upload", "monitor"}) {
@@ -70,6 +145,37 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
 
 TEST(ZarvoManualPage, NamesEveryOptionOfTheHelpText) {
     EXPECT_EQ(OptionsMissingFromManualPage(GeneralHelp(), "zarvo"), std::vector<std::string>());
+}
+
+TEST(ZarvoManualPage, ListsEveryOptionOfEveryCommand) {
+    const std::map<std::string, std::set<std::string>> synopsis = SynopsisOptions("zarvo");
+    const std::set<std::string> entries = OptionEntries("zarvo");
+    for (const CommandSpec& command : Commands()) {
+        ASSERT_EQ(synopsis.count(command.name), 1u) << "no synopsis of " << command.name;
+        const std::set<std::string>& named = synopsis.at(command.name);
+        std::set<std::string> taken;
+        for (const OptionSpec& option : OptionsOf(command)) {
+            taken.insert(option.name);
+            EXPECT_EQ(entries.count(option.name), 1u) << "no entry under OPTIONS for " << option.name;
+        }
+        for (const OptionSpec& option : command.options)
+            EXPECT_EQ(named.count(option.name), 1u) << "the synopsis of " << command.name << " lacks " << option.name;
+        for (const std::string& name : named)
+            EXPECT_EQ(taken.count(name), 1u) << "the synopsis of " << command.name << " names " << name
+                                             << ", which it does not take";
+    }
+    for (const OptionSpec& option : ProgramOptions()) EXPECT_EQ(entries.count(option.name), 1u) << option.name;
+}
+
+TEST(ZarvoManualPage, TellsEveryExitCodeTheHelpTells) {
+    const std::string page = ReadFileContents(ZARVO_SOURCE_DIR "/resources/man/zarvo.1");
+    for (const ExitCode code : {ExitCode::Done, ExitCode::Usage, ExitCode::NoResponse, ExitCode::Refused,
+                                ExitCode::Mismatch, ExitCode::BuildFailed, ExitCode::FileError, ExitCode::Unmet,
+                                ExitCode::TimedOut, ExitCode::Interrupted}) {
+        const std::string number = std::to_string(ToInt(code));
+        EXPECT_NE(GeneralHelp().find("  " + number + " "), std::string::npos) << number;
+        EXPECT_NE(page.find(".TP\n.B " + number + "\n"), std::string::npos) << number;
+    }
 }
 
 TEST_F(CliTest, TellsItsVersion) {
