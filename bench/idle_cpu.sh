@@ -4,10 +4,11 @@
 # seconds under one Xvfb. The loader talks to zarvo-sim inside a network
 # namespace of their own (only loopback in it). Goals: idle, the loader's CPU
 # at most 1.5 times the bare window's; with the Plot page shown, at most 2 %
-# of one core; idle, its peak memory at most 1.15 times the bare window's.
-# Beside them, the floors that no code of the window can go below: for CPU
-# the bare window polling zarvo-sim as the loader does, for memory the least
-# window with the loader's kinds of control.
+# of one core; idle, its peak memory at most 1.15 times the bare window's
+# and at most 1.15 times a window holding one of each of its kinds of
+# control. Beside them, the floors that no code of the window can go below:
+# for CPU the bare window polling zarvo-sim as the loader does, for memory
+# the least window with the loader's kinds of control.
 # ZARVO_BENCH_SHOTS=<folder> keeps a screenshot of the Plot page there.
 # Usage: bench/idle_cpu.sh [seconds]   (30 by default)
 set -euo pipefail
@@ -17,7 +18,7 @@ build="${ZARVO_BENCH_BUILD:-$root/build/bench}"
 seconds="${1:-30}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_TESTS=OFF >/dev/null
-cmake --build "$build" --target ZarvoMacroLoader zarvo zarvo-sim zarvo-cmd bare_timer_window polling_timer_window text_controls_window -j 2 >/dev/null
+cmake --build "$build" --target ZarvoMacroLoader zarvo zarvo-sim zarvo-cmd bare_timer_window polling_timer_window text_controls_window control_kinds_window -j 2 >/dev/null
 
 if [ "$(id -u)" -eq 0 ]; then
   isolate=(unshare --net)

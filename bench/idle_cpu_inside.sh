@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The part of idle_cpu.sh that runs inside the namespace and the display:
-# the loader connected to zarvo-sim (as the display tests connect it), the
-# bare window and the bare window that polls zarvo-sim, left to settle, then
+# the loader connected to zarvo-sim (as the display tests connect it), first
+# on the display, the bare window and the bare window that polls zarvo-sim,
+# left to settle, then
 # their CPU time read from /proc and their peak memory: idle as started and
 # once the Output page was opened, then with a macro running, the Plot page
 # hidden and shown.
@@ -15,26 +16,27 @@ test_name=idle-cpu
 # shellcheck source=../tests/e2e/display_session.sh
 source "$root/tests/e2e/display_session.sh"
 
-# GTK sets up OpenGL once per display, in the first program that opens it
-# (Mesa's software driver: some 50 MB), and leaves the visuals it chose on
-# the root window for every later one. A throw-away window pays that here,
-# and stays until both measured programs are up (the display would reset
-# when its last client left), so neither of them pays it.
+# The loader opens the display first, as a user's first program does. GTK
+# sets up OpenGL once per display, in the first GTK program that opens it
+# (Mesa's software driver here: some 50 MB), and leaves the visuals it chose
+# on the root window for every later one; a throw-away window pays that for
+# the reference windows, so theirs is the toolkit's own floor.
+start_connected_program
+# Beside the loader, not over it: a covered window paints nothing, and
+# clicks meant for the loader would land on the others.
+place() { xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$1" --name "^$2\$" | head -1)" "$3" 0; }
 "$bin/bare_timer_window" 2>/dev/null &
 first_on_display=$!
 pids+=($first_on_display)
+place "$first_on_display" "Bare timer window" 760
 sleep 2
 
-start_connected_program
 "$bin/bare_timer_window" 2>/dev/null &
 bare=$!
 pids+=($bare)
 "$bin/polling_timer_window" 127.0.0.1 2>/dev/null &
 polling=$!
 pids+=($polling)
-# Beside the loader, not over it: a covered window paints nothing, and
-# clicks meant for the loader would land on the others.
-place() { xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$1" --name "^$2\$" | head -1)" "$3" 0; }
 place "$bare" "Bare timer window" 760
 place "$polling" "Polling timer window" 1520
 measured=("$program" "$bare" "$polling")
@@ -140,12 +142,19 @@ echo "  bare toolkit window: $idle_bare_peak"
 echo "  memory ratio, loader / bare window (goal: at most 1.15): $(ratio "$idle_peak" "$idle_bare_peak")"
 echo "  ZarvoMacroLoader after the Plot page was shown: $(peak_kib "$program")"
 
-# The least window with the loader's kinds of control, settled as the bare one was.
+# The least window with the loader's kinds of control, and the window with
+# one of each of them, settled as the bare one was.
 "$bin/text_controls_window" 2>/dev/null &
 least=$!
 pids+=($least)
+"$bin/control_kinds_window" 2>/dev/null &
+kinds=$!
+pids+=($kinds)
 sleep 3
 least_peak="$(peak_kib "$least")"
+kinds_peak="$(peak_kib "$kinds")"
 echo "  bare window with one label, one button and an empty rich text control: $least_peak"
 echo "  its ratio to the bare window: $(ratio "$least_peak" "$idle_bare_peak")"
 echo "  memory ratio, loader / that window: $(ratio "$idle_peak" "$least_peak")"
+echo "  bare window with one of each of the loader's kinds of control: $kinds_peak"
+echo "  memory ratio, loader / that window (goal: at most 1.15): $(ratio "$idle_peak" "$kinds_peak")"
