@@ -1,9 +1,10 @@
-// Entry point: the loader's own options, the toolkit's release settings, then
-// the application object.
+// Entry point: the loader's own options, the toolkit's release settings
+// (OpenGL left out), then the application object.
 #include <wx/app.h>
 #include <wx/log.h>
 
 #include "app/loader_options.h"
+#include "app/toolkit_opengl.h"
 #include "app/zarvo_macro_loader_app.h"
 #include "macro_build/user_data_folder.h"
 #include "platform/environment.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     platform::UseOneHeapForAllThreads();
     wxDisableAsserts();
     wxLog::SetLogLevel(wxLOG_Info);
+    StartToolkitWithoutOpenGL();
     int toolkitArgc = 1;
     return wxEntry(toolkitArgc, argv);
 }

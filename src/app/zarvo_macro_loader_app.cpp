@@ -5,10 +5,12 @@
 #include "app/end_signals_close.h"
 #include "app/image_handlers.h"
 #include "app/main_frame.h"
+#include "app/toolkit_opengl.h"
 #include "platform/path_text.h"
 #include "platform/socket_library.h"
 
 bool ZarvoMacroLoader::OnInit() {
+    GiveBackToolkitEnvironment();
     platform::StartSocketLibrary();
     platform::UseUtf8FileNames();
     AddImageHandlers();

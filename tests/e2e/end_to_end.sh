@@ -2,9 +2,10 @@
 # The whole program as a user runs it, against zarvo-sim on loopback, driven
 # through the X display with xdotool: the device list finds the simulator,
 # the Return key takes the device the list chose by itself, the indicators
-# go live, an example C macro is built, downloaded and verified, Run brings
-# its messages and values, Stop, and Upload gives the source back unchanged;
-# SIGTERM ends the program cleanly.
+# go live, OpenGL's driver stays out of the program, an example C macro is
+# built, downloaded and verified, Run brings its messages and values, Stop,
+# and Upload gives the source back unchanged; SIGTERM ends the program
+# cleanly.
 # Usage: end_to_end.sh <bin folder> <repository root>. Needs DISPLAY and a
 # network namespace of its own (scripts/test provides both).
 set -euo pipefail
@@ -20,6 +21,11 @@ mkdir -p "$tmp/upload"
 cp "$root/tools/pic32-toolchain/examples/counter.c" "$work/counter.c"
 
 start_connected_program enter
+
+# The program is the first on its display, where GTK would start OpenGL to
+# choose its visuals.
+step "checking that no OpenGL driver was loaded"
+! grep -q 'libGLX\|libEGL\|_dri\.so\|libLLVM' "/proc/$program/maps" || fail "the program loaded OpenGL's driver"
 
 step "downloading the example C macro"
 click_main 61 311
