@@ -27,6 +27,11 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
     }
     // A flood of replies may hide a controller: told after every scan that had one.
     if (notes.devicesLeftOut > 0) Window().AppendOutput(wxString(DevicesLeftOutNotice(notes.devicesLeftOut)) + "\n");
+    if (notes.lostReplies > 0) {
+        wxString lost(LostRepliesNotice(notes.lostReplies));
+        lost[0] = wxToupper(lost[0]);
+        Window().AppendOutput("NOTE: " + lost + "\n");
+    }
     // The status monitor fills it with the connected controller's macro on its next tick.
     RenewMacroDescription();
 }

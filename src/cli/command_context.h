@@ -22,6 +22,8 @@ struct CommandContext {
     // How the controllers' transfers go and what their builds are made from, by the options.
     TransferOptions transfer;
     BuildInputs build;
+    // Replies the scan of --all lost: its controllers may not all have been served.
+    std::size_t scanLostReplies = 0;
 
     // Reports the failure: the one the core reported first, when it did.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {}) const {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/progress_bar.h"
+#include "discovery/discover_devices.h"
 #include "platform/executable_path.h"
 #include "platform/piped_child.h"
 #include "platform/terminal.h"
@@ -243,6 +244,7 @@ ExitCode Fleet::Summarise() {
     // Every controller found is served or counts as failed: none is left out.
     const int found = static_cast<int>(served_.size());
     const int failed = found - verified;
+    const std::size_t lost = context_.scanLostReplies;
     char summary[160];
     std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,
                   verified, failed, seconds);
@@ -253,7 +255,10 @@ ExitCode Fleet::Summarise() {
                         .Add("controllers", found)
                         .Add("verified", verified)
                         .Add("failed", failed)
+                        .Add("lost_replies", static_cast<long long>(lost))
                         .Add("seconds", seconds),
-                    summary);
+                    std::string(summary) + (lost > 0 ? "; " + LostRepliesNotice(lost) : ""));
+    // Controllers the scan may not have heard were not served: that is no success.
+    if (first == ExitCode::Done && lost > 0) return ExitCode::NoResponse;
     return first;
 }

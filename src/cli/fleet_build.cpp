@@ -135,6 +135,8 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
         if (std::none_of(targets.begin(), targets.end(), known)) targets.push_back(target);
     }
     ReportScanNotes(context.reporter, notes);
+    context.scanLostReplies = notes.lostReplies;
+    if (notes.lostReplies > 0) context.reporter.Message(MessageLevel::Warning, LostRepliesNotice(notes.lostReplies));
     if (!targets.empty()) return targets;
     code = context.Fail({ExitCode::NoResponse, "no controller answered the scan"});
     return std::nullopt;

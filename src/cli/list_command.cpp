@@ -28,5 +28,9 @@ ExitCode RunList(CommandContext& context) {
                                     .Add("hardware", texts[HardwareText]),
                                 row);
     }
+    // The rows heard are listed all the same; a script learns by the code that some may be missing.
+    if (notes.lostReplies > 0)
+        return context.Fail({ExitCode::NoResponse, LostRepliesNotice(notes.lostReplies)},
+                            JsonObject().Add("lost_replies", static_cast<long long>(notes.lostReplies)));
     return ExitCode::Done;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "link/message.h"
 #include "link/wait.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/ipv4_text.h"
 #include "seam/window_seam.h"
 
@@ -22,14 +24,25 @@ namespace {
 // Every adapter is listened to this long, whatever answers; the Discover goes
 // out this many times, evenly within it, so one lost datagram hides no one.
 constexpr unsigned ListenMilliseconds = 100;
-// Room in each adapter's socket for the replies of every controller a scan
-// lists, should they all answer at once (a reply takes about a kilobyte of
-// the queue).
-constexpr int ReceiveBufferBytes = 8 << 20;
+// What one reply may cost of a receive queue: Linux counts the kernel's whole
+// buffer, some 768 bytes for the reply's 32.
+constexpr int QueuedReplyBytes = 1024;
+// Room in each adapter's socket for every reply to every Discover of a round
+// from as many controllers as a scan lists, should they all answer at once.
+constexpr int ReceiveBufferBytes = static_cast<int>(MaxScanDevices * DiscoverSends) * QueuedReplyBytes;
 // What one adapter may still hand over once the listening is over: more than
 // the scan lists, yet a flood cannot keep the scan going.
 constexpr int MaxQueuedReplies = 2 * static_cast<int>(MaxScanDevices);
 constexpr int RepliesPerTurn = 64;
+
+// The receive queue the scan asks of its sockets. Tests set
+// ZARVO_TEST_SCAN_RCVBUF (bytes) to give it one as small as a network card
+// with little memory may leave it, so that replies are lost.
+int ScanReceiveBuffer() {
+    const std::optional<std::string> forced = platform::EnvironmentValue("ZARVO_TEST_SCAN_RCVBUF");
+    const long bytes = forced ? std::strtol(forced->c_str(), nullptr, 10) : 0;
+    return bytes > 0 && bytes < ReceiveBufferBytes ? static_cast<int>(bytes) : ReceiveBufferBytes;
+}
 
 // How many controllers the scan lists so far, and how many it left out.
 struct DeviceCount {
@@ -41,17 +54,40 @@ struct DeviceCount {
 // it in the order their replies were read.
 class AdapterProbe {
 public:
-    AdapterProbe(const AdapterSubnet& subnet, const HeardSink& heard, DeviceCount& count)
+    AdapterProbe(const AdapterSubnet& subnet, int receiveBuffer, const HeardSink& heard, DeviceCount& count)
         : subnet_(subnet), heard_(heard), count_(count) {
         socket_.Open(platform::FormatIpv4(subnet_.address));
         // Linux refuses a send to a broadcast address without this permission.
         socket_.handle.EnableBroadcast();
-        socket_.handle.SetReceiveBuffer(ReceiveBufferBytes);
+        socket_.handle.SetReceiveBuffer(receiveBuffer);
+        // The system may grant less than asked (Linux: net.core.rmem_max).
+        granted_ = socket_.handle.ReceiveBuffer();
+        if (granted_ <= 0) granted_ = receiveBuffer;
     }
 
     void SendDiscover() const {
         static const Datagram request = EncodeShortMessage({Discover});
         socket_.Send(request.data(), request.size(), socket_.broadcastAddress);
+    }
+
+    void StartRound() {
+        dropsAtStart_ = socket_.handle.DroppedDatagrams();
+        readInRound_ = 0;
+        foundInRound_ = 0;
+    }
+
+    // The replies the round just over lost on this adapter, as far as it can
+    // tell: those the system dropped where it counts them. Elsewhere a round
+    // that read enough to have filled half the queue may have lost some, and
+    // a round after it that finds new controllers shows it did: their number
+    // stands for the loss.
+    std::size_t RoundLoss(unsigned round) const {
+        const std::optional<std::uint32_t> drops = socket_.handle.DroppedDatagrams();
+        if (drops && dropsAtStart_) return *drops - *dropsAtStart_;
+        const bool mayHaveOverflowed = readInRound_ * static_cast<std::size_t>(QueuedReplyBytes) >=
+                                       static_cast<std::size_t>(granted_) / 2;
+        if (!mayHaveOverflowed) return 0;
+        return round == 0 ? 1 : foundInRound_;
     }
 
     // Reads the replies waiting on the socket, at most limit of them.
@@ -62,9 +98,11 @@ public:
             std::uint16_t port = 0;
             const long length = socket_.handle.Receive(reply.data(), reply.size(), &sender, &port);
             if (length <= 0) continue;
+            ++readInRound_;
             std::optional<DeviceInfo> device =
                 DecodeScanReply(reply.data(), static_cast<std::size_t>(length), subnet_, sender, port);
             if (!device || !listed_.insert(device->texts[IpAddressText]).second) continue;
+            ++foundInRound_;
             if (count_.listed == MaxScanDevices) {
                 ++count_.leftOut;
                 continue;
@@ -83,12 +121,18 @@ private:
     const HeardSink& heard_;
     DeviceCount& count_;
     DeviceSocket socket_;
+    int granted_ = 0;
+    std::optional<std::uint32_t> dropsAtStart_;
+    std::size_t readInRound_ = 0;
+    std::size_t foundInRound_ = 0;
     std::set<std::string> listed_;
     std::vector<DeviceInfo> devices_;
 };
 
+using Probes = std::vector<std::unique_ptr<AdapterProbe>>;
+
 // Listens on every adapter until the deadline, reading replies as they land.
-void Listen(std::vector<std::unique_ptr<AdapterProbe>>& probes, const Deadline& until) {
+void Listen(Probes& probes, const Deadline& until) {
     std::vector<const platform::UdpSocket*> sockets;
     for (const auto& probe : probes) sockets.push_back(&probe->Socket());
     while (!until.Passed()) {
@@ -98,6 +142,23 @@ void Listen(std::vector<std::unique_ptr<AdapterProbe>>& probes, const Deadline& 
         // others and a flood is read as fast as it comes.
         for (const auto& probe : probes) probe->TakeWaiting(RepliesPerTurn);
     }
+}
+
+// One round: the Discovers and the window of listening, then whatever
+// landed as it closed. The replies it lost, over all adapters.
+std::size_t ScanRound(Probes& probes, unsigned round) {
+    for (const auto& probe : probes) probe->StartRound();
+    // Each adapter hears its Discovers at the same moments within the one window.
+    for (unsigned send = 0; send < DiscoverSends; ++send) {
+        for (const auto& probe : probes) probe->SendDiscover();
+        Listen(probes, Deadline::After(ListenMilliseconds / DiscoverSends));
+    }
+    std::size_t lost = 0;
+    for (const auto& probe : probes) {
+        probe->TakeWaiting(MaxQueuedReplies);
+        lost += probe->RoundLoss(round);
+    }
+    return lost;
 }
 
 }  // namespace
@@ -119,20 +180,19 @@ Outcome DiscoverDevices(const DeviceSink& addDevice, ScanNotes* notes, const Hea
         return noAdapter;
     }
     DeviceCount devices;
-    std::vector<std::unique_ptr<AdapterProbe>> probes;
+    Probes probes;
+    const int receiveBuffer = ScanReceiveBuffer();
     for (int i = count - 1; i >= 0; --i)
-        probes.push_back(std::make_unique<AdapterProbe>(AdapterSubnet{addresses[i], masks[i]}, heard, devices));
-    // Each adapter hears its Discovers at the same moments within the one window.
-    for (unsigned send = 0; send < DiscoverSends; ++send) {
-        for (const auto& probe : probes) probe->SendDiscover();
-        Listen(probes, Deadline::After(ListenMilliseconds / DiscoverSends));
-    }
-    // Replies that landed as the window closed are still taken; then the
-    // sockets close, and anything later is never read.
-    for (const auto& probe : probes) {
-        probe->TakeWaiting(MaxQueuedReplies);
+        probes.push_back(
+            std::make_unique<AdapterProbe>(AdapterSubnet{addresses[i], masks[i]}, receiveBuffer, heard, devices));
+    // A round that lost replies may have lost a controller's every one: the
+    // Discovers go out again, on the same sockets, until a round loses none.
+    std::size_t lost = 0;
+    for (unsigned round = 0; round < MaxScanRounds && (round == 0 || lost > 0); ++round) lost = ScanRound(probes, round);
+    // Then the sockets close, and anything later is never read.
+    for (const auto& probe : probes)
         for (DeviceInfo& device : probe->Devices()) addDevice(device);
-    }
+    if (notes) notes->lostReplies = lost;
     if (notes) notes->devicesLeftOut = devices.leftOut;
     return {};
 }
@@ -147,4 +207,9 @@ std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters) {
 std::string DevicesLeftOutNotice(std::size_t devicesLeftOut) {
     return "NOTE: The scan lists the first " + std::to_string(MaxScanDevices) + " controllers only; " +
            std::to_string(devicesLeftOut) + " more answered and are not listed";
+}
+
+std::string LostRepliesNotice(std::size_t lostReplies) {
+    return "the scan lost " + std::to_string(lostReplies) + " replies after " + std::to_string(MaxScanRounds) +
+           " rounds of Discovers: some controllers may not be listed";
 }

@@ -11,6 +11,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#ifdef __linux__
+#include <linux/sock_diag.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +81,31 @@ bool UdpSocket::EnableBroadcast() {
 bool UdpSocket::SetReceiveBuffer(int bytes) {
     return IsValid() &&
            setsockopt(handle_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes) == 0;
+}
+
+int UdpSocket::ReceiveBuffer() const {
+    int bytes = 0;
+#ifdef _WIN32
+    int length = sizeof bytes;
+#else
+    socklen_t length = sizeof bytes;
+#endif
+    if (!IsValid() || getsockopt(handle_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&bytes), &length) != 0)
+        return 0;
+    return bytes;
+}
+
+std::optional<std::uint32_t> UdpSocket::DroppedDatagrams() const {
+#if defined(__linux__) && defined(SO_MEMINFO)
+    // The same counter SO_RXQ_OVFL hands out with each datagram, but read at
+    // any moment: a drop after the last datagram read is counted too.
+    std::uint32_t memory[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof memory;
+    if (IsValid() && getsockopt(handle_, SOL_SOCKET, SO_MEMINFO, memory, &length) == 0 &&
+        length > SK_MEMINFO_DROPS * sizeof memory[0])
+        return memory[SK_MEMINFO_DROPS];
+#endif
+    return std::nullopt;
 }
 
 bool UdpSocket::EnableAddressReuse() {

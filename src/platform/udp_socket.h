@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,13 @@ public:
     // Asks for a receive queue of the size (SO_RCVBUF); the system may give
     // less (on Linux, at most net.core.rmem_max).
     bool SetReceiveBuffer(int bytes);
+    // The receive queue the system granted, in its own bytes (Linux reports
+    // twice what was asked, counting its bookkeeping); 0 when unknown.
+    int ReceiveBuffer() const;
+    // How many datagrams the system dropped so far because the receive queue
+    // was full; nothing where it does not count them (Windows, or a Linux
+    // before 4.6): there only a further listening tells of a loss.
+    std::optional<std::uint32_t> DroppedDatagrams() const;
     // Allows another socket to bind the same address and port (for tests and
     // simulators that listen for broadcasts next to a unicast listener).
     bool EnableAddressReuse();

@@ -63,6 +63,7 @@ TEST_F(FleetTest, DownloadsToEightControllersAndVerifiesAll) {
                                           {"controllers", 8},
                                           {"verified", 8},
                                           {"failed", 0},
+                                          {"lost_replies", 0},
                                           {"seconds", objects[8]["seconds"]}}));
     // Every controller holds the macro now.
     for (const std::string& address : addresses)

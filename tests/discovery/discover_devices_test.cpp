@@ -7,14 +7,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "discovery/discover_devices.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
+#include "link/wait.h"
 #include "platform/ipv4_text.h"
 #include "support/started_simulator.h"
 #include "support/discover_answerer.h"
 #include "support/recording_window.h"
+#include "support/scoped_environment.h"
 #include "support/case_names.h"
 #include "support/system_traits.h"
 
@@ -56,8 +59,9 @@ TEST_F(DiscoverDevicesTest, EverySimulatorOnLoopbackHearsTheOneBroadcast) {
     EXPECT_EQ(found, (std::vector<std::string>{"127.0.0.2 A1", "127.0.0.3 A2", "127.0.0.4 A3"}));
 }
 
+// A scan that lost nothing is one round: no request follows the three.
 TEST_F(DiscoverDevicesTest, TheRequestIsADiscoverToTheSubnetBroadcastFromTheAdapterSentThreeTimes) {
-    DiscoverAnswerer controller({});  // listens on the broadcast address only
+    DiscoverAnswerer controller({}, "127.255.255.255", AnswerPlan{0, 2 * DiscoverSends});  // listens only
     Scan();
     const Bytes discover{0xBB, 0x21, 0x43, 0xAA, 0x91, 0x90, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(controller.Requests(), (std::vector<Bytes>{discover, discover, discover}));
@@ -170,6 +174,46 @@ TEST_F(DiscoverDevicesTest, AFloodOfControllersIsListedUpToTheCapAndTheRestIsTol
     EXPECT_GT(notes.devicesLeftOut, 0u);
     EXPECT_LE(notes.devicesLeftOut, Answering - MaxScanDevices);
     EXPECT_EQ(DevicesLeftOutNotice(7), "NOTE: The scan lists the first 4096 controllers only; 7 more answered and are not listed");
+}
+
+// A receive queue too small for a burst of replies loses some (here while
+// the scan is held up by the first controller it hears); the scan sends its
+// Discovers again on the same sockets and hears the rest once the network
+// delivers them one by one.
+TEST_F(DiscoverDevicesTest, RepliesLostToAFullQueueAreHeardInALaterRound) {
+    const ScopedEnvironment smallQueue("ZARVO_TEST_SCAN_RCVBUF", "4096");
+    constexpr std::size_t Answering = 300;
+    DiscoverAnswerer controllers(ManyControllers(Answering, 2), "127.255.255.255",
+                                 AnswerPlan{EveryRequest, 2 * DiscoverSends, 100});
+    ScanNotes notes;
+    bool heldUp = false;
+    EXPECT_TRUE(DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
+                                [&](const DeviceInfo&) {
+                                    if (!std::exchange(heldUp, true)) Pause(20);
+                                })
+                    .Done());
+    EXPECT_EQ(rows.size(), Answering);
+    EXPECT_EQ(notes.lostReplies, 0u);
+    EXPECT_EQ(controllers.Requests().size(), 2 * DiscoverSends);
+}
+
+// When every round loses replies (each controller heard holds the scan up
+// for a millisecond), the scan stops after its last round and says how many
+// that round lost: never a silent shortfall.
+TEST_F(DiscoverDevicesTest, RepliesLostInEveryRoundAreToldAfterTheLastRound) {
+    const ScopedEnvironment smallQueue("ZARVO_TEST_SCAN_RCVBUF", "4096");
+    constexpr std::size_t Answering = 1000;
+    DiscoverAnswerer controllers(ManyControllers(Answering, 3), "127.255.255.255",
+                                 AnswerPlan{EveryRequest, MaxScanRounds * DiscoverSends});
+    ScanNotes notes;
+    EXPECT_TRUE(DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
+                                [](const DeviceInfo&) { Pause(1); })
+                    .Done());
+    EXPECT_LT(rows.size(), Answering);
+    EXPECT_GT(notes.lostReplies, 0u);
+    EXPECT_EQ(controllers.Requests().size(), MaxScanRounds * DiscoverSends);
+    EXPECT_EQ(LostRepliesNotice(12),
+              "the scan lost 12 replies after 4 rounds of Discovers: some controllers may not be listed");
 }
 
 class NonUnicastReply : public DiscoverDevicesTest, public testing::WithParamInterface<const char*> {};

@@ -1,5 +1,6 @@
 #include "support/discover_answerer.h"
 
+#include <chrono>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@ DiscoverAnswer::DiscoverAnswer(Bytes datagram, std::string sender, std::uint16_t
 
 DiscoverAnswerer::DiscoverAnswerer(std::vector<DiscoverAnswer> replies, const std::string& address,
                                    std::size_t answeredRequest)
+    : DiscoverAnswerer(std::move(replies), address, AnswerPlan{answeredRequest}) {}
+
+DiscoverAnswerer::DiscoverAnswerer(std::vector<DiscoverAnswer> replies, const std::string& address,
+                                   const AnswerPlan& plan)
     : peer_(address), replies_(std::move(replies)) {
     for (const DiscoverAnswer& reply : replies_) {
         auto& socket = senders_[{reply.sender, reply.port}];
@@ -45,19 +50,21 @@ DiscoverAnswerer::DiscoverAnswerer(std::vector<DiscoverAnswer> replies, const st
                     socket->Bind(platform::ParseIpv4(reply.sender), reply.port))
             << "cannot bind " << reply.sender << ":" << reply.port;
     }
-    thread_ = std::thread([this, answeredRequest] {
+    thread_ = std::thread([this, plan] {
         // The scan's requests come within a tenth of a second of each other.
-        for (int timeoutMs = 5000; requests_.size() < DiscoverSends; timeoutMs = 1000) {
+        for (int timeoutMs = 5000; requests_.size() < plan.requests; timeoutMs = 1000) {
             const Bytes request = peer_.Receive(timeoutMs);
             if (request.empty()) return;
             requests_.push_back(request);
-            if (answeredRequest == EveryRequest || requests_.size() == answeredRequest + 1) Answer();
+            if (plan.answeredRequest == EveryRequest || requests_.size() == plan.answeredRequest + 1)
+                Answer(requests_.size() == 1 ? 0 : plan.pauseMicroseconds);
         }
     });
 }
 
-void DiscoverAnswerer::Answer() {
+void DiscoverAnswerer::Answer(unsigned pauseMicroseconds) {
     for (const DiscoverAnswer& reply : replies_) {
+        if (pauseMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
         const auto sender = senders_.find({reply.sender, reply.port});
         if (sender == senders_.end() || !sender->second) {
             peer_.Reply(reply.datagram);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "discovery/discover_devices.h"
 #include "link/protocol.h"
 #include "support/peer_socket.h"
 
@@ -29,6 +30,18 @@ struct DiscoverAnswer {
 // The request index that stands for every request: each is answered.
 constexpr std::size_t EveryRequest = SIZE_MAX;
 
+// Which of the scan's requests are answered, and how.
+struct AnswerPlan {
+    // The request of that index (0: the first), as if the replies to the ones
+    // before were lost, or every request.
+    std::size_t answeredRequest = 0;
+    // How many requests to take before the answerer is done: one round's.
+    std::size_t requests = DiscoverSends;
+    // A pause before each reply to every request after the first, as a
+    // network that delivers them one by one.
+    unsigned pauseMicroseconds = 0;
+};
+
 class DiscoverAnswerer {
 public:
     // Listens on the address (loopback's broadcast address by default) before
@@ -36,6 +49,7 @@ public:
     // replies to the ones before were lost, or every request.
     explicit DiscoverAnswerer(std::vector<DiscoverAnswer> replies, const std::string& address = "127.255.255.255",
                               std::size_t answeredRequest = 0);
+    DiscoverAnswerer(std::vector<DiscoverAnswer> replies, const std::string& address, const AnswerPlan& plan);
     ~DiscoverAnswerer();
     DiscoverAnswerer(const DiscoverAnswerer&) = delete;
     DiscoverAnswerer& operator=(const DiscoverAnswerer&) = delete;
@@ -48,7 +62,7 @@ public:
 
 private:
     void Finish();
-    void Answer();
+    void Answer(unsigned pauseMicroseconds);
 
     PeerSocket peer_;
     std::vector<DiscoverAnswer> replies_;
