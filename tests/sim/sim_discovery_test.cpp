@@ -16,6 +16,7 @@
 #include "platform/ipv4_text.h"
 #include "platform/udp_socket.h"
 #include "sim_options.h"
+#include "sim_site.h"
 #include "support/child_program.h"
 #include "support/case_names.h"
 
@@ -82,8 +83,52 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--hardware", "0x100000000"}, "--hardware: not a 32-bit number: 0x100000000"},
                     BadOption{{"--serial", "12ab"}, "--serial: not a 32-bit number: 12ab"},
                     BadOption{{"--mac", "02:00:5e:10:ff"}, "--mac: not an Ethernet address: 02:00:5e:10:ff"},
-                    BadOption{{"--colour", "red"}, "unknown option: --colour"}),
+                    BadOption{{"--colour", "red"}, "unknown option: --colour"},
+                    BadOption{{"--bind", "127.1.0.1", "--controllers", "0"}, "--controllers: between 1 and 65536"},
+                    BadOption{{"--bind", "127.1.0.1", "--controllers", "65537"}, "--controllers: between 1 and 65536"},
+                    BadOption{{"--controllers", "2"}, "--controllers needs --bind with the first of as many addresses"},
+                    BadOption{{"--bind", "255.255.255.250", "--controllers", "6"},
+                              "--controllers needs --bind with the first of as many addresses"},
+                    BadOption{{"--bind", "127.1.0.1", "--controllers", "2", "--advertise", "10.0.0.1"},
+                              "--advertise names one controller's address, not a site's"}),
     [](const testing::TestParamInfo<BadOption>& info) { return CaseNameOf(testing::PrintToString(info.param)); });
+
+// A site's controllers take consecutive addresses (over the end of an octet
+// too), serial numbers and Ethernet addresses counting up, and flash files
+// of their own; a lone controller keeps the options as given.
+TEST(SimSiteOptions, EachControllerIsTheNextAddressAndSerialWithItsOwnFlashFile) {
+    SimOptions site;
+    std::string error;
+    ASSERT_TRUE(Parse({"--bind", "127.1.0.254", "--controllers", "3", "--serial", "0x1000", "--mac",
+                       "02:00:00:00:00:ff", "--flash", "site.flash"},
+                      site, error))
+        << error;
+    EXPECT_EQ(site.controllers, 3u);
+    struct Expected {
+        const char* address;
+        std::uint32_t serial;
+        std::array<std::uint8_t, 6> mac;
+        const char* flash;
+    };
+    const Expected expected[] = {{"127.1.0.254", 0x1000, {2, 0, 0, 0, 0, 0xFF}, "site.flash.127.1.0.254"},
+                                 {"127.1.0.255", 0x1001, {2, 0, 0, 0, 1, 0x00}, "site.flash.127.1.0.255"},
+                                 {"127.1.1.0", 0x1002, {2, 0, 0, 0, 1, 0x01}, "site.flash.127.1.1.0"}};
+    for (std::uint32_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const SimOptions controller = SiteControllerOptions(site, index);
+        EXPECT_EQ(controller.bindAddress, expected[index].address);
+        EXPECT_EQ(controller.serialNumber, expected[index].serial);
+        EXPECT_EQ(controller.mac, expected[index].mac);
+        EXPECT_EQ(controller.flashPath, expected[index].flash);
+        EXPECT_EQ(controller.controllers, 1u);
+    }
+    SimOptions lone;
+    ASSERT_TRUE(Parse({"--bind", "127.0.0.3", "--advertise", "10.1.2.3", "--flash", "one.flash"}, lone, error));
+    const SimOptions controller = SiteControllerOptions(lone, 0);
+    EXPECT_EQ(controller.bindAddress, "127.0.0.3");
+    EXPECT_EQ(controller.advertisedAddress, "10.1.2.3");
+    EXPECT_EQ(controller.flashPath, "one.flash");
+}
 
 TEST(SimDiscoveryReply, CarriesAddressHardwareSerialAndMac) {
     SimOptions options;

@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "platform/socket_library.h"
-#include "sim_server.h"
+#include "sim_site.h"
 
 namespace {
 
-SimServer* runningServer = nullptr;
+SimSite* runningServer = nullptr;
 
 void StopOnSignal(int) {
     if (runningServer) runningServer->RequestStop();
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::StartSocketLibrary();
-    SimServer server(options);
+    SimSite server(options);
     if (!server.Bind(error)) {
         std::fprintf(stderr, "zarvo-sim: %s\n", error.c_str());
         return 1;
@@ -50,7 +50,12 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
     if (options.endWithInput) StopWhenInputEnds();
-    std::fprintf(stderr, "zarvo-sim: listening on %s:62095\n", options.bindAddress.c_str());
+    if (options.controllers == 1)
+        std::fprintf(stderr, "zarvo-sim: listening on %s:62095\n", options.bindAddress.c_str());
+    else
+        std::fprintf(stderr, "zarvo-sim: %u controllers listening on %s to %s:62095\n", options.controllers,
+                     options.bindAddress.c_str(),
+                     SiteControllerOptions(options, options.controllers - 1).bindAddress.c_str());
     server.Serve();
     return 0;
 }

@@ -28,7 +28,37 @@ bool ParseMac(const std::string& text, std::array<std::uint8_t, 6>& mac) {
     return true;
 }
 
+// Many controllers need addresses of their own, one after another.
+bool CheckSite(const SimOptions& options, std::string& error) {
+    if (options.controllers == 0 || options.controllers > MaxSiteControllers) {
+        error = "--controllers: between 1 and " + std::to_string(MaxSiteControllers);
+        return false;
+    }
+    if (options.controllers == 1) return true;
+    const std::uint32_t first = platform::ParseIpv4(options.bindAddress);
+    if (first == 0 || first == platform::kInvalidAddress || !AddressAfter(first, options.controllers - 1)) {
+        error = "--controllers needs --bind with the first of as many addresses";
+        return false;
+    }
+    if (!options.advertisedAddress.empty()) {
+        error = "--advertise names one controller's address, not a site's";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::uint32_t> AddressAfter(std::uint32_t address, std::uint32_t steps) {
+    std::uint8_t octets[4];
+    std::memcpy(octets, &address, sizeof octets);
+    const std::uint32_t host = std::uint32_t{octets[0]} << 24 | octets[1] << 16 | octets[2] << 8 | octets[3];
+    if (0xFFFFFFFFu - host < steps) return std::nullopt;
+    std::uint32_t after = host + steps;
+    for (int i = 3; i >= 0; --i, after >>= 8) octets[i] = static_cast<std::uint8_t>(after);
+    std::memcpy(&address, octets, sizeof octets);
+    return address;
+}
 
 std::string SimUsage() {
     return "Usage: zarvo-sim [options]\n"
@@ -37,6 +67,9 @@ std::string SimUsage() {
            "  --bind ADDR        address to listen on (default 0.0.0.0)\n"
            "  --advertise ADDR   address given in discovery replies (default: the bind\n"
            "                     address, or 127.0.0.1 when bound to 0.0.0.0)\n"
+           "  --controllers N    simulate N controllers (at most 65536) on consecutive\n"
+           "                     addresses from --bind, serial numbers counting up from\n"
+           "                     --serial, each with its own flash file (PATH.ADDRESS)\n"
            "  --hardware WORD    hardware word of the discovery reply (default 0x0102ABCD)\n"
            "  --serial NUMBER    serial number (default 0x0001E240)\n"
            "  --mac XX:XX:XX:XX:XX:XX  Ethernet address in the discovery reply\n"
@@ -82,11 +115,13 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
             }
             (option == "--bind" ? options.bindAddress : options.advertisedAddress) = value;
             ++i;
-        } else if (option == "--hardware" || option == "--serial" || option == "--stop-grace") {
+        } else if (option == "--hardware" || option == "--serial" || option == "--stop-grace" ||
+                   option == "--controllers") {
             if (!needValue()) return false;
-            std::uint32_t& field = option == "--hardware" ? options.hardwareWord
-                                   : option == "--serial" ? options.serialNumber
-                                                          : options.stopGraceMilliseconds;
+            std::uint32_t& field = option == "--hardware"  ? options.hardwareWord
+                                   : option == "--serial"  ? options.serialNumber
+                                   : option == "--controllers" ? options.controllers
+                                                               : options.stopGraceMilliseconds;
             if (!ParseNumber(value, field)) {
                 error = option + ": not a 32-bit number: " + value;
                 return false;
@@ -116,5 +151,5 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, boo
             return false;
         }
     }
-    return true;
+    return CheckSite(options, error);
 }

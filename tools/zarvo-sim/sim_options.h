@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sim_mem_specs.h"
@@ -17,6 +18,8 @@ struct SimRefusal {
 
 struct SimOptions {
     std::string bindAddress = "0.0.0.0";
+    // How many controllers, on consecutive addresses from the bind address (sim_site.h).
+    std::uint32_t controllers = 1;
     // The address the controller reports in its discovery reply; empty: the
     // bind address, or 127.0.0.1 when bound to every address.
     std::string advertisedAddress;
@@ -41,6 +44,12 @@ struct SimOptions {
     SimRefusal refusal;
     MemSpecsSettings memSpecs;  // the answer to Mem Specs (sim_mem_specs.cpp)
 };
+
+constexpr std::uint32_t MaxSiteControllers = 65536;
+
+// The address that many after the one, both in network byte order; nothing
+// past 255.255.255.255.
+std::optional<std::uint32_t> AddressAfter(std::uint32_t address, std::uint32_t steps);
 
 // Parses the command line; false with a message in error for bad options.
 // help is set for --help.

@@ -7,10 +7,6 @@
 #include "platform/adapters.h"
 #include "platform/ipv4_text.h"
 
-namespace {
-
-// The broadcast address of the local subnet that holds the address: the
-// adapter whose address and mask cover it, else its /8 (loopback's case).
 std::uint32_t SubnetBroadcast(std::uint32_t address) {
     for (const platform::SystemAdapter& adapter : platform::QuerySystemAdapters())
         for (const platform::Ipv4Assignment& assignment : adapter.addresses)
@@ -18,6 +14,8 @@ std::uint32_t SubnetBroadcast(std::uint32_t address) {
                 return address | ~assignment.mask;
     return address | ~platform::ParseIpv4("255.0.0.0");
 }
+
+namespace {
 
 std::string Hex(const Datagram& datagram) {
     std::string text;
@@ -44,7 +42,7 @@ SimServer::~SimServer() {
     simulator_.EndMacro();
 }
 
-bool SimServer::Bind(std::string& error) {
+bool SimServer::Bind(std::string& error, bool hearBroadcasts) {
     const std::string& bindText = simulator_.Options().bindAddress;
     const std::uint32_t address = platform::ParseIpv4(bindText);
     if (address == platform::kInvalidAddress && bindText != "255.255.255.255") {
@@ -55,7 +53,7 @@ bool SimServer::Bind(std::string& error) {
         error = "cannot bind " + bindText + ":" + std::to_string(DevicePort);
         return false;
     }
-    if (address != 0) {
+    if (address != 0 && hearBroadcasts) {
         const std::uint32_t subnet = SubnetBroadcast(address);
         if (!broadcast_.Create() || !broadcast_.EnableAddressReuse() || !broadcast_.Bind(subnet, DevicePort)) {
             error = "cannot bind the broadcast address " + platform::FormatIpv4(subnet);
@@ -70,17 +68,29 @@ void SimServer::Serve() {
     while (!stopping_) {
         // Both sockets at once, so that a request is answered the moment it
         // lands, as a controller does, not after a wait on the other socket.
-        // The wait ends in time for the pattern's next text, and often
-        // enough to see a stop asked for from another thread.
-        const unsigned waitMilliseconds =
-            std::min(100u, Locked([](ControllerSimulator& simulator) { return simulator.PatternMillisecondsToNextText(); }));
-        const bool readable = platform::WaitAnyReadable({&unicast_, &broadcast_}, 1000L * waitMilliseconds);
-        // The pattern moves on first, so that a reply reports it as it is now.
-        TickMacro();
-        if (readable) {
-            if (unicast_.WaitReadable(0)) ServeOnce(unicast_);
-            if (broadcast_.IsValid() && broadcast_.WaitReadable(0)) ServeOnce(broadcast_);
-        }
+        std::vector<const platform::UdpSocket*> sockets;
+        AddSockets(sockets);
+        ServeTurn(platform::WaitAnyReadable(sockets, 1000L * MillisecondsToNextText()));
+    }
+}
+
+void SimServer::AddSockets(std::vector<const platform::UdpSocket*>& sockets) const {
+    sockets.push_back(&unicast_);
+    if (broadcast_.IsValid()) sockets.push_back(&broadcast_);
+}
+
+unsigned SimServer::MillisecondsToNextText() {
+    // The wait ends in time for the pattern's next text, and often enough to
+    // see a stop asked for from another thread.
+    return std::min(100u, Locked([](ControllerSimulator& simulator) { return simulator.PatternMillisecondsToNextText(); }));
+}
+
+void SimServer::ServeTurn(bool readable) {
+    // The pattern moves on first, so that a reply reports it as it is now.
+    TickMacro();
+    if (readable) {
+        if (unicast_.WaitReadable(0)) ServeOnce(unicast_);
+        if (broadcast_.IsValid() && broadcast_.WaitReadable(0)) ServeOnce(broadcast_);
     }
 }
 
@@ -91,6 +101,10 @@ void SimServer::ServeOnce(const platform::UdpSocket& listener) {
     const long length = listener.Receive(request.data(), request.size(), &sender, &port);
     if (length <= 0) return;
     request.resize(static_cast<std::size_t>(length));
+    Answer(request, sender, port);
+}
+
+void SimServer::Answer(const Datagram& request, std::uint32_t sender, std::uint16_t port) {
     if (dropper_.Drop()) return;
     RememberStatusPeer(request, sender, port);
     if (verbose_)

@@ -15,6 +15,10 @@
 #include "datagram_dropper.h"
 #include "platform/udp_socket.h"
 
+// The broadcast address of the local subnet that holds the address: the
+// adapter whose address and mask cover it, else its /8 (loopback's case).
+std::uint32_t SubnetBroadcast(std::uint32_t address);
+
 class SimServer {
 public:
     explicit SimServer(SimOptions options);
@@ -22,10 +26,21 @@ public:
     SimServer(const SimServer&) = delete;
     SimServer& operator=(const SimServer&) = delete;
 
-    // Binds the sockets; false with a reason when it cannot.
-    bool Bind(std::string& error);
+    // Binds the sockets; false with a reason when it cannot. Without
+    // broadcasts, whoever serves the controller hands it what the subnet
+    // hears (a site of many controllers listens there once).
+    bool Bind(std::string& error, bool hearBroadcasts = true);
     // Serves until Stop (from another thread or a signal handler's flag).
     void Serve();
+
+    // One turn of a loop that serves several controllers: the sockets to
+    // wait on, the time until the pattern's next text, then the turn itself
+    // after the wait (the pattern moves on; a waiting request is answered).
+    void AddSockets(std::vector<const platform::UdpSocket*>& sockets) const;
+    unsigned MillisecondsToNextText();
+    void ServeTurn(bool readable);
+    // Answers a request that came from the sender.
+    void Answer(const Datagram& request, std::uint32_t sender, std::uint16_t port);
     // Binds and serves on a thread of its own; for tests.
     bool Start(std::string& error);
     void Stop();
