@@ -3,6 +3,9 @@
 // `unshare --net`, with loopback up). The scan listens once for all
 // adapters, so each count should take about one listening window: goal at
 // most 1.2 x 100 ms, measured as the median of several scans.
+// First a scan of a site of 1000 simulated controllers beside a scan of one
+// on loopback: the replies are read as they come, so the goal is at most
+// 1.2 x the scan of one, with all 1000 found in every scan.
 //
 // Usage: zarvo_scan_bench [scans per count]
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include "discovery/discover_devices.h"
 #include "link/adapter_table.h"
+#include "sim_site.h"
 
 namespace {
 
@@ -38,15 +42,44 @@ int AdapterCount() {
     return ListAdapters(addresses, masks);
 }
 
-double MedianScanSeconds(int scans) {
+// The median time of the scans; the fewest controllers one of them found is stored when asked.
+double MedianScanSeconds(int scans, std::size_t* fewestFound = nullptr) {
     std::vector<double> seconds;
     for (int i = 0; i < scans; ++i) {
+        std::size_t found = 0;
         const auto start = std::chrono::steady_clock::now();
-        DiscoverDevices([](DeviceInfo&) {});
+        DiscoverDevices([&](DeviceInfo&) { ++found; });
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (fewestFound) *fewestFound = i == 0 ? found : std::min(*fewestFound, found);
     }
     std::sort(seconds.begin(), seconds.end());
     return seconds[seconds.size() / 2];
+}
+
+// The median scan of a site of that many controllers on loopback; false when it cannot be served.
+bool ScanSite(std::uint32_t controllers, int scans, double& seconds, std::size_t& fewestFound) {
+    SimOptions options;
+    options.bindAddress = "127.1.0.1";
+    options.controllers = controllers;
+    SimSite site(options);
+    std::string error;
+    if (!site.Start(error)) {
+        std::fprintf(stderr, "cannot serve the site: %s\n", error.c_str());
+        return false;
+    }
+    seconds = MedianScanSeconds(scans, &fewestFound);
+    return true;
+}
+
+bool CompareSites(int scans) {
+    double one = 0, thousand = 0;
+    std::size_t foundOne = 0, foundThousand = 0;
+    if (!ScanSite(1, scans, one, foundOne) || !ScanSite(1000, scans, thousand, foundThousand)) return false;
+    std::printf("%-12s %10s %7s %12s\n", "controllers", "median s", "ratio", "fewest found");
+    std::printf("%-12d %10.3f %7.2f %12zu\n", 1, one, 1.0, foundOne);
+    std::printf("%-12d %10.3f %7.2f %12zu (goal <= 1.2, all 1000 found)\n\n", 1000, thousand, thousand / one,
+                foundThousand);
+    return true;
 }
 
 }  // namespace
@@ -58,6 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "run in a fresh network namespace with loopback up: %d adapters seen\n", AdapterCount());
         return 1;
     }
+    if (!CompareSites(scans)) return 1;
     std::printf("%-9s %10s %7s\n", "adapters", "median s", "ratio");
     int made = 0;
     for (const int adapters : {1, 4, 9}) {
