@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--bind", "127.1.0.1", "--controllers", "0"}, "--controllers: between 1 and 65536"},
                     BadOption{{"--bind", "127.1.0.1", "--controllers", "65537"}, "--controllers: between 1 and 65536"},
                     BadOption{{"--controllers", "2"}, "--controllers needs --bind with the first of as many addresses"},
-                    BadOption{{"--bind", "255.255.255.250", "--controllers", "6"},
+                    BadOption{{"--bind", "255.255.255.251", "--controllers", "6"},
                               "--controllers needs --bind with the first of as many addresses"},
                     BadOption{{"--bind", "127.1.0.1", "--controllers", "2", "--advertise", "10.0.0.1"},
                               "--advertise names one controller's address, not a site's"}),
