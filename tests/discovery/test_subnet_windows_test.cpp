@@ -11,6 +11,7 @@
 #include "link/adapter_table.h"
 #include "platform/ipv4_text.h"
 #include "support/recording_window.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ TEST_F(TestSubnet, TheScanFindsTheSimulatorOnTheFarEnd) {
     EXPECT_EQ(far, found[0].texts[IpAddressText]);
     EXPECT_EQ(near, found[0].texts[AdapterIpText]);
     EXPECT_TRUE(window.messages.empty());
+}
+
+// Windows counts no dropped datagrams: with a queue small enough that the
+// first round may have overflowed, the scan listens again, and a round that
+// hears no new controller shows that nothing was lost.
+TEST_F(TestSubnet, WithASmallQueueTheScanListensAgainAndLosesNothing) {
+    const ScopedEnvironment smallQueue("ZARVO_TEST_SCAN_RCVBUF", "2048");
+    RecordingWindow window;
+    SetWindow(&window);
+    std::vector<DeviceInfo> found;
+    ScanNotes notes;
+    DiscoverDevices([&](DeviceInfo& device) { found.push_back(device); }, &notes);
+    SetWindow(nullptr);
+
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(far, found[0].texts[IpAddressText]);
+    EXPECT_EQ(0u, notes.lostReplies);
 }
 
 }  // namespace
