@@ -8,6 +8,7 @@
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
 #include "support/discover_answerer.h"
+#include "support/scoped_environment.h"
 #include "support/gui_device_list_driver.h"
 #include "support/gui_main_frame_fixture.h"
 #include "support/gui_testing.h"
@@ -95,6 +96,21 @@ TEST_F(ConnectCommandTest, AScanThatListedOnlyPartOfTheControllersSaysSoInTheOut
     WhenDeviceListOpens({Choose});
     Connect();
     EXPECT_EQ(frame->TextCtrl1->GetValue(), "");
+}
+
+// A scan whose every round overflowed its small queue (a flood of replies no
+// controller sent for itself) notes what it lost, as a scan that left
+// controllers out does.
+TEST_F(ConnectCommandTest, AScanThatLostRepliesSaysSoInTheOutput) {
+    const ScopedEnvironment smallQueue("ZARVO_TEST_SCAN_RCVBUF", "4096");
+    {
+        const std::vector<DiscoverAnswer> flood(3000, {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x99), "127.0.0.10"});
+        const DiscoverAnswerer noise(flood, "127.255.255.255", AnswerPlan{EveryRequest, MaxScanRounds * DiscoverSends});
+        WhenDeviceListOpens({Choose});
+        Connect();
+    }
+    EXPECT_TRUE(frame->TextCtrl1->GetValue().StartsWith("NOTE: The scan lost ")) << frame->TextCtrl1->GetValue();
+    EXPECT_TRUE(frame->TextCtrl1->GetValue().Contains(" replies after 4 rounds of Discovers: some controllers may not be listed"));
 }
 
 }  // namespace
