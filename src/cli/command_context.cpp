@@ -37,14 +37,29 @@ std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCod
     return target;
 }
 
-void EndOnInterrupt(CommandContext& context, std::function<std::string()> note, std::function<void()> cleanUp) {
-    platform::CatchInterrupt();
-    context.window.onInterrupt = [&context, note = std::move(note), cleanUp = std::move(cleanUp)] {
+namespace {
+
+std::function<void()> EndingOnInterrupt(CommandContext& context, std::function<std::string()> note,
+                                        std::function<void()> cleanUp) {
+    return [&context, note = std::move(note), cleanUp = std::move(cleanUp)] {
         if (cleanUp) cleanUp();
         const ExitCode code = context.reporter.Fail({ExitCode::Interrupted, "interrupted" + note()});
         // The core is inside a wait: the program ends here, its output flushed.
         std::exit(ToInt(code));
     };
+}
+
+}  // namespace
+
+void EndOnInterrupt(CommandContext& context, std::function<std::string()> note, std::function<void()> cleanUp) {
+    platform::CatchInterrupt();
+    context.window.onInterrupt = EndingOnInterrupt(context, std::move(note), std::move(cleanUp));
+}
+
+InterruptEnding::InterruptEnding(CommandContext& context, std::function<std::string()> note,
+                                 std::function<void()> cleanUp)
+    : context_(context), before_(std::move(context.window.onInterrupt)) {
+    context.window.onInterrupt = EndingOnInterrupt(context, std::move(note), std::move(cleanUp));
 }
 
 WatchTime::WatchTime(std::optional<double> seconds)

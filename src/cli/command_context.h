@@ -14,6 +14,7 @@
 #include "cli/controller_link.h"
 #include "cli/reporter.h"
 #include "cli/terminal_window.h"
+#include "platform/terminal.h"
 
 struct CommandContext {
     const CliOptions& options;
@@ -51,6 +52,21 @@ std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCod
 // cleanUp runs (when given).
 void EndOnInterrupt(CommandContext& context, std::function<std::string()> note,
                     std::function<void()> cleanUp = {});
+
+// The same for a part of a command: once the object ends, an interruption
+// is caught and handled as it was before it.
+class InterruptEnding {
+public:
+    InterruptEnding(CommandContext& context, std::function<std::string()> note, std::function<void()> cleanUp = {});
+    ~InterruptEnding() { context_.window.onInterrupt = std::move(before_); }
+    InterruptEnding(const InterruptEnding&) = delete;
+    InterruptEnding& operator=(const InterruptEnding&) = delete;
+
+private:
+    CommandContext& context_;
+    std::function<void()> before_;
+    platform::InterruptCatch catch_;
+};
 
 // How long a watching command goes on: until Ctrl-C, or the --for time.
 class WatchTime {

@@ -89,8 +89,7 @@ Fleet::Fleet(CommandContext& context, std::string command, std::string file)
 
 Fleet::~Fleet() {
     Release();
-    for (auto& member : members_)
-        if (member->thread.joinable()) member->thread.join();
+    JoinThreads();
 }
 
 // Called under the lock. Each child is started by a thread of its own, so
@@ -141,9 +140,11 @@ void Fleet::RunChild(Member& member) {
     changed_.notify_all();
     changed_.wait(lock, [&] { return member.target || released_; });
     const bool serving = member.target.has_value();
+    const bool stopping = cancelled_;
     const std::string handed = member.handed;
     lock.unlock();
-    // A child handed nothing reads the end of its input and ends.
+    // A child handed nothing reads the end of its input and ends; a cancelled fleet's is ended.
+    if (stopping) member.child.Stop();
     if (serving) member.child.WriteInput(handed);
     member.child.CloseInput();
     while (started && member.child.ReadLine(line)) {
@@ -167,6 +168,20 @@ void Fleet::Release() {
     changed_.notify_all();
 }
 
+void Fleet::Cancel() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_ = true;
+    }
+    Release();
+    JoinThreads();
+}
+
+void Fleet::JoinThreads() {
+    for (auto& member : members_)
+        if (member->thread.joinable()) member->thread.join();
+}
+
 ExitCode Fleet::Finish() {
     Release();
     std::unique_lock<std::mutex> lock(mutex_);
@@ -178,8 +193,7 @@ ExitCode Fleet::Finish() {
         changed_.wait_for(lock, RedrawInterval);
     }
     lock.unlock();
-    for (auto& member : members_)
-        if (member->thread.joinable()) member->thread.join();
+    JoinThreads();
     return Summarise();
 }
 

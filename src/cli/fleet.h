@@ -40,6 +40,9 @@ public:
     // the summary. Returns 0 when all succeeded, else the exit code of the
     // first target (in the order added) that failed.
     ExitCode Finish();
+    // Before any child is handed its controller: ends every child by its id
+    // and waits for them all; the fleet serves no controller.
+    void Cancel();
 
     struct Member;
 
@@ -47,6 +50,7 @@ private:
     Member& StartMember();
     void RunChild(Member& member);
     void Release();
+    void JoinThreads();
     void Draw(bool redraw);
     void DrawPlain(Member& member);
     void FlushMessages(Member& member);
@@ -64,5 +68,6 @@ private:
     std::vector<std::unique_ptr<Member>> members_;  // every child, in the order started
     std::vector<Member*> served_;                 // those handed a controller, in the order added
     bool released_ = false;                       // no more controllers come
+    bool cancelled_ = false;                      // no controller comes, and the children are ended
     unsigned starting_ = 0;                       // children started and not ready yet
 };

@@ -47,12 +47,15 @@ public:
         wxRemoveFile(folder_);
         wxMkdir(folder_);
     }
-    ~FleetImages() {
+    ~FleetImages() { Remove(); }
+    FleetImages(const FleetImages&) = delete;
+    FleetImages& operator=(const FleetImages&) = delete;
+
+    // Done by the object's end, unless the program ends first.
+    void Remove() const {
         const wxLogNull quiet;
         wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE);
     }
-    FleetImages(const FleetImages&) = delete;
-    FleetImages& operator=(const FleetImages&) = delete;
 
     // Asks every target for its Mem Specs (keeping them) and builds the
     // source once per distinct set, into byAddress. A target without an
@@ -146,10 +149,21 @@ std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const 
                                    const std::vector<DeviceTarget>& targets) {
     fleet.StartClock();
     FleetImages images;
-    if (file.GetExt().Upper() == "C" && !images.Build(context, file, targets)) {
-        context.reporter.Log(context.window.BuildLog());
-        context.Fail({}, JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog()));
-        return std::nullopt;
+    if (file.GetExt().Upper() == "C") {
+        // Ctrl-C or SIGTERM ends the build with every program it started,
+        // and the children waiting for their controllers, before anything is sent.
+        const InterruptEnding ending(context, [] { return std::string(); }, [&] {
+            fleet.Cancel();
+            images.Remove();
+        });
+        const bool built = images.Build(context, file, targets);
+        // One that came after the build's last wait too.
+        context.window.KeepAlive();
+        if (!built) {
+            context.reporter.Log(context.window.BuildLog());
+            context.Fail({}, JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog()));
+            return std::nullopt;
+        }
     }
     for (const DeviceTarget& target : targets) fleet.Add(target, images.byAddress[target.address]);
     return fleet.Finish();

@@ -24,6 +24,8 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     interrupted = true;
     return TRUE;
 }
+// The handler is in place while anything catches; a lasting catch is never given back.
+std::atomic<int> catches{0};
 #else
 void OnSignal(int) { interrupted = true; }
 #endif
@@ -34,7 +36,13 @@ void OnSignal(int) { interrupted = true; }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
-void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+void CatchInterrupt() {
+    if (catches++ == 0) SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+InterruptCatch::InterruptCatch() { CatchInterrupt(); }
+InterruptCatch::~InterruptCatch() {
+    if (--catches == 0) SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+}
 
 bool EnableTerminalEscapes() {
     bool enabled = false;
@@ -53,12 +61,25 @@ bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 bool EnableTerminalEscapes() { return true; }
 
-void CatchInterrupt() {
+namespace {
+
+void RaiseFlagOnSignals(struct sigaction* previousInterrupt, struct sigaction* previousTermination) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, previousInterrupt);
+    sigaction(SIGTERM, &action, previousTermination);
+}
+
+}  // namespace
+
+void CatchInterrupt() { RaiseFlagOnSignals(nullptr, nullptr); }
+
+InterruptCatch::InterruptCatch() { RaiseFlagOnSignals(&previousInterrupt_, &previousTermination_); }
+
+InterruptCatch::~InterruptCatch() {
+    sigaction(SIGINT, &previousInterrupt_, nullptr);
+    sigaction(SIGTERM, &previousTermination_, nullptr);
 }
 
 #endif

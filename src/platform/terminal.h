@@ -2,6 +2,10 @@
 // What a command-line program needs of its terminal: whether an output goes
 // to one, and a Ctrl-C that ends a long-running command cleanly.
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 namespace platform {
 
 bool StandardErrorIsTerminal();
@@ -15,5 +19,21 @@ bool EnableTerminalEscapes();
 // InterruptRequested reports, so that a watching command can end cleanly.
 void CatchInterrupt();
 bool InterruptRequested();
+
+// The same for a part of a program: when it ends, Ctrl-C and SIGTERM are
+// handled as they were before it (a flag raised stays raised).
+class InterruptCatch {
+public:
+    InterruptCatch();
+    ~InterruptCatch();
+    InterruptCatch(const InterruptCatch&) = delete;
+    InterruptCatch& operator=(const InterruptCatch&) = delete;
+
+private:
+#ifndef _WIN32
+    struct sigaction previousInterrupt_;
+    struct sigaction previousTermination_;
+#endif
+};
 
 }  // namespace platform
