@@ -217,6 +217,9 @@ std::string OptionMisfit(const CommandSpec& command, const std::vector<std::stri
     for (const std::string& name : given) {
         const OptionSpec* option = OptionNamed(options, name);
         if (!option) return name + " does not apply to " + command.name + WhoTakes(name);
+        // A second value would silently replace the first.
+        if (option->value && !option->repeatable && std::count(given.begin(), given.end(), name) > 1)
+            return name + " is given more than once; " + command.name + " takes one " + option->value;
         if (option->needs && !isGiven(option->needs))
             return name + " applies to " + command.name + " only together with " + option->needs;
         if (option->excludes && isGiven(option->excludes))

@@ -44,6 +44,7 @@ const OptionSpec* FindOption(const std::string& name);
 // The command's own options, then the common ones it takes: every option it takes.
 std::vector<OptionSpec> OptionsOf(const CommandSpec& command);
 // Why the options given (their names, as the user gave them) do not fit the
-// command: an option it does not take, one that needs another, or two that
-// exclude each other. Empty when they fit.
+// command: an option it does not take, a value given twice that it takes
+// once, one that needs another, or two that exclude each other. Empty when
+// they fit.
 std::string OptionMisfit(const CommandSpec& command, const std::vector<std::string>& given);

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"AllAndAdapter", {"download", "m.hnc", "--all", "--adapter", "127.0.0.1"},
                   "--all and --adapter do not go together"},
         UsageCase{"QuietAndVerbose", {"list", "--verbose", "--quiet"}, "--quiet and --verbose do not go together"},
+        UsageCase{"TwoDurations", {"monitor", "127.0.0.2", "--for", "1", "--for=5"},
+                  "--for is given more than once; monitor takes one SECONDS"},
         // The hint: the command's help, which lists what it takes.
         UsageCase{"HintIsTheHelp", {"verify", "m.hnc", "127.0.0.2", "--run"}, "(see 'zarvo verify --help')"}),
     NamedByField());
