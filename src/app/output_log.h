@@ -15,7 +15,6 @@ public:
     void Clear();
 
     void ShowTimes(bool shown) { timesShown_ = shown; }
-    bool TimesShown() const { return timesShown_; }
     // Every message kept, as the page shows them.
     wxString Text() const;
 
