@@ -14,7 +14,7 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
         const Zarvo& controller = *currentController;
         const std::string device = "IP: " + platform::FormatIpv4(controller.ipAddress) +
                                    "\nSerial: " + controller.serialNumber + "\nHardware: " + controller.hardware;
-        StaticText1->SetLabel(wxString(device.c_str(), *wxConvCurrent));
+        deviceText->SetLabel(wxString(device.c_str(), *wxConvCurrent));
         ClearOutput();
         plotPage->Clear();
     }

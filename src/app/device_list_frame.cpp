@@ -62,22 +62,22 @@ wxString ColumnKey(int column) { return wxString::Format("Column%dWidth", column
 DeviceListFrame::DeviceListFrame(wxWindow* parent) {
     Create(parent, wxID_ANY, _("Network Devices"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "wxID_ANY");
-    ListCtrl1 = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT | wxLC_SINGLE_SEL,
-                               wxDefaultValidator, "ID_LISTCTRL1");
-    Button2 = new wxButton(this, ID_BUTTON2, _("OK"), wxPoint(200, 152), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON2");
-    Button1 = new wxButton(this, ID_BUTTON1, _("Cancel"), wxPoint(280, 152), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON1");
-    Button3 = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), LayoutWideButtonSize, 0,
-                           wxDefaultValidator, "ID_BUTTON3");
+    deviceTable = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT | wxLC_SINGLE_SEL,
+                                 wxDefaultValidator, "ID_LISTCTRL1");
+    okButton = new wxButton(this, ID_BUTTON2, _("OK"), wxPoint(200, 152), LayoutButtonSize, 0, wxDefaultValidator,
+                            "ID_BUTTON2");
+    cancelButton = new wxButton(this, ID_BUTTON1, _("Cancel"), wxPoint(280, 152), LayoutButtonSize, 0,
+                                wxDefaultValidator, "ID_BUTTON1");
+    scanButton = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), LayoutWideButtonSize, 0,
+                              wxDefaultValidator, "ID_BUTTON3");
     // Made after the buttons, so that Tab goes from the filter to the list.
-    TextCtrl1 = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+    filterBox = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_TEXTCTRL1");
-    TextCtrl1->SetHint(_("Filter: address, serial number, hardware, adapter"));
-    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                   "ID_STATICTEXT1");
+    filterBox->SetHint(_("Filter: address, serial number, hardware, adapter"));
+    countText =
+        new wxStaticText(this, ID_STATICTEXT1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT1");
     for (int i = 0; i < DeviceInfoTextCount; ++i)
-        ListCtrl1->InsertColumn(i, columns[i].heading, wxLIST_FORMAT_CENTRE, columns[i].width);
+        deviceTable->InsertColumn(i, columns[i].heading, wxLIST_FORMAT_CENTRE, columns[i].width);
     LayOut();
 
     Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceListFrame::OnSelectionChanged, this, ID_LISTCTRL1);
@@ -94,7 +94,7 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
     // Once shown, the filter has the keyboard; GTK forgets a focus given before.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (event.IsShown()) CallAfter([this] { TextCtrl1->SetFocus(); });
+        if (event.IsShown()) CallAfter([this] { filterBox->SetFocus(); });
     });
     // Enter chooses the selected row, unless a button has the keyboard;
     // Escape is Cancel; in the filter the arrow and page keys move through
@@ -105,8 +105,8 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
             wxCommandEvent cancel(wxEVT_BUTTON, ID_BUTTON1);
             return OnCancelClick(cancel);
         }
-        if (FindFocus() == TextCtrl1 && !event.HasAnyModifiers()) {
-            const int page = std::max(1, ListCtrl1->GetCountPerPage());
+        if (FindFocus() == filterBox && !event.HasAnyModifiers()) {
+            const int page = std::max(1, deviceTable->GetCountPerPage());
             const int moves[][2] = {{WXK_UP, -1}, {WXK_DOWN, 1}, {WXK_PAGEUP, -page}, {WXK_PAGEDOWN, page}};
             for (const auto& [movingKey, rows] : moves)
                 if (key == movingKey) return MoveSelection(rows);
@@ -118,16 +118,16 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
     });
     // Typing in the list goes on in the filter, which finds text anywhere in
     // a row, dots included.
-    ListCtrl1->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+    deviceTable->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
         const wxChar typed = event.GetUnicodeKey();
         if (typed < ' ' || typed == WXK_DELETE || event.HasModifiers()) return event.Skip();
-        TextCtrl1->SetFocus();
-        TextCtrl1->SetInsertionPointEnd();
-        TextCtrl1->WriteText(wxString(typed));
+        filterBox->SetFocus();
+        filterBox->SetInsertionPointEnd();
+        filterBox->WriteText(wxString(typed));
     });
 
     ShowSortOrder();
-    Button2->Disable();
+    okButton->Disable();
 
     wxCommandEvent scan(wxEVT_BUTTON, ID_BUTTON3);
     OnScanClick(scan);
@@ -141,16 +141,16 @@ DeviceListFrame::DeviceListFrame(wxWindow* parent) {
 // OK and Cancel on the right. The window opens wide enough for every column.
 void DeviceListFrame::LayOut() {
     auto* filter = new wxBoxSizer(wxHORIZONTAL);
-    filter->Add(TextCtrl1, 1, wxALIGN_CENTER_VERTICAL);
-    filter->Add(StaticText1, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    filter->Add(filterBox, 1, wxALIGN_CENTER_VERTICAL);
+    filter->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(Button3);
+    buttons->Add(scanButton);
     buttons->AddStretchSpacer();
-    buttons->Add(Button2, 0, wxRIGHT, 5);
-    buttons->Add(Button1);
+    buttons->Add(okButton, 0, wxRIGHT, 5);
+    buttons->Add(cancelButton);
     auto* window = new wxBoxSizer(wxVERTICAL);
     window->Add(filter, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    window->Add(ListCtrl1, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    window->Add(deviceTable, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     window->AddSpacer(8);
     window->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     window->AddSpacer(6);
@@ -168,11 +168,11 @@ void DeviceListFrame::LayOut() {
 
 // A row is measured in the list while it is still empty.
 void DeviceListFrame::FitRows(int rows) {
-    ListCtrl1->InsertItem(0, "0.0.0.0");
+    deviceTable->InsertItem(0, "0.0.0.0");
     wxRect row;
-    ListCtrl1->GetItemRect(0, row);
-    const int shownRows = ListCtrl1->GetCountPerPage();
-    ListCtrl1->DeleteAllItems();
+    deviceTable->GetItemRect(0, row);
+    const int shownRows = deviceTable->GetCountPerPage();
+    deviceTable->DeleteAllItems();
     if (row.height > 0 && shownRows < rows) {
         SetClientSize(GetClientSize() + wxSize(0, (rows - shownRows) * row.height));
         Layout();
@@ -187,8 +187,8 @@ DeviceListFrame::~DeviceListFrame() {
 DeviceListFrame::Arrangement DeviceListFrame::CurrentArrangement() {
     Arrangement arrangement;
     arrangement.client = ToDIP(GetClientSize());
-    for (int i = 0; i < DeviceInfoTextCount && i < ListCtrl1->GetColumnCount(); ++i)
-        arrangement.columns[i] = ToDIP(ListCtrl1->GetColumnWidth(i));
+    for (int i = 0; i < DeviceInfoTextCount && i < deviceTable->GetColumnCount(); ++i)
+        arrangement.columns[i] = ToDIP(deviceTable->GetColumnWidth(i));
     return arrangement;
 }
 
@@ -207,9 +207,9 @@ void DeviceListFrame::RestoreArrangement() {
         Layout();
         Center(wxBOTH);
     }
-    for (int i = 0; i < DeviceInfoTextCount && i < ListCtrl1->GetColumnCount(); ++i)
+    for (int i = 0; i < DeviceInfoTextCount && i < deviceTable->GetColumnCount(); ++i)
         if (long columnWidth = 0; values.Read(ColumnKey(i), &columnWidth))
-            ListCtrl1->SetColumnWidth(
+            deviceTable->SetColumnWidth(
                 i, FromDIP(static_cast<int>(std::clamp(columnWidth, long{NarrowestColumn}, long{WidestColumn}))));
     opened_ = CurrentArrangement();
 }
@@ -233,18 +233,18 @@ void AddDeviceToList(DeviceInfo& device) { activeDeviceList->AddDevice(device); 
 void DeviceListFrame::AddDevice(const DeviceInfo& device) {
     devices_.push_back(device);
     const std::size_t added = devices_.size() - 1;
-    if (!DeviceRowMatches(device, FilterText(TextCtrl1->GetValue()))) return;
+    if (!DeviceRowMatches(device, FilterText(filterBox->GetValue()))) return;
     const auto place = std::upper_bound(shown_.begin(), shown_.end(), added, [&](std::size_t a, std::size_t b) {
         return DeviceRowBefore(devices_[a], devices_[b], sortColumn_, sortDescending_);
     });
     const long row = static_cast<long>(place - shown_.begin());
     shown_.insert(place, added);
     InsertRow(row, device);
-    ListCtrl1->Refresh();
+    deviceTable->Refresh();
 }
 
 void DeviceListFrame::InsertRow(long row, const DeviceInfo& device) {
-    wxListCtrl& list = *ListCtrl1;
+    wxListCtrl& list = *deviceTable;
     const int columnCount = list.GetColumnCount();
     list.InsertItem(row, Wide(device.texts[0]));
     for (int i = 1; i < columnCount && i < DeviceInfoTextCount; ++i) list.SetItem(row, i, Wide(device.texts[i]));
@@ -252,17 +252,17 @@ void DeviceListFrame::InsertRow(long row, const DeviceInfo& device) {
 
 void DeviceListFrame::ShowRows() {
     const std::optional<std::size_t> selected = SelectedDevice();
-    const wxString filter = FilterText(TextCtrl1->GetValue());
+    const wxString filter = FilterText(filterBox->GetValue());
     shown_.clear();
     for (std::size_t i = 0; i < devices_.size(); ++i)
         if (DeviceRowMatches(devices_[i], filter)) shown_.push_back(i);
     std::sort(shown_.begin(), shown_.end(), [&](std::size_t a, std::size_t b) {
         return DeviceRowBefore(devices_[a], devices_[b], sortColumn_, sortDescending_);
     });
-    ListCtrl1->Freeze();
-    ListCtrl1->DeleteAllItems();
+    deviceTable->Freeze();
+    deviceTable->DeleteAllItems();
     for (std::size_t row = 0; row < shown_.size(); ++row) InsertRow(static_cast<long>(row), devices_[shown_[row]]);
-    ListCtrl1->Thaw();
+    deviceTable->Thaw();
     SelectDevice(selected);
     ShowCount();
 }
@@ -273,11 +273,11 @@ void DeviceListFrame::ShowCount() {
     if (found == 0) count = _("No controller answered");
     else if (shown == found) count = wxString::Format(wxPLURAL("%lu controller", "%lu controllers", found), found);
     else count = wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), shown, found);
-    StaticText1->SetLabel(count);
+    countText->SetLabel(count);
     // As wide as the longest count of this scan, so that the filter keeps its width while the user types.
     const wxString longest =
         wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), found, found);
-    StaticText1->SetMinSize(wxSize(std::max(StaticText1->GetTextExtent(longest).x, StaticText1->GetBestSize().x), -1));
+    countText->SetMinSize(wxSize(std::max(countText->GetTextExtent(longest).x, countText->GetBestSize().x), -1));
     Layout();
 }
 
@@ -292,9 +292,9 @@ void DeviceListFrame::SelectDevice(std::optional<std::size_t> device) {
     if (row != shown_.end()) {
         SelectRow(static_cast<long>(row - shown_.begin()));
     } else if (const int selected = GetSelectedRow(); selected >= 0) {
-        ListCtrl1->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
+        deviceTable->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
     }
-    Button2->Enable(GetSelectedRow() >= 0);
+    okButton->Enable(GetSelectedRow() >= 0);
 }
 
 std::optional<std::size_t> DeviceListFrame::FindDevice(const std::string& address, const std::string& adapter) {
@@ -314,13 +314,13 @@ std::optional<std::size_t> DeviceListFrame::ConnectedDevice() {
 }
 
 int DeviceListFrame::GetSelectedRow() {
-    if (ListCtrl1->GetItemCount() == 0) return -1;
-    return static_cast<int>(ListCtrl1->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+    if (deviceTable->GetItemCount() == 0) return -1;
+    return static_cast<int>(deviceTable->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
 }
 
-wxString DeviceListFrame::GetCellText(int row, int column) { return ListCtrl1->GetItemText(row, column); }
+wxString DeviceListFrame::GetCellText(int row, int column) { return deviceTable->GetItemText(row, column); }
 
-void DeviceListFrame::OnSelectionChanged(wxListEvent&) { Button2->Enable(GetSelectedRow() >= 0); }
+void DeviceListFrame::OnSelectionChanged(wxListEvent&) { okButton->Enable(GetSelectedRow() >= 0); }
 
 void DeviceListFrame::OnChooseDevice(wxCommandEvent&) {
     const int row = GetSelectedRow();
@@ -341,7 +341,7 @@ void DeviceListFrame::OnScanClick(wxCommandEvent&) {
     std::optional<std::pair<std::string, std::string>> chosen;
     if (const auto device = SelectedDevice())
         chosen.emplace(devices_[*device].texts[IpAddressText], devices_[*device].texts[AdapterIpText]);
-    ListCtrl1->DeleteAllItems();
+    deviceTable->DeleteAllItems();
     devices_.clear();
     shown_.clear();
     {
@@ -355,14 +355,14 @@ void DeviceListFrame::OnScanClick(wxCommandEvent&) {
     if (!choice && !currentController && !shown_.empty()) choice = shown_.front();
     SelectDevice(choice);
     ShowCount();
-    if (IsShown()) TextCtrl1->SetFocus();
+    if (IsShown()) filterBox->SetFocus();
 }
 
 void DeviceListFrame::OnFilterText(wxCommandEvent&) {
     ShowRows();
     // A row that the filter names exactly is chosen, else the one chosen
     // before when it still shows, else the first: Enter connects to it.
-    const wxString filter = FilterText(TextCtrl1->GetValue());
+    const wxString filter = FilterText(filterBox->GetValue());
     std::optional<std::size_t> choice = SelectedDevice();
     for (const std::size_t device : shown_)
         if (!filter.empty() && DeviceRowNamedBy(devices_[device], filter)) {
@@ -374,9 +374,9 @@ void DeviceListFrame::OnFilterText(wxCommandEvent&) {
 }
 
 void DeviceListFrame::SelectRow(long row) {
-    ListCtrl1->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    ListCtrl1->EnsureVisible(row);
+    deviceTable->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    deviceTable->EnsureVisible(row);
 }
 
 void DeviceListFrame::MoveSelection(int rows) {
@@ -396,4 +396,4 @@ void DeviceListFrame::OnColumnClick(wxListEvent& event) {
     ShowSortOrder();
 }
 
-void DeviceListFrame::ShowSortOrder() { ListCtrl1->ShowSortIndicator(sortColumn_, !sortDescending_); }
+void DeviceListFrame::ShowSortOrder() { deviceTable->ShowSortIndicator(sortColumn_, !sortDescending_); }

@@ -50,14 +50,14 @@ public:
     static const long ID_TEXTCTRL1;
     static const long ID_STATICTEXT1;
 
-    wxListCtrl* ListCtrl1;
+    wxListCtrl* deviceTable;
     // What the last scan left out: adapters beyond its table, controllers beyond its list.
     ScanNotes scanNotes;
-    wxButton* Button2;  // "OK"
-    wxButton* Button1;  // "Cancel"
-    wxButton* Button3;  // "Scan Network"
-    wxTextCtrl* TextCtrl1;      // the filter
-    wxStaticText* StaticText1;  // how many controllers answered
+    wxButton* okButton;       // "OK"
+    wxButton* cancelButton;   // "Cancel"
+    wxButton* scanButton;     // "Scan Network"
+    wxTextCtrl* filterBox;    // the filter
+    wxStaticText* countText;  // how many controllers answered
 
 private:
     // The size and column widths, in pixels at the standard resolution.

@@ -21,7 +21,7 @@ bool BuildDidNotEnd(const Outcome& outcome) {
 
 void MainFrame::DownloadFile(const std::string& path) {
     lastChosenFile_ = path;
-    StaticText10->SetLabel(wxEmptyString);
+    downloadVerdict->SetLabel(wxEmptyString);
     Outcome downloaded;
     {
         const LongCommand downloading(*this);
@@ -29,10 +29,10 @@ void MainFrame::DownloadFile(const std::string& path) {
         downloaded = currentController->Download(path);
     }
     if (downloaded.Done()) {
-        StaticText10->SetLabel(DownloadVerdictText(macroImageLength, window_->TransferSeconds()));
+        downloadVerdict->SetLabel(DownloadVerdictText(macroImageLength, window_->TransferSeconds()));
         if (runAfterDownload_) {
             // The start the Run button sends; the download has stopped the macro.
-            Notebook1->SetSelection(OutputPage);
+            notebook->SetSelection(OutputPage);
             SendRunRequest(*currentController, true);
         }
     } else if (BuildDidNotEnd(downloaded)) {

@@ -7,7 +7,7 @@ LongCommand::LongCommand(MainFrame& frame) : frame_(frame), otherWindows_(&frame
     // Every control but the gauge takes no input: a disabled gauge shows no
     // progress, and a disabled window disables every control in it.
     for (wxWindow* control : frame_.GetChildren()) {
-        if (control == frame_.Gauge1 || control->IsTopLevel() || !control->IsThisEnabled()) continue;
+        if (control == frame_.progressGauge || control->IsTopLevel() || !control->IsThisEnabled()) continue;
         control->Disable();
         disabledControls_.push_back(control);
     }

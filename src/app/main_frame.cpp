@@ -90,65 +90,62 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     SetClientSize(wxSize(736, 547));
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
 
-    StaticBox1 = new wxStaticBox(this, ID_STATICBOX1, _("Macro"), wxPoint(8, 272), wxSize(160, 268), 0,
-                                 "ID_STATICBOX1");
-    StaticBox3 = new wxStaticBox(this, ID_STATICBOX3, _("Device"), wxPoint(8, 8), wxSize(160, 256), 0,
-                                 "ID_STATICBOX3");
-    Button2 = new wxButton(this, ID_BUTTON2, _("Connect"), wxPoint(24, 32), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON2");
-    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("No Device"), wxPoint(26, 64), wxDefaultSize, 0,
-                                   "ID_STATICTEXT1");
-    Button3 = new wxButton(this, ID_BUTTON3, _("Run"), wxPoint(176, 516), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON3");
-    Button4 = new wxButton(this, ID_BUTTON4, _("Autorun"), wxPoint(256, 516), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON4");
-    Button6 = new wxButton(this, ID_BUTTON6, _("Verify"), wxPoint(24, 352), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON6");
-    Button7 = new wxButton(this, ID_BUTTON7, _("Upload"), wxPoint(24, 326), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON7");
-    Button5 = new wxButton(this, ID_BUTTON5, _("Download"), wxPoint(24, 300), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON5");
-    StaticText4 = new wxStaticText(this, ID_STATICTEXT4, _("..."), wxPoint(26, 120), wxDefaultSize, 0,
-                                   "ID_STATICTEXT4");
-    Gauge1 = new wxGauge(this, ID_GAUGE1, 100, wxPoint(344, 518), wxSize(300, 19), wxGA_HORIZONTAL,
-                         wxDefaultValidator, "ID_GAUGE1");
-    Button1 = new wxButton(this, ID_BUTTON1, _("Clear"), wxPoint(654, 516), LayoutButtonSize, 0, wxDefaultValidator,
-                           "ID_BUTTON1");
-    StaticBitmap1 = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxPoint(24, 184), IndicatorSize,
-                                       wxSUNKEN_BORDER, "ID_STATICBITMAP1");
-    StaticBitmap2 = new wxStaticBitmap(this, ID_STATICBITMAP2, wxNullBitmap, wxPoint(24, 208), IndicatorSize,
-                                       wxSUNKEN_BORDER, "ID_STATICBITMAP2");
-    StaticBitmap3 = new wxStaticBitmap(this, ID_STATICBITMAP3, wxNullBitmap, wxPoint(24, 232), IndicatorSize,
-                                       wxSUNKEN_BORDER, "ID_STATICBITMAP3");
-    for (wxStaticBitmap* indicator : {StaticBitmap1, StaticBitmap2, StaticBitmap3})
+    macroBox = new wxStaticBox(this, ID_STATICBOX1, _("Macro"), wxPoint(8, 272), wxSize(160, 268), 0, "ID_STATICBOX1");
+    deviceBox = new wxStaticBox(this, ID_STATICBOX3, _("Device"), wxPoint(8, 8), wxSize(160, 256), 0, "ID_STATICBOX3");
+    connectButton = new wxButton(this, ID_BUTTON2, _("Connect"), wxPoint(24, 32), LayoutButtonSize, 0,
+                                 wxDefaultValidator, "ID_BUTTON2");
+    deviceText =
+        new wxStaticText(this, ID_STATICTEXT1, _("No Device"), wxPoint(26, 64), wxDefaultSize, 0, "ID_STATICTEXT1");
+    runButton = new wxButton(this, ID_BUTTON3, _("Run"), wxPoint(176, 516), LayoutButtonSize, 0, wxDefaultValidator,
+                             "ID_BUTTON3");
+    autorunButton = new wxButton(this, ID_BUTTON4, _("Autorun"), wxPoint(256, 516), LayoutButtonSize, 0,
+                                 wxDefaultValidator, "ID_BUTTON4");
+    verifyButton = new wxButton(this, ID_BUTTON6, _("Verify"), wxPoint(24, 352), LayoutButtonSize, 0,
+                                wxDefaultValidator, "ID_BUTTON6");
+    uploadButton = new wxButton(this, ID_BUTTON7, _("Upload"), wxPoint(24, 326), LayoutButtonSize, 0,
+                                wxDefaultValidator, "ID_BUTTON7");
+    downloadButton = new wxButton(this, ID_BUTTON5, _("Download"), wxPoint(24, 300), LayoutButtonSize, 0,
+                                  wxDefaultValidator, "ID_BUTTON5");
+    macroDescription =
+        new wxStaticText(this, ID_STATICTEXT4, _("..."), wxPoint(26, 120), wxDefaultSize, 0, "ID_STATICTEXT4");
+    progressGauge = new wxGauge(this, ID_GAUGE1, 100, wxPoint(344, 518), wxSize(300, 19), wxGA_HORIZONTAL,
+                                wxDefaultValidator, "ID_GAUGE1");
+    clearButton = new wxButton(this, ID_BUTTON1, _("Clear"), wxPoint(654, 516), LayoutButtonSize, 0, wxDefaultValidator,
+                               "ID_BUTTON1");
+    enabledIndicator = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxPoint(24, 184), IndicatorSize,
+                                          wxSUNKEN_BORDER, "ID_STATICBITMAP1");
+    autorunIndicator = new wxStaticBitmap(this, ID_STATICBITMAP2, wxNullBitmap, wxPoint(24, 208), IndicatorSize,
+                                          wxSUNKEN_BORDER, "ID_STATICBITMAP2");
+    runningIndicator = new wxStaticBitmap(this, ID_STATICBITMAP3, wxNullBitmap, wxPoint(24, 232), IndicatorSize,
+                                          wxSUNKEN_BORDER, "ID_STATICBITMAP3");
+    for (wxStaticBitmap* indicator : {enabledIndicator, autorunIndicator, runningIndicator})
         ShowIndicatorInsideBorder(*indicator);
-    StaticText5 = new wxStaticText(this, ID_STATICTEXT5, _("Macro Enabled"), wxPoint(48, 184), wxDefaultSize, 0,
-                                   "ID_STATICTEXT5");
-    StaticText6 = new wxStaticText(this, ID_STATICTEXT6, _("Macro Autorun"), wxPoint(48, 208), wxDefaultSize, 0,
-                                   "ID_STATICTEXT6");
-    StaticText2 = new wxStaticText(this, ID_STATICTEXT2, _("Macro Running"), wxPoint(48, 232), wxDefaultSize, 0,
-                                   "ID_STATICTEXT2");
-    Notebook1 = new wxNotebook(this, ID_NOTEBOOK1, wxPoint(176, 8), wxSize(554, 500), 0, "ID_NOTEBOOK1");
-    RichTextCtrl1 = new wxRichTextCtrl(Notebook1, ID_RICHTEXTCTRL1, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, wxRE_MULTILINE | wxRE_READONLY, wxDefaultValidator,
-                                       "ID_RICHTEXTCTRL1");
-    Panel1 = new wxPanel(Notebook1, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
-    CreateOnFirstShow(*Notebook1, *Panel1, [this] { CreateOutputControls(); });
+    enabledCaption = new wxStaticText(this, ID_STATICTEXT5, _("Macro Enabled"), wxPoint(48, 184), wxDefaultSize, 0,
+                                      "ID_STATICTEXT5");
+    autorunCaption = new wxStaticText(this, ID_STATICTEXT6, _("Macro Autorun"), wxPoint(48, 208), wxDefaultSize, 0,
+                                      "ID_STATICTEXT6");
+    runningCaption = new wxStaticText(this, ID_STATICTEXT2, _("Macro Running"), wxPoint(48, 232), wxDefaultSize, 0,
+                                      "ID_STATICTEXT2");
+    notebook = new wxNotebook(this, ID_NOTEBOOK1, wxPoint(176, 8), wxSize(554, 500), 0, "ID_NOTEBOOK1");
+    buildReport = new wxRichTextCtrl(notebook, ID_RICHTEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxRE_MULTILINE | wxRE_READONLY, wxDefaultValidator, "ID_RICHTEXTCTRL1");
+    outputPage = new wxPanel(notebook, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    CreateOnFirstShow(*notebook, *outputPage, [this] { CreateOutputControls(); });
 
-    buildPage_ = std::make_unique<BuildPage>(*RichTextCtrl1);
-    Notebook1->AddPage(RichTextCtrl1, _("Build"), false);
-    Notebook1->AddPage(Panel1, _("Output"), false);
-    plotPage = new PlotPage(Notebook1);
-    Notebook1->AddPage(plotPage, _("Plot"), false);
+    buildPage_ = std::make_unique<BuildPage>(*buildReport);
+    notebook->AddPage(buildReport, _("Build"), false);
+    notebook->AddPage(outputPage, _("Output"), false);
+    plotPage = new PlotPage(notebook);
+    notebook->AddPage(plotPage, _("Plot"), false);
 
-    TextCtrl2 = new wxTextCtrl(this, ID_TEXTCTRL2, _("No Program Loaded"), wxPoint(24, 392), wxSize(128, 96),
-                               wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE, wxDefaultValidator,
-                               "ID_TEXTCTRL2");
-    TextCtrl2->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+    programBox = new wxTextCtrl(this, ID_TEXTCTRL2, _("No Program Loaded"), wxPoint(24, 392), wxSize(128, 96),
+                                wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE, wxDefaultValidator,
+                                "ID_TEXTCTRL2");
+    programBox->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
     // Under the program box, inside the Macro box.
-    StaticText10 = new wxStaticText(this, ID_STATICTEXT10, wxEmptyString, wxPoint(24, 490), wxDefaultSize, 0,
-                                    "ID_STATICTEXT10");
-    ShrinkFontToFit(StaticText10, DownloadVerdictText(131122, 999.9), wxSize(136, 44));
+    downloadVerdict =
+        new wxStaticText(this, ID_STATICTEXT10, wxEmptyString, wxPoint(24, 490), wxDefaultSize, 0, "ID_STATICTEXT10");
+    ShrinkFontToFit(downloadVerdict, DownloadVerdictText(131122, 999.9), wxSize(136, 44));
 
     statusTimer.SetOwner(this, ID_TIMER1);
     statusTimer.Start(100, false);
@@ -168,13 +165,12 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     ApplySettings();
     SetTitle(_("Ardel Macro Loader ") + "(v2.51)");
     SetIcons(AppIcons());
-    StaticText4->SetLabel(wxEmptyString);
+    macroDescription->SetLabel(wxEmptyString);
     FitMacroDescription();
     OrderTabsAsLaidOut();
     // The windows whose background is drawn again under every value box,
     // label or chart that changes.
-    for (wxWindow* window : std::initializer_list<wxWindow*>{this, Panel1, plotPage})
-        HoldThemeFont(*window);
+    for (wxWindow* window : std::initializer_list<wxWindow*>{this, outputPage, plotPage}) HoldThemeFont(*window);
     SetWindow(window_.get());
 }
 
@@ -187,34 +183,34 @@ MainFrame::~MainFrame() {
 // The Output page's controls, made when the page is first shown, with the
 // text and the values that came meanwhile.
 void MainFrame::CreateOutputControls() {
-    SplitterWindow1 = new wxSplitterWindow(Panel1, ID_SPLITTERWINDOW1, wxPoint(-4, 0), wxSize(552, 476),
-                                           wxSP_3DSASH | wxSP_3DBORDER | wxRAISED_BORDER, "ID_SPLITTERWINDOW1");
-    SplitterWindow1->SetMinSize(wxSize(10, 10));
-    SplitterWindow1->SetMinimumPaneSize(10);
-    SplitterWindow1->SetSashGravity(0.5);
+    outputSplitter = new wxSplitterWindow(outputPage, ID_SPLITTERWINDOW1, wxPoint(-4, 0), wxSize(552, 476),
+                                          wxSP_3DSASH | wxSP_3DBORDER | wxRAISED_BORDER, "ID_SPLITTERWINDOW1");
+    outputSplitter->SetMinSize(wxSize(10, 10));
+    outputSplitter->SetMinimumPaneSize(10);
+    outputSplitter->SetSashGravity(0.5);
 
-    TextCtrl1 = new wxTextCtrl(SplitterWindow1, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
-    Panel2 = new wxPanel(SplitterWindow1, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                         "ID_PANEL2");
-    StaticText9 = new wxStaticText(Panel2, ID_STATICTEXT9, _("Debug Registers"), wxPoint(4, 4), wxDefaultSize, 0,
-                                   "ID_STATICTEXT9");
-    StaticText3 = new wxStaticText(Panel2, ID_STATICTEXT3, _("Debug Floats"), wxPoint(4, 236), wxDefaultSize, 0,
-                                   "ID_STATICTEXT3");
+    outputText = new wxTextCtrl(outputSplitter, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL1");
+    valuesPanel =
+        new wxPanel(outputSplitter, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL2");
+    registersHeading = new wxStaticText(valuesPanel, ID_STATICTEXT9, _("Debug Registers"), wxPoint(4, 4), wxDefaultSize,
+                                        0, "ID_STATICTEXT9");
+    floatsHeading = new wxStaticText(valuesPanel, ID_STATICTEXT3, _("Debug Floats"), wxPoint(4, 236), wxDefaultSize, 0,
+                                     "ID_STATICTEXT3");
     CreateRowCaptions();
-    SplitterWindow1->SplitVertically(TextCtrl1, Panel2, 0);
-    SplitterWindow1->SetSashPosition(400, true);
+    outputSplitter->SplitVertically(outputText, valuesPanel, 0);
+    outputSplitter->SetSashPosition(400, true);
     CreateValueBoxes();
-    for (wxWindow* window : std::initializer_list<wxWindow*>{SplitterWindow1, Panel2}) HoldThemeFont(*window);
+    for (wxWindow* window : std::initializer_list<wxWindow*>{outputSplitter, valuesPanel}) HoldThemeFont(*window);
     ShowOutput(outputLog_.Text());
 }
 
 void MainFrame::CreateValueBoxes() {
     for (int i = 0; i < 8; ++i) {
-        registerBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, RegisterText(i),
-                                          wxPoint(24, 22 + ValueRowPitch * i), wxSize(82, 21), 0,
-                                          wxDefaultValidator, "text");
-        floatBoxes[i] = new wxTextCtrl(Panel2, ID_VALUEBOX, FloatText(i), wxPoint(24, 254 + ValueRowPitch * i),
+        registerBoxes[i] =
+            new wxTextCtrl(valuesPanel, ID_VALUEBOX, RegisterText(i), wxPoint(24, 22 + ValueRowPitch * i),
+                           wxSize(82, 21), 0, wxDefaultValidator, "text");
+        floatBoxes[i] = new wxTextCtrl(valuesPanel, ID_VALUEBOX, FloatText(i), wxPoint(24, 254 + ValueRowPitch * i),
                                        wxSize(82, 21), 0, wxDefaultValidator, "text");
     }
     // The monitor writes the boxes without text events: one comes from the user.
@@ -222,9 +218,12 @@ void MainFrame::CreateValueBoxes() {
 }
 
 void MainFrame::OrderTabsAsLaidOut() {
-    wxWindow* const laidOut[] = {Button2, Button5, Button7, Button6, TextCtrl2, Notebook1, Button3, Button4, Button1};
+    wxWindow* const laidOut[] = {connectButton, downloadButton, uploadButton,  verifyButton, programBox,
+                                 notebook,      runButton,      autorunButton, clearButton};
     for (std::size_t i = 1; i < std::size(laidOut); ++i) laidOut[i]->MoveAfterInTabOrder(laidOut[i - 1]);
-    for (wxButton* button : {Button2, Button5, Button7, Button6, Button3, Button4, Button1}) HighlightWhenFocused(button);
+    for (wxButton* button :
+         {connectButton, downloadButton, uploadButton, verifyButton, runButton, autorunButton, clearButton})
+        HighlightWhenFocused(button);
 }
 
 // The captions stand two lines apart to line up with the 26-pixel rows of
@@ -234,14 +233,14 @@ void MainFrame::OrderTabsAsLaidOut() {
 // toolkit has restyled it.
 void MainFrame::CreateRowCaptions() {
     const wxString captions = wxGetTranslation(RowCaptions);
-    Panel2->SetFont(FontToFit(StaticText9, captions + "\n", wxSize(wxCoord(1000), 8 * ValueRowPitch)));
-    StaticText8 = new wxStaticText(Panel2, ID_STATICTEXT8, wxEmptyString, wxPoint(8, 24), wxDefaultSize, 0,
-                                   "ID_STATICTEXT8");
-    StaticText7 = new wxStaticText(Panel2, ID_STATICTEXT7, wxEmptyString, wxPoint(8, 256), wxDefaultSize, 0,
-                                   "ID_STATICTEXT7");
-    Panel2->SetFont(wxNullFont);
-    StaticText8->SetLabel(captions);
-    StaticText7->SetLabel(captions);
+    valuesPanel->SetFont(FontToFit(registersHeading, captions + "\n", wxSize(wxCoord(1000), 8 * ValueRowPitch)));
+    registerRowCaptions = new wxStaticText(valuesPanel, ID_STATICTEXT8, wxEmptyString, wxPoint(8, 24), wxDefaultSize, 0,
+                                           "ID_STATICTEXT8");
+    floatRowCaptions = new wxStaticText(valuesPanel, ID_STATICTEXT7, wxEmptyString, wxPoint(8, 256), wxDefaultSize, 0,
+                                        "ID_STATICTEXT7");
+    valuesPanel->SetFont(wxNullFont);
+    registerRowCaptions->SetLabel(captions);
+    floatRowCaptions->SetLabel(captions);
 }
 
 // The controller's macro description, three lines ending in a date and time,
@@ -251,5 +250,5 @@ wxString DownloadVerdictText(std::size_t bytes, double seconds) {
 }
 
 void MainFrame::FitMacroDescription() {
-    ShrinkFontToFit(StaticText4, "Device Macro:\n131122 Bytes\nWed Sep 30 23:59:59 2026", wxSize(138, 60));
+    ShrinkFontToFit(macroDescription, "Device Macro:\n131122 Bytes\nWed Sep 30 23:59:59 2026", wxSize(138, 60));
 }

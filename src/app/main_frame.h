@@ -119,36 +119,36 @@ public:
     // The one identifier the sixteen value boxes share.
     static const long ID_VALUEBOX;
 
-    wxStaticBox* StaticBox1;
-    wxStaticBox* StaticBox3;
-    wxButton* Button2;
-    wxStaticText* StaticText1;
-    wxButton* Button3;
-    wxButton* Button4;
-    wxButton* Button6;
-    wxButton* Button7;
-    wxButton* Button5;
-    wxStaticText* StaticText4;
-    wxGauge* Gauge1;
-    wxButton* Button1;
-    wxStaticBitmap* StaticBitmap1;
-    wxStaticBitmap* StaticBitmap2;
-    wxStaticBitmap* StaticBitmap3;
-    wxStaticText* StaticText5;
-    wxStaticText* StaticText6;
-    wxStaticText* StaticText2;
-    wxNotebook* Notebook1;
-    wxRichTextCtrl* RichTextCtrl1;
-    wxPanel* Panel1;
-    wxSplitterWindow* SplitterWindow1 = nullptr;
-    wxTextCtrl* TextCtrl1 = nullptr;
-    wxPanel* Panel2 = nullptr;
-    wxStaticText* StaticText9 = nullptr;
-    wxStaticText* StaticText3 = nullptr;
-    wxStaticText* StaticText8 = nullptr;
-    wxStaticText* StaticText7 = nullptr;
-    wxTextCtrl* TextCtrl2;
-    wxStaticText* StaticText10;  // how the last download went, under the program box
+    wxStaticBox* macroBox;
+    wxStaticBox* deviceBox;
+    wxButton* connectButton;
+    wxStaticText* deviceText;
+    wxButton* runButton;
+    wxButton* autorunButton;
+    wxButton* verifyButton;
+    wxButton* uploadButton;
+    wxButton* downloadButton;
+    wxStaticText* macroDescription;
+    wxGauge* progressGauge;
+    wxButton* clearButton;
+    wxStaticBitmap* enabledIndicator;
+    wxStaticBitmap* autorunIndicator;
+    wxStaticBitmap* runningIndicator;
+    wxStaticText* enabledCaption;
+    wxStaticText* autorunCaption;
+    wxStaticText* runningCaption;
+    wxNotebook* notebook;
+    wxRichTextCtrl* buildReport;
+    wxPanel* outputPage;
+    wxSplitterWindow* outputSplitter = nullptr;
+    wxTextCtrl* outputText = nullptr;
+    wxPanel* valuesPanel = nullptr;
+    wxStaticText* registersHeading = nullptr;
+    wxStaticText* floatsHeading = nullptr;
+    wxStaticText* registerRowCaptions = nullptr;
+    wxStaticText* floatRowCaptions = nullptr;
+    wxTextCtrl* programBox;
+    wxStaticText* downloadVerdict;  // how the last download went, under the program box
 
     PlotPage* plotPage;  // the third page, beside Build and Output
 

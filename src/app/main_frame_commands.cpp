@@ -27,7 +27,7 @@ bool IsCSource(const std::string& path) {
 
 void MainFrame::OnRunClick(wxCommandEvent&) {
     if (!currentController) return;
-    Notebook1->SetSelection(OutputPage);
+    notebook->SetSelection(OutputPage);
     currentController->ToggleRun();
 }
 
@@ -99,7 +99,7 @@ void MainFrame::OnBuildOnly(wxCommandEvent&) {
         }
     }
     lastChosenFile_ = source;
-    StaticText10->SetLabel(wxEmptyString);
+    downloadVerdict->SetLabel(wxEmptyString);
     const LongCommand building(*this);
     buildPage_->Clear();
     CompileMacro(wxFileName(platform::WidePath(source)));
@@ -107,7 +107,7 @@ void MainFrame::OnBuildOnly(wxCommandEvent&) {
 
 void MainFrame::OnClearClick(wxCommandEvent&) {
     // Clears the page shown.
-    switch (Notebook1->GetSelection()) {
+    switch (notebook->GetSelection()) {
         case 0: buildPage_->Clear(); break;
         case OutputPage: ClearOutput(); break;
         default: plotPage->Clear();

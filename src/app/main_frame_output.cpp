@@ -12,24 +12,24 @@ const char* const TextFilter = "Text files (*.txt)|*.txt|All Files (*.*)|*.*||";
 void MainFrame::AppendOutput(const wxString& text) { ShowOutput(outputLog_.Add(wxDateTime::UNow(), text)); }
 
 void MainFrame::ShowOutput(const wxString& shown) {
-    if (!TextCtrl1 || shown.empty()) return;
-    TextCtrl1->AppendText(shown);
-    TextCtrl1->ShowPosition(TextCtrl1->GetLastPosition());
+    if (!outputText || shown.empty()) return;
+    outputText->AppendText(shown);
+    outputText->ShowPosition(outputText->GetLastPosition());
 }
 
 void MainFrame::ClearOutput() {
     outputLog_.Clear();
-    if (TextCtrl1) TextCtrl1->Clear();
+    if (outputText) outputText->Clear();
 }
 
 void MainFrame::ShowOutputTimes(bool shown) {
     outputLog_.ShowTimes(shown);
-    if (!TextCtrl1) return;
-    TextCtrl1->Clear();
+    if (!outputText) return;
+    outputText->Clear();
     ShowOutput(outputLog_.Text());
 }
 
-wxString MainFrame::OutputText() const { return TextCtrl1 ? TextCtrl1->GetValue() : outputLog_.Text(); }
+wxString MainFrame::OutputText() const { return outputText ? outputText->GetValue() : outputLog_.Text(); }
 
 void MainFrame::OnSaveOutput(wxCommandEvent&) {
     const wxString path = AskSavePath(this, wxString::FromUTF8("Save output\xE2\x80\xA6"), "output.txt", TextFilter);

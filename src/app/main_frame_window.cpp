@@ -18,27 +18,27 @@ int MainFrameWindow::ShowMessage(const Outcome& outcome, const wxString& caption
     return wxMessageBox(outcome.text, caption, style, parented ? &frame_ : nullptr);
 }
 
-void MainFrameWindow::SetGaugeRange(int range, ProgressPass) { frame_.Gauge1->SetRange(range); }
+void MainFrameWindow::SetGaugeRange(int range, ProgressPass) { frame_.progressGauge->SetRange(range); }
 
-int MainFrameWindow::GaugeRange() const { return frame_.Gauge1->GetRange(); }
+int MainFrameWindow::GaugeRange() const { return frame_.progressGauge->GetRange(); }
 
 void MainFrameWindow::SetGaugeValue(int value) {
     // The gauge ignores a value past its range; the last block of a transfer
     // can overshoot, and a full gauge is what it means.
-    frame_.Gauge1->SetValue(std::clamp(value, 0, frame_.Gauge1->GetRange()));
+    frame_.progressGauge->SetValue(std::clamp(value, 0, frame_.progressGauge->GetRange()));
 }
 
 void MainFrameWindow::AppendOutput(const wxString& text) { frame_.AppendOutput(text); }
 
 void MainFrameWindow::SetProgramText(const wxString& text) {
-    frame_.TextCtrl2->Clear();
-    frame_.TextCtrl2->Refresh();
-    frame_.TextCtrl2->SetValue(text);
+    frame_.programBox->Clear();
+    frame_.programBox->Refresh();
+    frame_.programBox->SetValue(text);
 }
 
-void MainFrameWindow::AppendProgramText(const wxString& text) { frame_.TextCtrl2->AppendText(text); }
+void MainFrameWindow::AppendProgramText(const wxString& text) { frame_.programBox->AppendText(text); }
 
-void MainFrameWindow::SelectBuildPage() { frame_.Notebook1->SetSelection(0); }
+void MainFrameWindow::SelectBuildPage() { frame_.notebook->SetSelection(0); }
 
 void MainFrameWindow::ClearBuildPane() { frame_.buildPage_->Clear(); }
 

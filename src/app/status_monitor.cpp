@@ -81,13 +81,16 @@ void MainFrame::ShowControllerStatus() {
         ShowValues(controller);
     }
     const Zarvo* const live = currentController && currentController->online ? currentController.get() : nullptr;
-    ShowIndicator(StaticBitmap1, shownIndicators_[0], live ? FlagState(live->macroEnabled) : IndicatorState::Unknown);
-    ShowIndicator(StaticBitmap2, shownIndicators_[1], live ? FlagState(live->macroAutorun) : IndicatorState::Unknown);
-    ShowIndicator(StaticBitmap3, shownIndicators_[2], live ? FlagState(live->macroRunning) : IndicatorState::Unknown);
+    ShowIndicator(enabledIndicator, shownIndicators_[0],
+                  live ? FlagState(live->macroEnabled) : IndicatorState::Unknown);
+    ShowIndicator(autorunIndicator, shownIndicators_[1],
+                  live ? FlagState(live->macroAutorun) : IndicatorState::Unknown);
+    ShowIndicator(runningIndicator, shownIndicators_[2],
+                  live ? FlagState(live->macroRunning) : IndicatorState::Unknown);
     const bool stopShown = live && live->macroRunning;
     if (shownStopLabel_ != stopShown) {
         shownStopLabel_ = stopShown;
-        ShowLabel(Button3, stopShown ? "Stop" : "Run");
+        ShowLabel(runButton, stopShown ? "Stop" : "Run");
     }
     ShowMacroDescription(live);
     WatchDownloadedFile();
@@ -99,13 +102,13 @@ void MainFrame::ShowControllerStatus() {
 // same controller.
 void MainFrame::ShowMacroDescription(const Zarvo* live) {
     if (!live) {
-        ShowLabel(StaticText4, wxEmptyString);
+        ShowLabel(macroDescription, wxEmptyString);
         shownMacro_.reset();
         return;
     }
     const std::pair<std::uint32_t, std::uint16_t> macro{live->macroTime, live->macroWords};
-    if (!StaticText4->GetLabel().empty() && shownMacro_ == macro) return;
-    ShowLabel(StaticText4, live->deviceMacroText);
+    if (!macroDescription->GetLabel().empty() && shownMacro_ == macro) return;
+    ShowLabel(macroDescription, live->deviceMacroText);
     // An emptied description waits for the next reply, which describes the macro afresh.
     if (live->deviceMacroText.empty()) shownMacro_.reset();
     else shownMacro_ = macro;
@@ -141,7 +144,7 @@ void MainFrame::PlotValues(const Zarvo& controller) {
 }
 
 void MainFrame::RenewMacroDescription() {
-    StaticText4->SetLabel(wxEmptyString);
+    macroDescription->SetLabel(wxEmptyString);
     // What the controller said before now is not shown.
     if (currentController) currentController->deviceMacroText.clear();
 }

@@ -93,7 +93,7 @@ protected:
         return std::string(reinterpret_cast<const char*>(macroImage.bytes.data()), bytes);
     }
 
-    wxString BuildPane() const { return frame->RichTextCtrl1->GetValue(); }
+    wxString BuildPane() const { return frame->buildReport->GetValue(); }
 
     std::unique_ptr<SimServer> simulator;
     TemporaryFolder folder{"zarvo-shared-build"};

@@ -28,7 +28,7 @@ bool Highlighted(wxRichTextCtrl& pane, const wxString& text) {
 }
 
 TEST_F(BuildPageTest, UsesAFixedWidthFontAndHighlightsDiagnosticsAsTheyComplete) {
-    wxRichTextCtrl& pane = *frame->RichTextCtrl1;
+    wxRichTextCtrl& pane = *frame->buildReport;
     EXPECT_TRUE(pane.GetBasicStyle().GetFont().IsFixedWidth());
     // The log arrives in pieces that cut a line.
     Window().WriteBuildText("--------Compiling [probe.c]--------\n\n"
@@ -54,7 +54,7 @@ std::optional<wxPoint> PointInLine(wxRichTextCtrl& pane, const wxString& line) {
 
 TEST_F(BuildPageTest, AfterADoubleClickOnAnErrorTheNextLogIsPlain) {
     const ScopedEnvironment editor("ZARVO_EDITOR", "true");
-    wxRichTextCtrl& pane = *frame->RichTextCtrl1;
+    wxRichTextCtrl& pane = *frame->buildReport;
     const wxString error = "/w/probe.c:4:5: error: 'x' undeclared";
     Window().ClearBuildPane();
     Window().WriteBuildText("--------Compiling [probe.c]--------\n\n" + error + "\n");

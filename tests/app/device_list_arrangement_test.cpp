@@ -58,7 +58,7 @@ struct Arranged {
 };
 
 Arranged ArrangementOf(DeviceListFrame& window) {
-    return {window.GetClientSize(), window.ListCtrl1->GetColumnWidth(2)};
+    return {window.GetClientSize(), window.deviceTable->GetColumnWidth(2)};
 }
 
 TEST_F(DeviceListArrangementTest, AWindowOpensAsTheLastOneWasLeft) {
@@ -66,7 +66,7 @@ TEST_F(DeviceListArrangementTest, AWindowOpensAsTheLastOneWasLeft) {
     {
         DeviceListFrame window(frame);
         window.SetClientSize(window.GetClientSize() + wxSize(120, 80));
-        window.ListCtrl1->SetColumnWidth(2, 150);
+        window.deviceTable->SetColumnWidth(2, 150);
         first = ArrangementOf(window);
     }
     const std::string written = ReadFileContents(SettingsPath());
@@ -75,9 +75,9 @@ TEST_F(DeviceListArrangementTest, AWindowOpensAsTheLastOneWasLeft) {
 
     DeviceListFrame again(frame);
     EXPECT_EQ(again.GetClientSize(), first.client);
-    EXPECT_EQ(again.ListCtrl1->GetColumnWidth(2), 150);
-    EXPECT_EQ(again.ListCtrl1->GetColumnWidth(0), 90) << "the other columns as they were";
-    EXPECT_GE(again.ListCtrl1->GetCountPerPage(), 15);
+    EXPECT_EQ(again.deviceTable->GetColumnWidth(2), 150);
+    EXPECT_EQ(again.deviceTable->GetColumnWidth(0), 90) << "the other columns as they were";
+    EXPECT_GE(again.deviceTable->GetCountPerPage(), 15);
 }
 
 TEST_F(DeviceListArrangementTest, AWindowLeftAsItOpenedWritesNothing) {
@@ -89,7 +89,7 @@ TEST_F(DeviceListArrangementTest, OtherValuesInTheFileStay) {
     WriteFileContents(SettingsPath(), "[Elsewhere]\nKept=$HOME and more\n");
     {
         DeviceListFrame window(frame);
-        window.ListCtrl1->SetColumnWidth(0, 120);
+        window.deviceTable->SetColumnWidth(0, 120);
     }
     SettingsFile settings;
     EXPECT_EQ(settings.Values().Read("/Elsewhere/Kept", wxString()), "$HOME and more");
@@ -132,7 +132,7 @@ TEST_F(DeviceListArrangementTest, ADamagedFileOpensTheWindowWithinSoundBounds) {
         } else {
             EXPECT_EQ(client, usual.client);
         }
-        EXPECT_EQ(window.ListCtrl1->GetColumnWidth(2), c.serialColumn);
+        EXPECT_EQ(window.deviceTable->GetColumnWidth(2), c.serialColumn);
     }
 }
 
@@ -145,8 +145,8 @@ TEST_F(DeviceListArrangementTest, OnAFullDiskTheWindowStillClosesAndTheOldFileSt
     ErrorCount log;
     {
         DeviceListFrame window(frame);
-        EXPECT_EQ(window.ListCtrl1->GetColumnWidth(0), 100);
-        window.ListCtrl1->SetColumnWidth(0, 140);
+        EXPECT_EQ(window.deviceTable->GetColumnWidth(0), 100);
+        window.deviceTable->SetColumnWidth(0, 140);
         window.SetClientSize(window.GetClientSize() + wxSize(50, 50));
     }
     EXPECT_EQ(log.errors, 0) << "nothing to tell: the window opens as it always did";

@@ -18,7 +18,7 @@ namespace {
 
 // What a user does in the window; each is one step of the modal loop.
 bool Select(DeviceListFrame& window, int row) {
-    window.ListCtrl1->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    window.deviceTable->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     return true;
 }
 bool Click(wxButton* button) {
@@ -48,14 +48,14 @@ protected:
 TEST_F(DeviceListChoiceTest, OkIsEnabledWhileARowIsSelected) {
     const int result = ShowDeviceList({
         [](DeviceListFrame& window) {
-            EXPECT_TRUE(window.Button2->IsEnabled()) << "the first row comes chosen";
-            window.ListCtrl1->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+            EXPECT_TRUE(window.okButton->IsEnabled()) << "the first row comes chosen";
+            window.deviceTable->SetItemState(0, 0, wxLIST_STATE_SELECTED);
             return true;
         },
-        [](DeviceListFrame& window) { return !window.Button2->IsEnabled(); },
+        [](DeviceListFrame& window) { return !window.okButton->IsEnabled(); },
         [](DeviceListFrame& window) { return Select(window, 0); },
-        [](DeviceListFrame& window) { return window.Button2->IsEnabled(); },
-        [](DeviceListFrame& window) { return Click(window.Button1); },
+        [](DeviceListFrame& window) { return window.okButton->IsEnabled(); },
+        [](DeviceListFrame& window) { return Click(window.cancelButton); },
     });
     EXPECT_EQ(result, wxCANCEL);
 }
@@ -63,7 +63,7 @@ TEST_F(DeviceListChoiceTest, OkIsEnabledWhileARowIsSelected) {
 TEST_F(DeviceListChoiceTest, ChoosingMakesTheRowTheConnectedController) {
     const int result = ShowDeviceList({
         [](DeviceListFrame& window) { return Select(window, 0); },
-        [](DeviceListFrame& window) { return Click(window.Button2); },
+        [](DeviceListFrame& window) { return Click(window.okButton); },
     });
     EXPECT_EQ(result, wxOK);
     ASSERT_TRUE(currentController);
@@ -82,10 +82,10 @@ TEST_F(DeviceListChoiceTest, ActivatingARowChoosesItAsOkDoes) {
     const int result = ShowDeviceList({
         [](DeviceListFrame& window) { return Select(window, 0); },
         [](DeviceListFrame& window) {
-            wxListEvent activation(wxEVT_LIST_ITEM_ACTIVATED, window.ListCtrl1->GetId());
-            activation.SetEventObject(window.ListCtrl1);
+            wxListEvent activation(wxEVT_LIST_ITEM_ACTIVATED, window.deviceTable->GetId());
+            activation.SetEventObject(window.deviceTable);
             activation.m_itemIndex = 0;
-            window.ListCtrl1->GetEventHandler()->ProcessEvent(activation);
+            window.deviceTable->GetEventHandler()->ProcessEvent(activation);
             return true;
         },
     });
@@ -101,7 +101,7 @@ TEST_F(DeviceListChoiceTest, CancelKeepsTheConnectedController) {
     connected->hardware = "connected before";
     const int result = ShowDeviceList({
         [](DeviceListFrame& window) { return Select(window, 0); },
-        [](DeviceListFrame& window) { return Click(window.Button1); },
+        [](DeviceListFrame& window) { return Click(window.cancelButton); },
     });
     EXPECT_EQ(result, wxCANCEL);
     EXPECT_EQ(currentController.get(), connected);
@@ -112,7 +112,7 @@ TEST_F(DeviceListChoiceTest, ChoosingTheConnectedDeviceAgainReplacesControllerAn
     const auto choose = [this] {
         return ShowDeviceList({
             [](DeviceListFrame& window) { return Select(window, 0); },
-            [](DeviceListFrame& window) { return Click(window.Button2); },
+            [](DeviceListFrame& window) { return Click(window.okButton); },
         });
     };
     ASSERT_EQ(choose(), wxOK);
@@ -134,18 +134,18 @@ TEST_F(DeviceListChoiceTest, ScanNetworkReplacesAllRows) {
     std::unique_ptr<SimServer> second;
     const int result = ShowDeviceList({
         [&](DeviceListFrame& window) {
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 1);
             second = StartSimulator("127.0.0.3", 0x77);
-            return Click(window.Button3);
+            return Click(window.scanButton);
         },
         [](DeviceListFrame& window) {
             // Both answer the second scan; the first scan's row is gone.
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 2);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 2);
             std::set<wxString> serials;
-            for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row)
+            for (int row = 0; row < window.deviceTable->GetItemCount(); ++row)
                 serials.insert(window.GetCellText(row, 2));
             EXPECT_EQ(serials, (std::set<wxString>{"1E240", "77"}));
-            return Click(window.Button1);
+            return Click(window.cancelButton);
         },
     });
     EXPECT_EQ(result, wxCANCEL);
@@ -156,14 +156,14 @@ TEST_F(DeviceListChoiceTest, OkAfterAScanEmptiedTheListDoesNothing) {
         [](DeviceListFrame& window) { return Select(window, 0); },
         [this](DeviceListFrame& window) {
             simulator.reset();
-            return Click(window.Button3);
+            return Click(window.scanButton);
         },
         [](DeviceListFrame& window) {
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 0);
-            EXPECT_FALSE(window.Button2->IsEnabled()) << "nothing left to choose";
-            Click(window.Button2);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 0);
+            EXPECT_FALSE(window.okButton->IsEnabled()) << "nothing left to choose";
+            Click(window.okButton);
             EXPECT_TRUE(window.IsModal());
-            return Click(window.Button1);
+            return Click(window.cancelButton);
         },
     });
     EXPECT_EQ(result, wxCANCEL);
@@ -173,9 +173,9 @@ TEST_F(DeviceListChoiceTest, OkAfterAScanEmptiedTheListDoesNothing) {
 TEST_F(DeviceListChoiceTest, WithOneControllerAnsweringEnterChoosesIt) {
     const int result = ShowDeviceList({
         // The filter takes the keyboard once the window is up.
-        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.filterBox; },
         [](DeviceListFrame& window) {
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 1);
             wxKeyEvent enter(wxEVT_CHAR_HOOK);
             enter.m_keyCode = WXK_RETURN;
             enter.SetEventObject(wxWindow::FindFocus());
@@ -201,7 +201,7 @@ TEST_F(DeviceListChoiceTest, EscapeIsCancelAndKeepsTheConnectedController) {
     ConnectTo("127.0.0.2");
     Zarvo* const connected = currentController.get();
     const int result = ShowDeviceList({
-        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.filterBox; },
         [](DeviceListFrame&) {
             PressKeys("Network Devices", "Escape");
             return true;
@@ -216,20 +216,20 @@ TEST_F(DeviceListChoiceTest, EscapeIsCancelAndKeepsTheConnectedController) {
 TEST_F(DeviceListChoiceTest, OpenedAgainItHasTheConnectedControllerChosen) {
     std::unique_ptr<SimServer> second = StartSimulator("127.0.0.3", 0x77);
     const auto chooseSecond = [](DeviceListFrame& window) {
-        for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row)
+        for (int row = 0; row < window.deviceTable->GetItemCount(); ++row)
             if (window.GetCellText(row, 0) == "127.0.0.3") Select(window, row);
-        return Click(window.Button2);
+        return Click(window.okButton);
     };
     ASSERT_EQ(ShowDeviceList({chooseSecond}), wxOK);
     ASSERT_EQ(currentController->serialNumber, "77");
 
     const int again = ShowDeviceList({
         [](DeviceListFrame& window) {
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 2);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 2);
             EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "127.0.0.3");
             wxKeyEvent enter(wxEVT_CHAR_HOOK);
             enter.m_keyCode = WXK_RETURN;
-            enter.SetEventObject(window.TextCtrl1);
+            enter.SetEventObject(window.filterBox);
             window.GetEventHandler()->ProcessEvent(enter);
             return true;
         },
@@ -240,10 +240,10 @@ TEST_F(DeviceListChoiceTest, OpenedAgainItHasTheConnectedControllerChosen) {
     second.reset();
     const int gone = ShowDeviceList({
         [](DeviceListFrame& window) {
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 1);
             EXPECT_EQ(window.GetSelectedRow(), -1);
-            EXPECT_FALSE(window.Button2->IsEnabled());
-            return Click(window.Button1);
+            EXPECT_FALSE(window.okButton->IsEnabled());
+            return Click(window.cancelButton);
         },
     });
     EXPECT_EQ(gone, wxCANCEL);

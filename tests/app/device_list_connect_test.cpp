@@ -21,9 +21,9 @@ protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
         simulator = StartSimulator("127.0.0.2");
-        frame->StaticText4->SetLabel("Device Macro: before");
+        frame->macroDescription->SetLabel("Device Macro: before");
         ShowOutputPage();
-        frame->TextCtrl1->SetValue("output before");
+        frame->outputText->SetValue("output before");
     }
 
     // As start-up runs it: directly, with an empty command event.
@@ -33,9 +33,9 @@ protected:
     }
 
     static bool Choose(DeviceListFrame& window) {
-        window.ListCtrl1->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        wxCommandEvent click(wxEVT_BUTTON, window.Button2->GetId());
-        window.Button2->Command(click);
+        window.deviceTable->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxCommandEvent click(wxEVT_BUTTON, window.okButton->GetId());
+        window.okButton->Command(click);
         return true;
     }
 
@@ -46,40 +46,40 @@ TEST_F(ConnectCommandTest, OpensTheWindowAfterItsFirstScanAndShowsTheChosenDevic
     bool shownWithRows = false;
     WhenDeviceListOpens({[&](DeviceListFrame& window) {
                              shownWithRows = window.IsShown() && window.GetParent() == frame &&
-                                             window.ListCtrl1->GetItemCount() == 1;
+                                             window.deviceTable->GetItemCount() == 1;
                              return true;
                          },
                          Choose});
     Connect();
     EXPECT_TRUE(shownWithRows);
     ASSERT_TRUE(currentController);
-    EXPECT_EQ(frame->StaticText1->GetLabel(), "IP: 127.0.0.2\nSerial: 1E240\nHardware: 0102");
-    EXPECT_EQ(frame->TextCtrl1->GetValue(), "");
-    EXPECT_EQ(frame->StaticText4->GetLabel(), "");
+    EXPECT_EQ(frame->deviceText->GetLabel(), "IP: 127.0.0.2\nSerial: 1E240\nHardware: 0102");
+    EXPECT_EQ(frame->outputText->GetValue(), "");
+    EXPECT_EQ(frame->macroDescription->GetLabel(), "");
 }
 
 TEST_F(ConnectCommandTest, TheConnectButtonRunsIt) {
     WhenDeviceListOpens({Choose});
     wxCommandEvent click(wxEVT_BUTTON, MainFrame::ID_BUTTON2);
-    frame->Button2->Command(click);
-    EXPECT_EQ(frame->StaticText1->GetLabel(), "IP: 127.0.0.2\nSerial: 1E240\nHardware: 0102");
+    frame->connectButton->Command(click);
+    EXPECT_EQ(frame->deviceText->GetLabel(), "IP: 127.0.0.2\nSerial: 1E240\nHardware: 0102");
 }
 
 TEST_F(ConnectCommandTest, LeavingWithoutAChoiceOnlyEmptiesTheMacroText) {
     const auto cancel = [](DeviceListFrame& window) {
-        wxCommandEvent click(wxEVT_BUTTON, window.Button1->GetId());
-        window.Button1->Command(click);
+        wxCommandEvent click(wxEVT_BUTTON, window.cancelButton->GetId());
+        window.cancelButton->Command(click);
         return true;
     };
     const auto close = [](DeviceListFrame& window) { return window.Close(); };
     for (const DeviceListStep& leave : {DeviceListStep(cancel), DeviceListStep(close)}) {
-        frame->StaticText4->SetLabel("Device Macro: before");
+        frame->macroDescription->SetLabel("Device Macro: before");
         WhenDeviceListOpens({leave});
         Connect();
         EXPECT_FALSE(currentController);
-        EXPECT_EQ(frame->StaticText1->GetLabel(), "No Device");
-        EXPECT_EQ(frame->TextCtrl1->GetValue(), "output before");
-        EXPECT_EQ(frame->StaticText4->GetLabel(), "");
+        EXPECT_EQ(frame->deviceText->GetLabel(), "No Device");
+        EXPECT_EQ(frame->outputText->GetValue(), "output before");
+        EXPECT_EQ(frame->macroDescription->GetLabel(), "");
     }
 }
 
@@ -91,11 +91,11 @@ TEST_F(ConnectCommandTest, AScanThatListedOnlyPartOfTheControllersSaysSoInTheOut
         WhenDeviceListOpens({Choose});
         Connect();
     }
-    EXPECT_TRUE(frame->TextCtrl1->GetValue().StartsWith("NOTE: The scan lists the first 4096 controllers only; "))
-        << frame->TextCtrl1->GetValue();
+    EXPECT_TRUE(frame->outputText->GetValue().StartsWith("NOTE: The scan lists the first 4096 controllers only; "))
+        << frame->outputText->GetValue();
     WhenDeviceListOpens({Choose});
     Connect();
-    EXPECT_EQ(frame->TextCtrl1->GetValue(), "");
+    EXPECT_EQ(frame->outputText->GetValue(), "");
 }
 
 // A scan whose every round overflowed its small queue (a flood of replies no
@@ -109,8 +109,8 @@ TEST_F(ConnectCommandTest, AScanThatLostRepliesSaysSoInTheOutput) {
         WhenDeviceListOpens({Choose});
         Connect();
     }
-    EXPECT_TRUE(frame->TextCtrl1->GetValue().StartsWith("NOTE: The scan lost ")) << frame->TextCtrl1->GetValue();
-    EXPECT_TRUE(frame->TextCtrl1->GetValue().Contains(" replies after 4 rounds of Discovers: some controllers may not be listed"));
+    EXPECT_TRUE(frame->outputText->GetValue().StartsWith("NOTE: The scan lost ")) << frame->outputText->GetValue();
+    EXPECT_TRUE(frame->outputText->GetValue().Contains(" replies after 4 rounds of Discovers: some controllers may not be listed"));
 }
 
 }  // namespace

@@ -50,15 +50,15 @@ std::vector<Controller> Site() {
 
 std::vector<wxString> ColumnTexts(DeviceListFrame& window, int column) {
     std::vector<wxString> texts;
-    for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row) texts.push_back(window.GetCellText(row, column));
+    for (int row = 0; row < window.deviceTable->GetItemCount(); ++row) texts.push_back(window.GetCellText(row, column));
     return texts;
 }
 
 void ClickHeading(DeviceListFrame& window, int column) {
-    wxListEvent click(wxEVT_LIST_COL_CLICK, window.ListCtrl1->GetId());
-    click.SetEventObject(window.ListCtrl1);
+    wxListEvent click(wxEVT_LIST_COL_CLICK, window.deviceTable->GetId());
+    click.SetEventObject(window.deviceTable);
     click.m_col = column;
-    window.ListCtrl1->GetEventHandler()->ProcessEvent(click);
+    window.deviceTable->GetEventHandler()->ProcessEvent(click);
 }
 
 class DeviceListFleetTest : public MainFrameFixture {
@@ -100,9 +100,9 @@ std::vector<wxString> SerialsByValue(std::vector<Controller> site) {
 TEST_F(DeviceListFleetTest, SaysHowManyAnsweredAndShowsFifteenOfThemByAddress) {
     const int result = ShowDeviceList({
         [&](DeviceListFrame& window) {
-            EXPECT_EQ(window.StaticText1->GetLabel(), "250 controllers");
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), ControllerCount);
-            EXPECT_GE(window.ListCtrl1->GetCountPerPage(), 15);
+            EXPECT_EQ(window.countText->GetLabel(), "250 controllers");
+            EXPECT_EQ(window.deviceTable->GetItemCount(), ControllerCount);
+            EXPECT_GE(window.deviceTable->GetCountPerPage(), 15);
             EXPECT_EQ(ColumnTexts(window, 0), AddressesByOctets(site));
             EXPECT_EQ(window.GetSelectedRow(), 0) << "nothing connected yet: the first row is chosen";
             return true;
@@ -117,7 +117,7 @@ TEST_F(DeviceListFleetTest, SaysHowManyAnsweredAndShowsFifteenOfThemByAddress) {
 
 TEST_F(DeviceListFleetTest, ClickedHeadingsSortSerialNumbersAsNumbersAndAddressesByOctets) {
     DeviceListFrame window(frame);
-    ASSERT_EQ(window.ListCtrl1->GetItemCount(), ControllerCount);
+    ASSERT_EQ(window.deviceTable->GetItemCount(), ControllerCount);
     ClickHeading(window, 2);
     EXPECT_EQ(ColumnTexts(window, 2), SerialsByValue(site));
     ClickHeading(window, 4);  // every row has the one adapter: then by address
@@ -134,17 +134,17 @@ TEST_F(DeviceListFleetTest, ClickedHeadingsSortSerialNumbersAsNumbersAndAddresse
 // window opens; Enter connects the row that is left.
 TEST_F(DeviceListFleetTest, ASerialNumberTypedInTheFilterLeavesItsRowAndEnterConnectsIt) {
     const int result = ShowDeviceList({
-        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.filterBox; },
         [](DeviceListFrame&) {
             PressKeys("Network Devices", "1 e 2 4 2");
             return true;
         },
         [](DeviceListFrame& window) {
-            if (window.TextCtrl1->GetValue() != "1e242") return false;
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 1);
+            if (window.filterBox->GetValue() != "1e242") return false;
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 1);
             EXPECT_EQ(window.GetCellText(0, 2), "1E242");
             EXPECT_EQ(window.GetSelectedRow(), 0);
-            EXPECT_EQ(window.StaticText1->GetLabel(), "1 of 250 controllers");
+            EXPECT_EQ(window.countText->GetLabel(), "1 of 250 controllers");
             PressKeys("Network Devices", "Return");
             return true;
         },
@@ -160,9 +160,9 @@ TEST_F(DeviceListFleetTest, ASerialNumberTypedInTheFilterLeavesItsRowAndEnterCon
 // filter move through the rows.
 TEST_F(DeviceListFleetTest, AnAddressTypedInTheListIsFoundWholeAndEnterConnectsIt) {
     const int result = ShowDeviceList({
-        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.TextCtrl1; },
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.filterBox; },
         [](DeviceListFrame& window) {
-            window.ListCtrl1->SetFocus();
+            window.deviceTable->SetFocus();
             return true;
         },
         [](DeviceListFrame&) {
@@ -170,9 +170,9 @@ TEST_F(DeviceListFleetTest, AnAddressTypedInTheListIsFoundWholeAndEnterConnectsI
             return true;
         },
         [](DeviceListFrame& window) {
-            if (window.TextCtrl1->GetValue() != "127.0.11.2") return false;
-            EXPECT_EQ(wxWindow::FindFocus(), window.TextCtrl1);
-            EXPECT_EQ(window.ListCtrl1->GetItemCount(), 8);  // 127.0.11.2 and .20 to .26
+            if (window.filterBox->GetValue() != "127.0.11.2") return false;
+            EXPECT_EQ(wxWindow::FindFocus(), window.filterBox);
+            EXPECT_EQ(window.deviceTable->GetItemCount(), 8);  // 127.0.11.2 and .20 to .26
             EXPECT_EQ(window.GetCellText(window.GetSelectedRow(), 0), "127.0.11.2");
             PressKeys("Network Devices", "Down");
             return true;
@@ -208,8 +208,8 @@ TEST_F(DeviceListReplyOrderTest, TwoScansWithRepliesInOtherOrdersShowTheRowsInOn
 
     std::reverse(replies.begin(), replies.end());
     answerer = std::make_unique<DiscoverAnswerer>(replies);
-    wxCommandEvent scan(wxEVT_BUTTON, window.Button3->GetId());
-    window.Button3->Command(scan);
+    wxCommandEvent scan(wxEVT_BUTTON, window.scanButton->GetId());
+    window.scanButton->Command(scan);
     answerer.reset();
     EXPECT_EQ(ColumnTexts(window, 0), byAddress);
     EXPECT_EQ(ColumnTexts(window, 2), (std::vector<wxString>{"9", "10", "200", "102"})) << "each row whole";

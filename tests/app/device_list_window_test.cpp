@@ -42,9 +42,9 @@ TEST_F(DeviceListWindowTest, IsTheNetworkDevicesDialogWithItsControlsInTabOrder)
     // Wide enough for every column, tall enough for fifteen rows; never
     // smaller than the layout it was drawn for, with the filter above.
     const wxSize client = window.GetClientSize();
-    EXPECT_GE(window.ListCtrl1->GetClientSize().x, 90 + 73 + 100 + 70 + 90);
-    EXPECT_GE(window.ListCtrl1->GetCountPerPage(), 15);
-    const int filterHeight = window.TextCtrl1->GetSize().y;
+    EXPECT_GE(window.deviceTable->GetClientSize().x, 90 + 73 + 100 + 70 + 90);
+    EXPECT_GE(window.deviceTable->GetCountPerPage(), 15);
+    const int filterHeight = window.filterBox->GetSize().y;
     EXPECT_EQ(window.GetMinClientSize(), wxSize(364, 181 + filterHeight + 8));
 
     const int listTop = 8 + filterHeight + 8;
@@ -72,14 +72,14 @@ TEST_F(DeviceListWindowTest, IsTheNetworkDevicesDialogWithItsControlsInTabOrder)
             EXPECT_EQ(found->GetLabel(), control.label);
         }
     }
-    EXPECT_EQ(window.ListCtrl1->GetSize(), wxSize(client.x - 16, buttonsTop - 8 - listTop));
-    EXPECT_TRUE(window.ListCtrl1->HasFlag(wxLC_REPORT));
-    EXPECT_TRUE(window.ListCtrl1->HasFlag(wxLC_SINGLE_SEL));
+    EXPECT_EQ(window.deviceTable->GetSize(), wxSize(client.x - 16, buttonsTop - 8 - listTop));
+    EXPECT_TRUE(window.deviceTable->HasFlag(wxLC_REPORT));
+    EXPECT_TRUE(window.deviceTable->HasFlag(wxLC_SINGLE_SEL));
     // The count stands right of the filter, on its line.
-    EXPECT_GT(window.StaticText1->GetPosition().x, window.TextCtrl1->GetRect().GetRight());
-    EXPECT_LE(window.StaticText1->GetRect().GetRight(), client.x - 8);
+    EXPECT_GT(window.countText->GetPosition().x, window.filterBox->GetRect().GetRight());
+    EXPECT_LE(window.countText->GetRect().GetRight(), client.x - 8);
     // No button carries the standard identifiers: Escape is handled as Cancel by the window itself.
-    for (wxButton* button : {window.Button1, window.Button2, window.Button3}) {
+    for (wxButton* button : {window.cancelButton, window.okButton, window.scanButton}) {
         EXPECT_NE(button->GetId(), wxID_OK);
         EXPECT_NE(button->GetId(), wxID_CANCEL);
     }
@@ -91,14 +91,14 @@ TEST_F(DeviceListWindowTest, HasFiveCentredColumnsInTheOrderOfADevicesTexts) {
         const char* heading;
         int width;
     } columns[] = {{"IP Address", 90}, {"Hardware", 73}, {"Serial Number", 100}, {"Firmware", 70}, {"Adapter IP", 90}};
-    ASSERT_EQ(window.ListCtrl1->GetColumnCount(), static_cast<int>(std::size(columns)));
-    for (int i = 0; i < window.ListCtrl1->GetColumnCount(); ++i) {
+    ASSERT_EQ(window.deviceTable->GetColumnCount(), static_cast<int>(std::size(columns)));
+    for (int i = 0; i < window.deviceTable->GetColumnCount(); ++i) {
         SCOPED_TRACE(columns[i].heading);
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
-        ASSERT_TRUE(window.ListCtrl1->GetColumn(i, column));
+        ASSERT_TRUE(window.deviceTable->GetColumn(i, column));
         EXPECT_EQ(column.GetText(), columns[i].heading);
-        EXPECT_EQ(window.ListCtrl1->GetColumnWidth(i), columns[i].width);
+        EXPECT_EQ(window.deviceTable->GetColumnWidth(i), columns[i].width);
         EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_CENTRE);
     }
 }
@@ -106,14 +106,14 @@ TEST_F(DeviceListWindowTest, HasFiveCentredColumnsInTheOrderOfADevicesTexts) {
 TEST_F(DeviceListWindowTest, ComesWithTheFirstScansRowsTheFirstChosenAndCancelAsItsResult) {
     DeviceListFrame window(frame);
     EXPECT_EQ(activeDeviceList, &window);
-    ASSERT_EQ(window.ListCtrl1->GetItemCount(), 1);
+    ASSERT_EQ(window.deviceTable->GetItemCount(), 1);
     const char* const texts[] = {"127.0.0.2", "0102", "1E240", "0102", "127.0.0.1"};
     for (int column = 0; column < 5; ++column) EXPECT_EQ(window.GetCellText(0, column), texts[column]);
     // The first row is chosen, so Enter or OK connects to it at once.
     EXPECT_EQ(window.GetSelectedRow(), 0);
-    EXPECT_TRUE(window.Button2->IsEnabled());
-    EXPECT_TRUE(window.Button1->IsEnabled());
-    EXPECT_TRUE(window.Button3->IsEnabled());
+    EXPECT_TRUE(window.okButton->IsEnabled());
+    EXPECT_TRUE(window.cancelButton->IsEnabled());
+    EXPECT_TRUE(window.scanButton->IsEnabled());
     EXPECT_EQ(window.GetReturnCode(), wxCANCEL);
     EXPECT_FALSE(wxIsBusy());  // the busy cursor lasts for the scan only
 }
@@ -121,17 +121,17 @@ TEST_F(DeviceListWindowTest, ComesWithTheFirstScansRowsTheFirstChosenAndCancelAs
 TEST_F(DeviceListWindowTest, AddDeviceToListFillsAsManyColumnsAsTheListHas) {
     DeviceListFrame window(frame);
     DeviceInfo device{{"192.168.0.5", "0007", "ABC", "0007", "192.168.0.1"}};
-    window.ListCtrl1->DeleteColumn(4);
-    window.ListCtrl1->DeleteColumn(3);
+    window.deviceTable->DeleteColumn(4);
+    window.deviceTable->DeleteColumn(3);
     AddDeviceToList(device);
-    ASSERT_EQ(window.ListCtrl1->GetItemCount(), 2);
+    ASSERT_EQ(window.deviceTable->GetItemCount(), 2);
     EXPECT_EQ(window.GetCellText(1, 0), "192.168.0.5");
     EXPECT_EQ(window.GetCellText(1, 2), "ABC");
-    window.ListCtrl1->InsertColumn(3, "Extra");
-    window.ListCtrl1->InsertColumn(4, "Extra");
-    window.ListCtrl1->InsertColumn(5, "Extra");
+    window.deviceTable->InsertColumn(3, "Extra");
+    window.deviceTable->InsertColumn(4, "Extra");
+    window.deviceTable->InsertColumn(5, "Extra");
     AddDeviceToList(device);
-    ASSERT_EQ(window.ListCtrl1->GetItemCount(), 3);
+    ASSERT_EQ(window.deviceTable->GetItemCount(), 3);
     EXPECT_EQ(window.GetCellText(2, 4), "192.168.0.1");
     EXPECT_EQ(window.GetCellText(2, 5), "");
 }
@@ -142,25 +142,25 @@ namespace {
 
 TEST_F(DeviceListWindowTest, GrowsWithItsWindow) {
     DeviceListFrame window(frame);
-    const wxSize list = window.ListCtrl1->GetSize();
-    const int buttonsTop = window.Button1->GetPosition().y;
+    const wxSize list = window.deviceTable->GetSize();
+    const int buttonsTop = window.cancelButton->GetPosition().y;
     window.SetClientSize(window.GetClientSize() + wxSize(200, 150));
     window.Layout();
-    EXPECT_EQ(window.ListCtrl1->GetSize(), list + wxSize(200, 150));
-    EXPECT_EQ(window.Button1->GetPosition().y, buttonsTop + 150) << "the buttons stay below the list";
-    EXPECT_EQ(window.TextCtrl1->GetPosition(), wxPoint(8, 8)) << "the filter stays above it";
+    EXPECT_EQ(window.deviceTable->GetSize(), list + wxSize(200, 150));
+    EXPECT_EQ(window.cancelButton->GetPosition().y, buttonsTop + 150) << "the buttons stay below the list";
+    EXPECT_EQ(window.filterBox->GetPosition(), wxPoint(8, 8)) << "the filter stays above it";
 }
 
 void ClickHeading(DeviceListFrame& window, int column) {
-    wxListEvent click(wxEVT_LIST_COL_CLICK, window.ListCtrl1->GetId());
-    click.SetEventObject(window.ListCtrl1);
+    wxListEvent click(wxEVT_LIST_COL_CLICK, window.deviceTable->GetId());
+    click.SetEventObject(window.deviceTable);
     click.m_col = column;
-    window.ListCtrl1->GetEventHandler()->ProcessEvent(click);
+    window.deviceTable->GetEventHandler()->ProcessEvent(click);
 }
 
 std::vector<wxString> ColumnTexts(DeviceListFrame& window, int column) {
     std::vector<wxString> texts;
-    for (int row = 0; row < window.ListCtrl1->GetItemCount(); ++row) texts.push_back(window.GetCellText(row, column));
+    for (int row = 0; row < window.deviceTable->GetItemCount(); ++row) texts.push_back(window.GetCellText(row, column));
     return texts;
 }
 
@@ -168,7 +168,7 @@ void SelectAddress(DeviceListFrame& window, const wxString& address) {
     const std::vector<wxString> addresses = ColumnTexts(window, 0);
     const auto row = std::find(addresses.begin(), addresses.end(), address);
     ASSERT_NE(row, addresses.end()) << address;
-    window.ListCtrl1->SetItemState(row - addresses.begin(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    window.deviceTable->SetItemState(row - addresses.begin(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 // The rows come in by address whatever order the replies had; a click on a

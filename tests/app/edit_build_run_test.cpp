@@ -71,8 +71,8 @@ protected:
         simulator->Locked([&](ControllerSimulator& controller) { running = controller.Running(); });
         return running;
     }
-    wxString BuildPane() const { return frame->RichTextCtrl1->GetValue(); }
-    wxString DownloadVerdict() const { return frame->StaticText10->GetLabel(); }
+    wxString BuildPane() const { return frame->buildReport->GetValue(); }
+    wxString DownloadVerdict() const { return frame->downloadVerdict->GetLabel(); }
     int MenuItem(const char* label) const { return frame->GetMenuBar()->FindMenuItem("Macro", label); }
     wxString DownloadFilter() const { return ToolkitFileFilter(currentController->fileWildcard); }
 
@@ -115,7 +115,7 @@ TEST_F(EditBuildRunTest, BuildOnlyBuildsAndReportsTheMemoryButDownloadsNothing) 
                                   std::regex(R"(\nProgram memory: \d+ of 24576 bytes used \(\d+\.\d %\)\n)"
                                              R"(Data memory: \d+ of 8192 bytes used \(\d+\.\d %\)\n\nBUILD SUCCESS)")))
         << pane;
-    EXPECT_EQ(frame->Notebook1->GetSelection(), 0);
+    EXPECT_EQ(frame->notebook->GetSelection(), 0);
     // Nothing went down the wire and nothing was loaded for the watch.
     PumpEvents(300);
     EXPECT_EQ(StoredWords(), 0u);
@@ -123,7 +123,7 @@ TEST_F(EditBuildRunTest, BuildOnlyBuildsAndReportsTheMemoryButDownloadsNothing) 
     EXPECT_TRUE(DownloadVerdict().empty()) << DownloadVerdict();
 
     // Ctrl+B again builds the same source without asking.
-    frame->RichTextCtrl1->Clear();
+    frame->buildReport->Clear();
     Press("ctrl+b", [&] { return BuildPane().Contains("BUILD SUCCESS"); });
     EXPECT_EQ(StoredWords(), 0u);
 }
@@ -146,8 +146,8 @@ TEST_F(EditBuildRunTest, RunAfterDownloadStartsTheVerifiedMacroAndIsRemembered) 
     ExpectDownloadedAndVerified();
     EXPECT_TRUE(BuildPane().Contains("\nProgram memory: ")) << BuildPane();
     // The Run button's way: the macro's texts show.
-    EXPECT_EQ(frame->Notebook1->GetSelection(), 1);
-    EXPECT_TRUE(PumpUntil([&] { return frame->Button3->GetLabel() == "Stop"; }));
+    EXPECT_EQ(frame->notebook->GetSelection(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return frame->runButton->GetLabel() == "Stop"; }));
 
     // A new window of the next run starts with it checked.
     frame->Destroy();
@@ -183,7 +183,7 @@ TEST_F(EditBuildRunTest, AFirstBuildThatFailedIsBuiltAgainByF5AndWatched) {
     EXPECT_EQ(StoredWords(), 0u);
 
     // F5 builds the same source again, with no file dialog, and downloads it.
-    frame->RichTextCtrl1->Clear();
+    frame->buildReport->Clear();
     Press("F5", [&] { return DownloadedAndVerified(); });
     EXPECT_TRUE(BuildPane().StartsWith("--------Compiling [probe.c] (")) << BuildPane();
     EXPECT_TRUE(BuildPane().Contains("BUILD SUCCESS")) << BuildPane();

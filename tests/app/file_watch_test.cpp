@@ -76,7 +76,7 @@ TEST_F(FileWatchTest, ADeletedFileBringsThePromptOnce) {
 
 TEST_F(FileWatchTest, YesDownloadsTheFileWithoutAFileDialog) {
     Touch(10);
-    frame->StaticText4->SetLabel("old description");
+    frame->macroDescription->SetLabel("old description");
     wxTEST_DIALOG(Ticks(), ExpectMessage(Prompt(), wxYES_NO | wxICON_EXCLAMATION, wxID_YES),
                   // the toolkit gives a box without an icon of its own the information icon
                   ExpectMessage("No Response from Device. Please try again", wxOK | wxICON_INFORMATION));
@@ -84,7 +84,7 @@ TEST_F(FileWatchTest, YesDownloadsTheFileWithoutAFileDialog) {
     for (const Bytes& datagram : peer.Drain())
         if (GetU32(&datagram[4]) == DownloadStart) announced = true;
     EXPECT_TRUE(announced) << "the download announced the image to the controller";
-    EXPECT_EQ(frame->StaticText4->GetLabel(), "");
+    EXPECT_EQ(frame->macroDescription->GetLabel(), "");
 }
 
 TEST_F(FileWatchTest, NothingIsWatchedWithoutAControllerBeforeADownloadOrDuringATransfer) {

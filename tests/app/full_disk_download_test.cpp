@@ -48,12 +48,12 @@ protected:
 
 TEST_F(FullDiskDownloadTest, ShowsTheBuildFilesThatCannotBeWrittenAndLeavesNoneOfThem) {
     const long errorBox = wxOK | wxICON_ERROR;
-    wxCommandEvent download(wxEVT_BUTTON, frame->Button5->GetId());
-    download.SetEventObject(frame->Button5);
-    wxTEST_DIALOG(frame->Button5->GetEventHandler()->ProcessEvent(download),
+    wxCommandEvent download(wxEVT_BUTTON, frame->downloadButton->GetId());
+    download.SetEventObject(frame->downloadButton);
+    wxTEST_DIALOG(frame->downloadButton->GetEventHandler()->ProcessEvent(download),
                   ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN, source.string()),
                   ExpectMessage("Error writing file pic32procdefs.ld (No space left on device)", errorBox));
-    const wxString pane = frame->RichTextCtrl1->GetValue();
+    const wxString pane = frame->buildReport->GetValue();
     EXPECT_TRUE(pane.Contains("NOTE: The Mem Specs are not kept: ")) << pane;
     EXPECT_TRUE(pane.Contains("\nBUILD FAILED")) << pane;
     EXPECT_EQ(macroImageLength, 0u) << "nothing was loaded, so nothing went down";

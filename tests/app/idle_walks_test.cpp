@@ -36,12 +36,12 @@ protected:
 #endif
         MainFrameFixture::SetUp();
         // Deep in the window, as the controls of a page are.
-        probe = new WalkProbe(frame->Panel1);
+        probe = new WalkProbe(frame->outputPage);
         frame->Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
             ++ticks;
             event.Skip();
         });
-        frame->RichTextCtrl1->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        frame->buildReport->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
             ++buildPageIdleEvents;
             event.Skip();
         });
@@ -69,7 +69,7 @@ TEST_F(IdleWalksTest, StatusTicksAloneWalkNoControlAndSendTheBuildPageNothing) {
 }
 
 TEST_F(IdleWalksTest, ALongBuildLogIsLaidOutAgainAfterAResizeThoughOnlyTicksFollow) {
-    wxRichTextCtrl& pane = *frame->RichTextCtrl1;
+    wxRichTextCtrl& pane = *frame->buildReport;
     pane.SetDelayedLayoutThreshold(100);  // the toolkit's is 20000 characters
     pane.WriteText(wxString('x', 1000));
     PumpEvents(200);
@@ -88,12 +88,14 @@ TEST_F(IdleWalksTest, WhateverLeavesWorkForTheWalkBringsItBackOnce) {
         {"a posted call", [](MainFrame& window) { window.CallAfter([] {}); }},
         {"a button disabled and enabled",
          [](MainFrame& window) {
-             window.Button6->Disable();
-             window.Button6->Enable();
+             window.verifyButton->Disable();
+             window.verifyButton->Enable();
          }},
-        {"a control added", [](MainFrame& window) { new wxButton(window.Panel1, wxID_ANY, "added"); }},
+        {"a control added", [](MainFrame& window) { new wxButton(window.outputPage, wxID_ANY, "added"); }},
         {"an event queued from another thread",
-         [](MainFrame& window) { std::thread([&window] { window.GetEventHandler()->QueueEvent(new wxThreadEvent); }).join(); }},
+         [](MainFrame& window) {
+             std::thread([&window] { window.GetEventHandler()->QueueEvent(new wxThreadEvent); }).join();
+         }},
         {"a key pressed", [](MainFrame& window) { PressKeys(window.GetTitle(), "Tab"); }},
     };
     for (const WakeUpCase& wakeUp : cases) {

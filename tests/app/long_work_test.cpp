@@ -77,8 +77,9 @@ TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoS
     ASSERT_TRUE(PumpUntil([&] { return !controller.Drain().empty(); })) << "the status poll runs when idle";
 
     // The controls that start commands or change what the window shows.
-    const std::vector<wxWindow*> inputs = {frame->Button2, frame->Button5, frame->Button7, frame->Button6,
-                                           frame->Button3, frame->Button4, frame->Button1, frame->Notebook1};
+    const std::vector<wxWindow*> inputs = {frame->connectButton, frame->downloadButton, frame->uploadButton,
+                                           frame->verifyButton,  frame->runButton,      frame->autorunButton,
+                                           frame->clearButton,   frame->notebook};
     const auto anyInputEnabled = [&] {
         return std::any_of(inputs.begin(), inputs.end(), [](wxWindow* input) { return input->IsEnabled(); });
     };
@@ -89,7 +90,7 @@ TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoS
         const RepeatingCheck check(30, [&] {
             ++ticks;
             inputDuringWork = inputDuringWork || anyInputEnabled();
-            gaugeShownDuringWork = gaugeShownDuringWork && frame->Gauge1->IsEnabled();
+            gaugeShownDuringWork = gaugeShownDuringWork && frame->progressGauge->IsEnabled();
         });
         controller.Drain();
         const LongCommand working(*frame);
@@ -255,13 +256,13 @@ protected:
 TEST_F(MacroDescriptionTest, AfterADownloadTheDescriptionIsTheOneOfTheMacroJustStored) {
     ConnectTo("127.0.0.1");
     // A controller with no macro yet.
-    ASSERT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel().StartsWith("Device Macro:\n0 Bytes\n"); }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->macroDescription->GetLabel().StartsWith("Device Macro:\n0 Bytes\n"); }));
 
     const std::string image = folder.File("probe.hnc");
     std::ofstream(image, std::ios::binary) << "ZARVO+_+_+MACRO " << std::string(3000, 'x');
     const wxDateTime fileTime = wxDateTime::Now() - wxTimeSpan::Days(400);
     ASSERT_TRUE(wxFileName(image).SetTimes(nullptr, &fileTime, nullptr));
-    wxTEST_DIALOG(Click(frame->Button5),
+    wxTEST_DIALOG(Click(frame->downloadButton),
                   ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN, image));
 
     StoredMacro stored;
@@ -270,8 +271,8 @@ TEST_F(MacroDescriptionTest, AfterADownloadTheDescriptionIsTheOneOfTheMacroJustS
     const wxString expected = "Device Macro:\n" + wxString::Format("%d Bytes\n", static_cast<int>(macroImageLength)) +
                               wxDateTime(static_cast<time_t>(fileTime.GetTicks())).Format("%c");
     EXPECT_EQ(expected, DescribeDeviceMacro(stored.fileTime, static_cast<std::uint16_t>(stored.words.size())));
-    ASSERT_TRUE(PumpUntil([&] { return !frame->StaticText4->GetLabel().empty(); }));
-    EXPECT_EQ(expected, frame->StaticText4->GetLabel());
+    ASSERT_TRUE(PumpUntil([&] { return !frame->macroDescription->GetLabel().empty(); }));
+    EXPECT_EQ(expected, frame->macroDescription->GetLabel());
 }
 
 // A build whose compiler says what it compiles and then takes a minute.
@@ -318,7 +319,7 @@ TEST_F(LongBuildTest, ShowsItsLogWhileItRunsAndIsCancelledCleanlyWithNothingDown
     bool logShownWhileRunning = false;
     bool cancelClicked = false;
     const RepeatingCheck watch(50, [&] {
-        if (cancelClicked || !frame->RichTextCtrl1->GetValue().Contains("compiling ")) return;
+        if (cancelClicked || !frame->buildReport->GetValue().Contains("compiling ")) return;
         logShownWhileRunning = true;
         auto* progress = dynamic_cast<BuildProgressDialog*>(wxWindow::FindWindowByName("BuildProgress"));
         ASSERT_NE(progress, nullptr) << "no Cancel offered while the build runs";
@@ -328,12 +329,12 @@ TEST_F(LongBuildTest, ShowsItsLogWhileItRunsAndIsCancelledCleanlyWithNothingDown
         const wxSize size = cancel->GetClientSize();
         ClickAt(*cancel, wxPoint(size.x / 2, size.y / 2));
     });
-    wxTEST_DIALOG(Click(frame->Button5), ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard),
-                                                          wxFD_OPEN, folder.File("probe.c")));
+    wxTEST_DIALOG(Click(frame->downloadButton), ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard),
+                                                                 wxFD_OPEN, folder.File("probe.c")));
 
     EXPECT_TRUE(logShownWhileRunning) << "the log showed only at the end";
     // The pane's last paragraph ends in a line feed of its own.
-    const wxString pane = frame->RichTextCtrl1->GetValue().Strip(wxString::trailing);
+    const wxString pane = frame->buildReport->GetValue().Strip(wxString::trailing);
     EXPECT_TRUE(pane.EndsWith("\nBUILD CANCELLED")) << pane;
     EXPECT_FALSE(pane.Contains("Exited with error code")) << pane;
     EXPECT_EQ(wxWindow::FindWindowByName("BuildProgress"), nullptr);
@@ -343,7 +344,7 @@ TEST_F(LongBuildTest, ShowsItsLogWhileItRunsAndIsCancelledCleanlyWithNothingDown
     StoredMacro stored;
     simulator->Locked([&](ControllerSimulator& controller) { stored = controller.Stored(); });
     EXPECT_TRUE(stored.words.empty()) << "a cancelled build downloaded something";
-    EXPECT_TRUE(frame->Button5->IsEnabled()) << "the window takes no input after the build";
+    EXPECT_TRUE(frame->downloadButton->IsEnabled()) << "the window takes no input after the build";
 }
 
 }  // namespace

@@ -43,28 +43,28 @@ protected:
 };
 
 TEST_F(MainFrameCommandsTest, WithoutAControllerTransfersAskForConnectAndTheRestDoNothing) {
-    wxTEST_DIALOG(Click(frame->Button5), ExpectMessage(NoController, wxOK | wxICON_EXCLAMATION));
-    wxTEST_DIALOG(Click(frame->Button7), ExpectMessage(NoController, wxOK | wxICON_ERROR));
-    frame->StaticText4->SetLabel("kept");
-    for (wxButton* button : {frame->Button3, frame->Button4, frame->Button6}) Click(button);
-    EXPECT_EQ(frame->Notebook1->GetSelection(), 0) << "Run without a controller leaves the page";
-    EXPECT_EQ(frame->StaticText4->GetLabel(), "kept") << "Verify without a controller does nothing";
+    wxTEST_DIALOG(Click(frame->downloadButton), ExpectMessage(NoController, wxOK | wxICON_EXCLAMATION));
+    wxTEST_DIALOG(Click(frame->uploadButton), ExpectMessage(NoController, wxOK | wxICON_ERROR));
+    frame->macroDescription->SetLabel("kept");
+    for (wxButton* button : {frame->runButton, frame->autorunButton, frame->verifyButton}) Click(button);
+    EXPECT_EQ(frame->notebook->GetSelection(), 0) << "Run without a controller leaves the page";
+    EXPECT_EQ(frame->macroDescription->GetLabel(), "kept") << "Verify without a controller does nothing";
 }
 
 TEST_F(MainFrameCommandsTest, DownloadOffersTheControllersFilterAndACancelSendsNothing) {
     Connect();
-    frame->StaticText4->SetLabel("kept");
-    wxTEST_DIALOG(Click(frame->Button5),
+    frame->macroDescription->SetLabel("kept");
+    wxTEST_DIALOG(Click(frame->downloadButton),
                   ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN));
     EXPECT_TRUE(RequestsReceived().empty());
-    EXPECT_EQ(frame->StaticText4->GetLabel(), "kept");
+    EXPECT_EQ(frame->macroDescription->GetLabel(), "kept");
 }
 
 TEST_F(MainFrameCommandsTest, TheDownloadDialogComesWithTheFirstDownloadAndStays) {
     // No file chooser while the window idles: GTK's keeps watching the mounts.
     EXPECT_EQ(frame->downloadDialog, nullptr);
     Connect();
-    wxTEST_DIALOG(Click(frame->Button5),
+    wxTEST_DIALOG(Click(frame->downloadButton),
                   ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN));
     wxFileDialog* const first = frame->downloadDialog;
     ASSERT_NE(first, nullptr);
@@ -73,51 +73,51 @@ TEST_F(MainFrameCommandsTest, TheDownloadDialogComesWithTheFirstDownloadAndStays
     EXPECT_TRUE(first->HasFlag(wxFD_OPEN));
     EXPECT_FALSE(first->HasFlag(wxFD_MULTIPLE));
     // The same dialog again, so the folder the user went to stays.
-    wxTEST_DIALOG(Click(frame->Button5),
+    wxTEST_DIALOG(Click(frame->downloadButton),
                   ExpectFileDialog(ToolkitFileFilter(currentController->fileWildcard), wxFD_OPEN));
     EXPECT_EQ(frame->downloadDialog, first);
 }
 
 TEST_F(MainFrameCommandsTest, UploadOffersMacroAndAllFilesAsksBeforeReplacingAndACancelSendsNothing) {
     Connect();
-    wxTEST_DIALOG(Click(frame->Button7),
+    wxTEST_DIALOG(Click(frame->uploadButton),
                   ExpectFileDialog(ToolkitFileFilter(UploadFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     EXPECT_TRUE(RequestsReceived().empty());
 }
 
 TEST_F(MainFrameCommandsTest, RunShowsTheOutputPageAndStartsOrStopsByTheRunningFlag) {
     Connect();
-    Click(frame->Button3);
-    EXPECT_EQ(frame->Notebook1->GetSelection(), 1);
+    Click(frame->runButton);
+    EXPECT_EQ(frame->notebook->GetSelection(), 1);
     currentController->macroRunning = true;
-    frame->Notebook1->SetSelection(0);
-    Click(frame->Button3);
-    EXPECT_EQ(frame->Notebook1->GetSelection(), 1);
+    frame->notebook->SetSelection(0);
+    Click(frame->runButton);
+    EXPECT_EQ(frame->notebook->GetSelection(), 1);
     EXPECT_EQ(RequestsReceived(), (std::vector<std::uint32_t>{StartMacro, StopMacro}));
 }
 
 TEST_F(MainFrameCommandsTest, AutorunSwitchesTheControllersSetting) {
     Connect();
-    Click(frame->Button4);
+    Click(frame->autorunButton);
     EXPECT_EQ(RequestsReceived(), std::vector<std::uint32_t>{SetAutorun});
 }
 
 TEST_F(MainFrameCommandsTest, ClearEmptiesOnlyThePaneOfThePageOnShow) {
     ShowOutputPage();
-    frame->RichTextCtrl1->WriteText("build report");
-    frame->TextCtrl1->AppendText("macro says hello");
+    frame->buildReport->WriteText("build report");
+    frame->outputText->AppendText("macro says hello");
     frame->registerBoxes[0]->ChangeValue("42");
 
-    frame->Notebook1->SetSelection(0);
-    Click(frame->Button1);
-    EXPECT_TRUE(frame->RichTextCtrl1->IsEmpty());
-    EXPECT_EQ(frame->TextCtrl1->GetValue(), "macro says hello");
+    frame->notebook->SetSelection(0);
+    Click(frame->clearButton);
+    EXPECT_TRUE(frame->buildReport->IsEmpty());
+    EXPECT_EQ(frame->outputText->GetValue(), "macro says hello");
 
-    frame->RichTextCtrl1->WriteText("build report");
-    frame->Notebook1->SetSelection(1);
-    Click(frame->Button1);
-    EXPECT_EQ(frame->TextCtrl1->GetValue(), "");
-    EXPECT_EQ(frame->RichTextCtrl1->GetValue(), "build report");
+    frame->buildReport->WriteText("build report");
+    frame->notebook->SetSelection(1);
+    Click(frame->clearButton);
+    EXPECT_EQ(frame->outputText->GetValue(), "");
+    EXPECT_EQ(frame->buildReport->GetValue(), "build report");
     EXPECT_EQ(frame->registerBoxes[0]->GetValue(), "42");
 }
 

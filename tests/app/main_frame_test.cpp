@@ -133,29 +133,29 @@ TEST_F(MainFrameTest, WindowIsFixedSizeWithItsTitle) {
 }
 
 TEST_F(MainFrameTest, BuildPageIsSelectedAndOutputPageSplitsAt400) {
-    ASSERT_EQ(frame->Notebook1->GetPageCount(), 3u);
-    EXPECT_EQ(frame->Notebook1->GetPageText(0), "Build");
-    EXPECT_EQ(frame->Notebook1->GetPageText(1), "Output");
-    EXPECT_EQ(frame->Notebook1->GetPageText(2), "Plot");
-    EXPECT_EQ(frame->Notebook1->GetPage(0), frame->RichTextCtrl1);
-    EXPECT_EQ(frame->Notebook1->GetPage(1), frame->Panel1);
-    EXPECT_EQ(frame->Notebook1->GetSelection(), 0);
+    ASSERT_EQ(frame->notebook->GetPageCount(), 3u);
+    EXPECT_EQ(frame->notebook->GetPageText(0), "Build");
+    EXPECT_EQ(frame->notebook->GetPageText(1), "Output");
+    EXPECT_EQ(frame->notebook->GetPageText(2), "Plot");
+    EXPECT_EQ(frame->notebook->GetPage(0), frame->buildReport);
+    EXPECT_EQ(frame->notebook->GetPage(1), frame->outputPage);
+    EXPECT_EQ(frame->notebook->GetSelection(), 0);
 
     ShowOutputPage();
-    EXPECT_TRUE(frame->SplitterWindow1->IsSplit());
-    EXPECT_EQ(frame->SplitterWindow1->GetSplitMode(), wxSPLIT_VERTICAL);
-    EXPECT_EQ(frame->SplitterWindow1->GetWindow1(), frame->TextCtrl1);
-    EXPECT_EQ(frame->SplitterWindow1->GetWindow2(), frame->Panel2);
+    EXPECT_TRUE(frame->outputSplitter->IsSplit());
+    EXPECT_EQ(frame->outputSplitter->GetSplitMode(), wxSPLIT_VERTICAL);
+    EXPECT_EQ(frame->outputSplitter->GetWindow1(), frame->outputText);
+    EXPECT_EQ(frame->outputSplitter->GetWindow2(), frame->valuesPanel);
     // The sash gravity may share a one-pixel size change of the page when GTK lays it out.
-    EXPECT_NEAR(frame->SplitterWindow1->GetSashPosition(), 400, 1);
-    EXPECT_EQ(frame->SplitterWindow1->GetMinimumPaneSize(), 10);
-    EXPECT_DOUBLE_EQ(frame->SplitterWindow1->GetSashGravity(), 0.5);
+    EXPECT_NEAR(frame->outputSplitter->GetSashPosition(), 400, 1);
+    EXPECT_EQ(frame->outputSplitter->GetMinimumPaneSize(), 10);
+    EXPECT_DOUBLE_EQ(frame->outputSplitter->GetSashGravity(), 0.5);
 }
 
 TEST_F(MainFrameTest, ValueBoxesReadZeroAndAreCreatedInPairs) {
     ShowOutputPage();
     std::vector<wxWindow*> boxes;
-    for (wxWindow* child : frame->Panel2->GetChildren())
+    for (wxWindow* child : frame->valuesPanel->GetChildren())
         if (child->GetName() == "text") boxes.push_back(child);
     ASSERT_EQ(boxes.size(), 16u);
     for (int i = 0; i < 8; ++i) {
@@ -178,7 +178,7 @@ TEST_F(MainFrameTest, RowCaptionsLineUpWithTheirValueBoxes) {
     // Fifteen caption lines must fit the eight 26-pixel rows they label, and
     // each caption is as large as its text.
     ShowOutputPage();
-    for (wxStaticText* captions : {frame->StaticText8, frame->StaticText7}) {
+    for (wxStaticText* captions : {frame->registerRowCaptions, frame->floatRowCaptions}) {
         EXPECT_EQ(captions->GetSize(), captions->GetBestSize());
         const int lineHeight = captions->GetBestSize().GetHeight() / 15;
         EXPECT_LE(lineHeight, 13);
@@ -188,15 +188,15 @@ TEST_F(MainFrameTest, RowCaptionsLineUpWithTheirValueBoxes) {
 
 TEST_F(MainFrameTest, StylesAreAsTheWindowNeedsThem) {
     ShowOutputPage();
-    EXPECT_TRUE(frame->TextCtrl1->IsMultiLine());
-    EXPECT_FALSE(frame->TextCtrl1->IsEditable());
-    EXPECT_TRUE(frame->TextCtrl2->IsMultiLine());
-    EXPECT_FALSE(frame->TextCtrl2->IsEditable());
-    EXPECT_TRUE(frame->TextCtrl2->HasFlag(wxTE_NO_VSCROLL));
-    EXPECT_FALSE(frame->RichTextCtrl1->IsEditable());
-    EXPECT_EQ(frame->Gauge1->GetRange(), 100);
-    EXPECT_EQ(frame->Gauge1->GetValue(), 0);
-    EXPECT_TRUE(frame->StaticBitmap1->HasFlag(wxSUNKEN_BORDER));
+    EXPECT_TRUE(frame->outputText->IsMultiLine());
+    EXPECT_FALSE(frame->outputText->IsEditable());
+    EXPECT_TRUE(frame->programBox->IsMultiLine());
+    EXPECT_FALSE(frame->programBox->IsEditable());
+    EXPECT_TRUE(frame->programBox->HasFlag(wxTE_NO_VSCROLL));
+    EXPECT_FALSE(frame->buildReport->IsEditable());
+    EXPECT_EQ(frame->progressGauge->GetRange(), 100);
+    EXPECT_EQ(frame->progressGauge->GetValue(), 0);
+    EXPECT_TRUE(frame->enabledIndicator->HasFlag(wxSUNKEN_BORDER));
 }
 
 TEST_F(MainFrameTest, StatusTimerTicksEvery100Milliseconds) {

@@ -50,7 +50,7 @@ protected:
         chosen.SetInt(item.IsCheckable() && item.IsChecked());
         frame->ProcessWindowEvent(chosen);
     }
-    wxString Shown() const { return frame->TextCtrl1->GetValue(); }
+    wxString Shown() const { return frame->outputText->GetValue(); }
 
     TemporaryFolder folder{"zarvo-output"};
 };
@@ -89,7 +89,7 @@ TEST_F(OutputPageTest, ShowsTheArrivalTimeBeforeEachLineWhenAsked) {
         << "a message that comes while the times are shown has its own: " << Shown();
     Choose("Show times");
     EXPECT_EQ(Shown(), plain + "fourth\n");
-    EXPECT_EQ(frame->TextCtrl1->GetInsertionPoint(), frame->TextCtrl1->GetLastPosition()) << "at the end";
+    EXPECT_EQ(frame->outputText->GetInsertionPoint(), frame->outputText->GetLastPosition()) << "at the end";
 }
 
 TEST_F(OutputPageTest, SavesItsTextAsShownAsUtf8) {

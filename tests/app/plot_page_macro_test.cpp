@@ -38,9 +38,9 @@ TEST_F(PlotPageMacroTest, RecordsTheRegisterTheMacroCountsUp) {
     });
     ConnectTo("127.0.0.1");
 
-    wxCommandEvent run(wxEVT_BUTTON, frame->Button3->GetId());
-    frame->Button3->Command(run);
-    frame->Notebook1->SetSelection(PlotPageIndex);
+    wxCommandEvent run(wxEVT_BUTTON, frame->runButton->GetId());
+    frame->runButton->Command(run);
+    frame->notebook->SetSelection(PlotPageIndex);
     PlotPage* page = frame->plotPage;
     ASSERT_TRUE(PumpUntil([&] {
         const auto& samples = page->history.Samples();

@@ -90,7 +90,7 @@ class PlotPageShown : public MainFrameFixture {
 protected:
     void SetUp() override {
         MainFrameFixture::SetUp();
-        frame->Notebook1->SetSelection(PlotPageIndex);
+        frame->notebook->SetSelection(PlotPageIndex);
         page = frame->plotPage;
     }
     PlotPage* page = nullptr;

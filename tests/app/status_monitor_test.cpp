@@ -54,13 +54,13 @@ protected:
         simulator->Locked([](ControllerSimulator& controller) { controller.Handle(Message(StartMacro)); });
     }
     std::array<wxColour, 3> Indicators() const {
-        return {frame->StaticBitmap1->GetBackgroundColour(), frame->StaticBitmap2->GetBackgroundColour(),
-                frame->StaticBitmap3->GetBackgroundColour()};
+        return {frame->enabledIndicator->GetBackgroundColour(), frame->autorunIndicator->GetBackgroundColour(),
+                frame->runningIndicator->GetBackgroundColour()};
     }
     bool LooksNeutral() const {
         for (const wxColour& colour : Indicators())
             if (colour != IndicatorNeutral()) return false;
-        return frame->Button3->GetLabel() == "Run" && frame->StaticText4->GetLabel().empty();
+        return frame->runButton->GetLabel() == "Run" && frame->macroDescription->GetLabel().empty();
     }
 
     std::unique_ptr<SimServer> simulator;
@@ -96,7 +96,7 @@ TEST_F(StatusMonitorTest, IndicatorsAndRunLabelFollowTheFlags) {
         const std::array<wxColour, 3> expected = {indicatorCase.enabledColour, indicatorCase.autorunColour,
                                                   indicatorCase.runningColour};
         EXPECT_TRUE(PumpUntil([&] { return Indicators() == expected; }));
-        EXPECT_EQ(frame->Button3->GetLabel(), indicatorCase.runLabel);
+        EXPECT_EQ(frame->runButton->GetLabel(), indicatorCase.runLabel);
     }
 }
 
@@ -148,7 +148,8 @@ TEST_F(StatusMonitorTest, TicksLeaveWhatDidNotChangeAlone) {
 TEST_F(StatusMonitorTest, DescriptionFollowsTheMacroTheControllerHolds) {
     StoreMacro(1200, false);
     Connect();
-    ASSERT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel().StartsWith("Device Macro:\n2400 Bytes\n"); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame->macroDescription->GetLabel().StartsWith("Device Macro:\n2400 Bytes\n"); }));
 
     // Another program downloads to the same controller: another size, then
     // the same size stored an hour later.
@@ -159,12 +160,12 @@ TEST_F(StatusMonitorTest, DescriptionFollowsTheMacroTheControllerHolds) {
     for (const auto& download : downloads) {
         StoreMacro(download.words, false, download.fileTime);
         const wxString described = DescribeDeviceMacro(download.fileTime, static_cast<std::uint16_t>(download.words));
-        EXPECT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel() == described; }))
-            << "still " << frame->StaticText4->GetLabel();
+        EXPECT_TRUE(PumpUntil([&] { return frame->macroDescription->GetLabel() == described; }))
+            << "still " << frame->macroDescription->GetLabel();
     }
 
-    frame->StaticText4->SetLabel(wxEmptyString);  // what Connect, Verify and Download do
-    EXPECT_TRUE(PumpUntil([&] { return frame->StaticText4->GetLabel() == currentController->deviceMacroText; }));
+    frame->macroDescription->SetLabel(wxEmptyString);  // what Connect, Verify and Download do
+    EXPECT_TRUE(PumpUntil([&] { return frame->macroDescription->GetLabel() == currentController->deviceMacroText; }));
 }
 
 TEST_F(StatusMonitorTest, RunningMacroTalksIntoTheOutputPane) {
@@ -172,7 +173,7 @@ TEST_F(StatusMonitorTest, RunningMacroTalksIntoTheOutputPane) {
     StartStoredMacro();
     Connect();
     ShowOutputPage();
-    EXPECT_TRUE(PumpUntil([&] { return frame->TextCtrl1->GetValue().Contains("Macro running 1 s\n"); }));
+    EXPECT_TRUE(PumpUntil([&] { return frame->outputText->GetValue().Contains("Macro running 1 s\n"); }));
     EXPECT_NE(frame->registerBoxes[0]->GetValue(), "0") << "register 0 counts while the macro runs";
 }
 
@@ -183,13 +184,13 @@ TEST_F(StatusMonitorTest, OutputPageShowsFirstWhatCameWhileItWasNeverShown) {
     Connect();
     // Twenty ticks: the macro's first message has come, and register 0 has counted.
     ASSERT_TRUE(PumpUntil([&] { return frame->plotPage->history.Samples().size() >= 20; }));
-    EXPECT_FALSE(frame->TextCtrl1) << "a page never shown has no controls";
+    EXPECT_FALSE(frame->outputText) << "a page never shown has no controls";
     EXPECT_FALSE(frame->registerBoxes[0]);
 
     ShowOutputPage();
-    ASSERT_TRUE(frame->TextCtrl1);
-    EXPECT_TRUE(frame->TextCtrl1->GetValue().StartsWith("Macro running 1 s\n")) << frame->TextCtrl1->GetValue();
-    EXPECT_EQ(frame->TextCtrl1->GetInsertionPoint(), frame->TextCtrl1->GetLastPosition()) << "at the end";
+    ASSERT_TRUE(frame->outputText);
+    EXPECT_TRUE(frame->outputText->GetValue().StartsWith("Macro running 1 s\n")) << frame->outputText->GetValue();
+    EXPECT_EQ(frame->outputText->GetInsertionPoint(), frame->outputText->GetLastPosition()) << "at the end";
     EXPECT_NE(frame->registerBoxes[0]->GetValue(), "0");
     EXPECT_EQ(frame->floatBoxes[4]->GetValue(), "0.5");
 }
@@ -203,7 +204,7 @@ TEST_F(StatusMonitorTest, SilentControllerTurnsNeutralAndKeepsItsLastValues) {
     StartStoredMacro();
     ShowOutputPage();
     Connect();
-    ASSERT_TRUE(PumpUntil([&] { return frame->Button3->GetLabel() == "Stop"; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->runButton->GetLabel() == "Stop"; }));
     ASSERT_TRUE(PumpUntil([&] { return frame->registerBoxes[2]->GetValue() == "-1"; }));
 
     simulator.reset();  // the controller falls silent

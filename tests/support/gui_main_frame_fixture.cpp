@@ -25,7 +25,7 @@ void MainFrameFixture::TearDown() {
 }
 
 void MainFrameFixture::ShowOutputPage() {
-    frame->Notebook1->SetSelection(1);
+    frame->notebook->SetSelection(1);
     PumpEvents(50);  // the toolkit restyles what it just made
 }
 
