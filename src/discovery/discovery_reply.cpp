@@ -32,7 +32,7 @@ bool AdapterSubnet::HoldsHost(std::uint32_t host) const {
 std::optional<DeviceInfo> DecodeDiscoveryReply(const std::uint8_t* reply, std::size_t length,
                                                const std::string& adapterAddress, std::uint32_t subnetBroadcast) {
     // A short reply lacks fields the row would show; it is dropped, not padded.
-    const std::optional<DiscoverReply> fields = DecodeDiscoverReply(reply, length);
+    const std::optional<DiscoverRecord> fields = DecodeDiscoverReply(reply, length);
     if (!fields || !IsControllerAddress(fields->address, subnetBroadcast)) return std::nullopt;
 
     const std::uint32_t hardwareId = fields->hardwareWord >> 16;

@@ -13,7 +13,7 @@ constexpr std::size_t MacAt = 24;
 
 }  // namespace
 
-Datagram EncodeDiscoverReply(const DiscoverReply& reply) {
+Datagram EncodeDiscoverReply(const DiscoverRecord& reply) {
     Datagram datagram = EncodeFramed(Discover | AckFlag, 0, DiscoverReplySize);
     std::memcpy(&datagram[AddressAt], &reply.address, sizeof reply.address);
     PutU32(&datagram[HardwareAt], reply.hardwareWord);
@@ -22,11 +22,11 @@ Datagram EncodeDiscoverReply(const DiscoverReply& reply) {
     return datagram;
 }
 
-std::optional<DiscoverReply> DecodeDiscoverReply(const std::uint8_t* datagram, std::size_t length) {
+std::optional<DiscoverRecord> DecodeDiscoverReply(const std::uint8_t* datagram, std::size_t length) {
     const std::optional<MessageHead> head = DecodeHead(datagram, length);
     if (length < DiscoverReplySize || !head || !head->HasMagic() || head->msgType != (Discover | AckFlag))
         return std::nullopt;
-    DiscoverReply reply;
+    DiscoverRecord reply;
     std::memcpy(&reply.address, datagram + AddressAt, sizeof reply.address);
     reply.hardwareWord = GetU32(datagram + HardwareAt);
     reply.serialNumber = GetU32(datagram + SerialAt);

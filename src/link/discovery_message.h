@@ -11,13 +11,13 @@
 
 constexpr std::size_t DiscoverReplySize = 32;
 
-struct DiscoverReply {
+struct DiscoverRecord {
     std::uint32_t address = 0;       // IPv4, in network byte order as the socket interface takes it
     std::uint32_t hardwareWord = 0;  // its upper 16 bits name the hardware
     std::uint32_t serialNumber = 0;
     std::array<std::uint8_t, 6> mac{};
 };
 
-Datagram EncodeDiscoverReply(const DiscoverReply& reply);
+Datagram EncodeDiscoverReply(const DiscoverRecord& reply);
 // The fields of a positive Discover reply with the magic, at least 32 bytes long.
-std::optional<DiscoverReply> DecodeDiscoverReply(const std::uint8_t* datagram, std::size_t length);
+std::optional<DiscoverRecord> DecodeDiscoverReply(const std::uint8_t* datagram, std::size_t length);

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> datagram = input.ConsumeRemainingBytes<std::uint8_t>();
     const std::optional<DeviceInfo> device = DecodeScanReply(datagram.data(), datagram.size(), adapter, sender, port);
     if (!device) return 0;
-    const std::optional<DiscoverReply> reply = DecodeDiscoverReply(datagram.data(), datagram.size());
+    const std::optional<DiscoverRecord> reply = DecodeDiscoverReply(datagram.data(), datagram.size());
     FUZZ_CHECK(datagram.size() >= DiscoverReplySize && reply);
     const std::uint32_t address = platform::ParseIpv4(device->texts[IpAddressText]);
     FUZZ_CHECK(address == reply->address);

@@ -98,7 +98,7 @@ TEST(MessageCodec, DiscoverReplyNamesAddressHardwareSerialAndMac) {
                                   0x00, 0x00, 0x00, 0x00,                          // reserved
                                   0x02, 0x00, 0x5E, 0x10, 0xFF, 0x01},             // MAC, then two reserved
                                  32);
-    DiscoverReply fields;
+    DiscoverRecord fields;
     fields.address = platform::ParseIpv4("10.1.2.3");
     fields.hardwareWord = 0x00050007;
     fields.serialNumber = 0x12345678;

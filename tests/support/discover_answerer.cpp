@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "discovery/discover_devices.h"
-#include "link/byte_order.h"
+#include "link/discovery_message.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
@@ -97,12 +97,11 @@ std::uint32_t DiscoverAnswerer::RequestSender() {
 }
 
 Bytes DiscoverReply(const std::string& address, std::uint32_t hardwareWord, std::uint32_t serialNumber) {
-    Bytes reply = Message(Discover | AckFlag, 0, 32);
-    const std::uint32_t controller = platform::ParseIpv4(address);
-    std::memcpy(&reply[8], &controller, 4);  // network byte order, as the controller sends it
-    PutU32(&reply[12], hardwareWord);
-    PutU32(&reply[16], serialNumber);
-    return reply;
+    DiscoverRecord reply;
+    reply.address = platform::ParseIpv4(address);
+    reply.hardwareWord = hardwareWord;
+    reply.serialNumber = serialNumber;
+    return EncodeDiscoverReply(reply);
 }
 
 std::vector<DiscoverAnswer> ManyControllers(std::size_t count, int secondOctet) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
 #include "platform/ipv4_text.h"
 
@@ -12,7 +13,10 @@ namespace {
 
 constexpr long PollMicroseconds = 200;
 
-std::uint32_t TypeOfDatagram(const Bytes& datagram) { return datagram.size() >= 8 ? GetU32(&datagram[4]) : 0; }
+std::uint32_t TypeOfDatagram(const Bytes& datagram) {
+    const std::optional<MessageHead> head = DecodeHead(datagram.data(), datagram.size());
+    return head ? head->msgType : 0;
+}
 
 bool Bound(platform::UdpSocket& socket, const std::string& address, std::uint16_t port) {
     return socket.Create() && socket.EnableAddressReuse() && socket.Bind(platform::ParseIpv4(address), port);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "link/byte_order.h"
+#include <algorithm>
+
+#include "link/message.h"
 #include "link/protocol.h"
 #include "platform/clock.h"
 #include "platform/ipv4_text.h"
@@ -45,10 +47,8 @@ void PeerSocket::SendTo(const Bytes& datagram, const std::string& address, std::
 }
 
 Bytes Message(std::uint32_t msgType, std::uint32_t value, std::size_t totalSize) {
-    Bytes datagram(totalSize < 12 ? 12 : totalSize, 0);
-    PutU32(&datagram[0], PacketMagic);
-    PutU32(&datagram[4], msgType);
-    PutU32(&datagram[8], value);
+    // Cut after the framing where the test asks for a datagram shorter than a message.
+    Bytes datagram = EncodeFramed(msgType, value, std::max(totalSize, ShortMessageSize));
     datagram.resize(totalSize);
     return datagram;
 }

@@ -1,8 +1,10 @@
 // Downloading an image to a controller played on a real peer socket, and
 // verifying the controller's copy.
 #include <memory>
+#include <optional>
 
 #include "link/byte_order.h"
+#include "link/flash_message.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
 #include "transfer/download.h"
@@ -11,9 +13,6 @@
 #include "transfer_fixture.h"
 
 namespace {
-
-constexpr std::uint32_t MacroKindC = 0x0424200A;
-constexpr std::uint32_t MacroKindBasic = 0x04242009;
 
 // A controller that takes every block into its flash and reads it back;
 // it can refuse one step and misreport one stored word.
@@ -30,25 +29,26 @@ struct PeerFlash {
     std::vector<Bytes> Respond(const Bytes& request) {
         const std::uint32_t type = TypeOf(request);
         if (type == StopMacro) return {};
-        if (type == DownloadBlock && GetU32(&request[8]) == silentBlock && silences > 0) {
+        const std::optional<DownloadBlockRequest> block = DecodeDownloadBlock(request.data(), request.size());
+        const std::uint32_t blockNumber = block ? block->blockNumber : 0;
+        if (type == DownloadBlock && blockNumber == silentBlock && silences > 0) {
             --silences;
             return {};
         }
-        if (type == refusedType && (refusedBlock == 0 || GetU32(&request[8]) == refusedBlock))
-            return {Message(type | NackFlag, refusalCode)};
+        if (type == refusedType && (refusedBlock == 0 || blockNumber == refusedBlock))
+            return {EncodeAcknowledgement({type, false, refusalCode})};
         if (type == DownloadStart) flash.clear();
-        if (type == DownloadBlock)
-            for (std::uint32_t k = 0; k < GetU32(&request[12]); ++k) flash.push_back(GetU16(&request[16 + 2 * k]));
-        if (type != ReadBlock) return {Message(type | AckFlag)};
-        if (shortReadReplies) return {Message(ReadBlock | AckFlag)};
-        Bytes reply = Message(ReadBlock | AckFlag, 0, BlockMessageSize);
-        PutU32(&reply[12], static_cast<std::uint32_t>(flash.size()));
-        const std::uint32_t offset = GetU32(&request[8]);
+        if (block) flash.insert(flash.end(), block->words.begin(), block->words.begin() + std::min<std::uint32_t>(block->wordCount, BlockWords));
+        if (type != ReadBlock) return {EncodeAcknowledgement({type, true, 0})};
+        if (shortReadReplies) return {EncodeAcknowledgement({ReadBlock, true, 0})};
+        const std::uint32_t offset = DecodeReadBlockRequest(request.data(), request.size()).value().wordOffset;
+        ReadBlockReply reply;
+        reply.storedWords = static_cast<std::uint32_t>(flash.size());
         for (std::uint32_t k = 0; k < 256 && offset + k < flash.size(); ++k) {
             const std::uint16_t word = flash[offset + k];
-            PutU16(&reply[16 + 2 * k], static_cast<long>(offset + k) == tamperedWord ? word ^ 0x0101 : word);
+            reply.words[k] = static_cast<long>(offset + k) == tamperedWord ? word ^ 0x0101 : word;
         }
-        return {reply};
+        return {EncodeReadBlockReply(reply)};
     }
 };
 
@@ -76,10 +76,27 @@ protected:
         return folder.File(name);
     }
 
-    std::vector<std::uint32_t> Field(std::uint32_t msgType, std::size_t offset) {
+    // One field of every request of the type the loader sent, as the codec reads it.
+    template <typename Request>
+    std::vector<std::uint32_t> Field(std::uint32_t msgType,
+                                     std::optional<Request> (*decode)(const std::uint8_t*, std::size_t),
+                                     std::uint32_t Request::*field) {
         std::vector<std::uint32_t> values;
-        for (const Bytes& request : controller->RequestsOfType(msgType)) values.push_back(GetU32(&request[offset]));
+        for (const Bytes& request : controller->RequestsOfType(msgType)) {
+            const std::optional<Request> decoded = decode(request.data(), request.size());
+            EXPECT_TRUE(decoded) << "a request of " << request.size() << " bytes";
+            if (decoded) values.push_back((*decoded).*field);
+        }
         return values;
+    }
+    std::vector<std::uint32_t> Field(std::uint32_t DownloadStartRequest::*field) {
+        return Field(DownloadStart, DecodeDownloadStart, field);
+    }
+    std::vector<std::uint32_t> Field(std::uint32_t DownloadBlockRequest::*field) {
+        return Field(DownloadBlock, DecodeDownloadBlock, field);
+    }
+    std::vector<std::uint32_t> Field(std::uint32_t ReadBlockRequest::*field) {
+        return Field(ReadBlock, DecodeReadBlockRequest, field);
     }
 
     PeerFlash flash;
@@ -94,21 +111,23 @@ TEST_F(DownloadTest, SendsImageInNumberedBlocksAndVerifiesIt) {
     const std::vector<Bytes> starts = controller->RequestsOfType(DownloadStart);
     ASSERT_EQ(starts.size(), 1u);
     ASSERT_EQ(starts[0].size(), 32u);
-    EXPECT_EQ(GetU32(&starts[0][8]), MacroKindC);
-    EXPECT_EQ(GetU32(&starts[0][12]), 600u);
-    EXPECT_EQ(GetU32(&starts[0][16]), ImageChecksum(macroImage, 600));
-    EXPECT_EQ(GetU32(&starts[0][20]), static_cast<std::uint32_t>(downloadedFileTime.GetTicks()));
-    EXPECT_EQ(Bytes(starts[0].begin() + 24, starts[0].end()), Bytes(8, 0));
+    const DownloadStartRequest start = DecodeDownloadStart(starts[0].data(), starts[0].size()).value();
+    EXPECT_EQ(start.kind, CMacroKind);
+    EXPECT_EQ(start.wordCount, 600u);
+    EXPECT_EQ(start.checksum, ImageChecksum(macroImage, 600));
+    EXPECT_EQ(start.fileTime, static_cast<std::uint32_t>(downloadedFileTime.GetTicks()));
+    // Nothing else: the request is these fields and zeros.
+    EXPECT_EQ(starts[0], EncodeDownloadStart(start));
 
     for (const Bytes& block : controller->RequestsOfType(DownloadBlock)) EXPECT_EQ(block.size(), 528u);
-    EXPECT_EQ(Field(DownloadBlock, 8), (std::vector<std::uint32_t>{1, 2, 3}));
-    EXPECT_EQ(Field(DownloadBlock, 12), (std::vector<std::uint32_t>{256, 256, 88}));
+    EXPECT_EQ(Field(&DownloadBlockRequest::blockNumber), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(Field(&DownloadBlockRequest::wordCount), (std::vector<std::uint32_t>{256, 256, 88}));
     EXPECT_EQ(flash.flash.size(), 600u);
     for (std::size_t word = 0; word < flash.flash.size(); ++word)
         ASSERT_EQ(flash.flash[word], GetU16(&macroImage.bytes[2 * word])) << "word " << word;
     EXPECT_EQ(controller->RequestsOfType(DownloadEnd).size(), 1u);
-    EXPECT_EQ(Field(ReadBlock, 8), (std::vector<std::uint32_t>{0, 256, 512}));
-    EXPECT_EQ(Field(ReadBlock, 12), (std::vector<std::uint32_t>{256, 256, 256}));
+    EXPECT_EQ(Field(&ReadBlockRequest::wordOffset), (std::vector<std::uint32_t>{0, 256, 512}));
+    EXPECT_EQ(Field(&ReadBlockRequest::wordCount), (std::vector<std::uint32_t>{256, 256, 256}));
 
     // The load, the download's four blocks and its end, then the verification.
     EXPECT_EQ(window.gaugeRanges, (std::vector<int>{4, 21000}));
@@ -122,8 +141,8 @@ TEST_F(DownloadTest, SendsImageInNumberedBlocksAndVerifiesIt) {
 
 TEST_F(DownloadTest, VerifiesWholeBlocksFromTheirOffsets) {
     currentController->DownloadMacro(MacroFile(512));
-    EXPECT_EQ(Field(DownloadBlock, 12), (std::vector<std::uint32_t>{256, 256}));
-    EXPECT_EQ(Field(ReadBlock, 8), (std::vector<std::uint32_t>{0, 256}));
+    EXPECT_EQ(Field(&DownloadBlockRequest::wordCount), (std::vector<std::uint32_t>{256, 256}));
+    EXPECT_EQ(Field(&ReadBlockRequest::wordOffset), (std::vector<std::uint32_t>{0, 256}));
     EXPECT_TRUE(currentController->VerifyMacro());
     EXPECT_TRUE(window.messages.empty());
 }
@@ -133,8 +152,8 @@ TEST_F(DownloadTest, SendsBasicMacroAfterSayingSo) {
     ASSERT_EQ(window.MessageTexts(), std::vector<wxString>{"Visual Basic not supported. Please write a C Macro"});
     EXPECT_EQ(window.messages[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(window.messages[0].caption, "");
-    EXPECT_EQ(Field(DownloadStart, 8), std::vector<std::uint32_t>{MacroKindBasic});
-    EXPECT_EQ(Field(DownloadBlock, 12), std::vector<std::uint32_t>{20});
+    EXPECT_EQ(Field(&DownloadStartRequest::kind), std::vector<std::uint32_t>{BasicMacroKind});
+    EXPECT_EQ(Field(&DownloadBlockRequest::wordCount), std::vector<std::uint32_t>{20});
 }
 
 TEST_F(DownloadTest, StopsRunningMacroFirst) {
@@ -242,7 +261,8 @@ TEST_F(DownloadTest, AnUnansweredBlockStartsTheDownloadAgain) {
         const std::vector<Bytes> all = controller->Requests();
         for (std::size_t i = requestsBefore; i < all.size(); ++i) {
             if (TypeOf(all[i]) == DownloadStart) starts.push_back(all[i]);
-            if (TypeOf(all[i]) == DownloadBlock) blockNumbers.push_back(GetU32(&all[i][8]));
+            const std::optional<DownloadBlockRequest> block = DecodeDownloadBlock(all[i].data(), all[i].size());
+            if (block) blockNumbers.push_back(block->blockNumber);
         }
         const int attemptsMade = std::min(silence.attempts, silence.silences + 1);
         ASSERT_EQ(starts.size(), static_cast<std::size_t>(attemptsMade));

@@ -41,7 +41,7 @@ std::vector<Datagram> ControllerSimulator::Handle(const Datagram& request) {
 Datagram ControllerSimulator::DiscoveryReply() const {
     std::string advertised = options_.advertisedAddress;
     if (advertised.empty()) advertised = options_.bindAddress == "0.0.0.0" ? "127.0.0.1" : options_.bindAddress;
-    DiscoverReply reply;
+    DiscoverRecord reply;
     reply.address = platform::ParseIpv4(advertised);
     reply.hardwareWord = options_.hardwareWord;
     reply.serialNumber = options_.serialNumber;
