@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "controller_simulator.h"
-#include "link/byte_order.h"
+#include "link/flash_message.h"
+#include "link/message.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 #include "support/peer_socket.h"
 #include "support/temporary_folder.h"
 
@@ -20,32 +22,28 @@ std::uint32_t Checksum(const std::vector<std::uint16_t>& words) {
 }
 
 Bytes Start(std::uint32_t wordCount, std::uint32_t checksum) {
-    Bytes request = Message(DownloadStart, 0x0424200A, 32);
-    PutU32(&request[12], wordCount);
-    PutU32(&request[16], checksum);
-    PutU32(&request[20], 1700000000);
-    return request;
+    return EncodeDownloadStart({CMacroKind, wordCount, checksum, 1700000000});
 }
 
-Bytes Block(std::uint32_t number, const std::vector<std::uint16_t>& words, std::size_t first, std::size_t count) {
-    Bytes request = Message(DownloadBlock, number, 528);
-    PutU32(&request[12], static_cast<std::uint32_t>(count));
-    for (std::size_t k = 0; k < count; ++k) PutU16(&request[16 + 2 * k], words[first + k]);
-    return request;
+// The block of count words from first on; it may state another count.
+Bytes Block(std::uint32_t number, const std::vector<std::uint16_t>& words, std::size_t first, std::size_t count,
+            std::uint32_t statedCount = 0) {
+    DownloadBlockRequest block{number, statedCount != 0 ? statedCount : static_cast<std::uint32_t>(count), {}};
+    std::copy(words.begin() + static_cast<long>(first), words.begin() + static_cast<long>(first + count),
+              block.words.begin());
+    return EncodeDownloadBlock(block);
 }
 
-Bytes ReadAt(std::uint32_t wordOffset) {
-    Bytes request = Message(ReadBlock, wordOffset, 32);
-    PutU32(&request[12], 256);
-    return request;
-}
+Bytes ReadAt(std::uint32_t wordOffset) { return EncodeReadBlockRequest({wordOffset}); }
 
 // The type and result code of the simulator's only reply.
 std::pair<std::uint32_t, std::uint32_t> Answer(ControllerSimulator& simulator, const Bytes& request) {
     const std::vector<Datagram> replies = simulator.Handle(request);
     EXPECT_EQ(replies.size(), 1u);
-    if (replies.empty() || replies[0].size() < 12) return {0, 0};
-    return {GetU32(&replies[0][4]), GetU32(&replies[0][8])};
+    const std::optional<ShortMessage> reply =
+        replies.empty() ? std::nullopt : DecodeShortMessage(replies[0].data(), replies[0].size());
+    if (!reply) return {0, 0};
+    return {reply->msgType, reply->value};
 }
 
 std::vector<std::uint16_t> Words(std::size_t count) {
@@ -79,17 +77,18 @@ TEST_F(SimFlashTest, StoresDownloadAndReadsItBack) {
     const std::vector<std::uint16_t> words = Words(600);
     Download(simulator, words);
     EXPECT_EQ(simulator.Stored().words, words);
-    EXPECT_EQ(simulator.Stored().kind, 0x0424200Au);
+    EXPECT_EQ(simulator.Stored().kind, CMacroKind);
     EXPECT_EQ(simulator.Stored().fileTime, 1700000000u);
 
     const std::vector<Datagram> replies = simulator.Handle(ReadAt(512));
     ASSERT_EQ(replies.size(), 1u);
     const Datagram& reply = replies[0];
-    ASSERT_EQ(reply.size(), 528u);
-    EXPECT_EQ(GetU32(&reply[4]), ReadBlock | AckFlag);
-    EXPECT_EQ(GetU32(&reply[12]), 600u);
+    const std::optional<ReadBlockReply> block = DecodeReadBlockReply(reply.data(), reply.size());
+    ASSERT_TRUE(block) << reply.size() << " bytes";
+    EXPECT_EQ(block->wordOffset, 512u);
+    EXPECT_EQ(block->storedWords, 600u);
     for (std::size_t k = 0; k < 256; ++k)
-        EXPECT_EQ(GetU16(&reply[16 + 2 * k]), 512 + k < 600 ? words[512 + k] : 0) << "word " << 512 + k;
+        EXPECT_EQ(block->words[k], 512 + k < 600 ? words[512 + k] : 0) << "word " << 512 + k;
 }
 
 struct RefusalCase {
@@ -103,8 +102,7 @@ TEST_F(SimFlashTest, RefusesBrokenDownloadsWithTheirCodes) {
     const std::uint32_t checksum = Checksum(words);
     Bytes shortBlock = Block(1, words, 0, 256);
     shortBlock.resize(300);
-    Bytes oversizedBlock = Block(1, words, 0, 256);
-    PutU32(&oversizedBlock[12], 257);
+    const Bytes oversizedBlock = Block(1, words, 0, 256, 257);
     const RefusalCase cases[] = {
         {"block before start", {Block(1, words, 0, 256)}, 112},
         {"end before start", {Message(DownloadEnd)}, 112},
@@ -123,7 +121,8 @@ TEST_F(SimFlashTest, RefusesBrokenDownloadsWithTheirCodes) {
         for (std::size_t step = 0; step + 1 < refusal.steps.size(); ++step)
             EXPECT_EQ(Answer(simulator, refusal.steps[step]).second, 0u);
         const Bytes& last = refusal.steps.back();
-        EXPECT_EQ(Answer(simulator, last), std::make_pair(GetU32(&last[4]) | NackFlag, refusal.code));
+        EXPECT_EQ(Answer(simulator, last),
+                  std::make_pair(DecodeHead(last.data(), last.size())->msgType | NackFlag, refusal.code));
         EXPECT_TRUE(simulator.Stored().words.empty());
         // After a refusal the download starts over.
         EXPECT_EQ(Answer(simulator, Block(1, words, 0, 256)).second, 112u);
@@ -157,9 +156,7 @@ TEST_F(SimFlashTest, AutorunIsKeptInTheFlashFileAndStartsTheMacroAtPowerUp) {
     {
         ControllerSimulator simulator(options);
         Download(simulator, Words(40));
-        Bytes request = Message(SetAutorun, 0, 32);
-        request[24] = 1;
-        EXPECT_EQ(Answer(simulator, request).first, SetAutorun | AckFlag);
+        EXPECT_EQ(Answer(simulator, EncodeSetAutorun(true)).first, SetAutorun | AckFlag);
     }
     ControllerSimulator restarted(options);
     EXPECT_TRUE(restarted.Stored().autorun);
@@ -168,8 +165,7 @@ TEST_F(SimFlashTest, AutorunIsKeptInTheFlashFileAndStartsTheMacroAtPowerUp) {
     EXPECT_TRUE(restarted.Running());
 
     // Autorun off: a restart leaves the macro stopped.
-    Bytes off = Message(SetAutorun, 0, 32);
-    Answer(restarted, off);
+    Answer(restarted, EncodeSetAutorun(false));
     ControllerSimulator again(options);
     again.PowerUp();
     EXPECT_FALSE(again.Stored().autorun);

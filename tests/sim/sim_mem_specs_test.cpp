@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "controller_simulator.h"
-#include "link/byte_order.h"
 #include "link/mem_specs_message.h"
 #include "link/protocol.h"
 
@@ -29,13 +28,16 @@ TEST(SimMemSpecs, AnswersWithTheDefaultWindowsAndLayout) {
     ASSERT_EQ(1u, replies.size());
     const Datagram& reply = replies[0];
     ASSERT_EQ(80u, reply.size());
-    EXPECT_EQ(PacketMagic, GetU32(&reply[0]));
-    EXPECT_EQ(0x4000B18Cu, GetU32(&reply[4]));
-    EXPECT_EQ(0x9D014000u, GetU32(&reply[8]));
-    EXPECT_EQ(0x6000u, GetU32(&reply[12]));
-    EXPECT_EQ(0xA0010000u, GetU32(&reply[16]));
-    EXPECT_EQ(0x2000u, GetU32(&reply[20]));
-    EXPECT_EQ(26u, GetU32(&reply[24]));
+    const MessageHead head = DecodeHead(reply.data(), reply.size()).value();
+    EXPECT_TRUE(head.HasMagic());
+    EXPECT_EQ(0x4000B18Cu, head.msgType);
+    const MemSpecsRecord record = DecodeMemSpecsReply(reply.data(), reply.size()).value();
+    EXPECT_TRUE(record.positive);
+    EXPECT_EQ(0x9D014000u, record.programOrigin);
+    EXPECT_EQ(0x6000u, record.programLength);
+    EXPECT_EQ(0xA0010000u, record.dataOrigin);
+    EXPECT_EQ(0x2000u, record.dataLength);
+    EXPECT_EQ(26u, record.specVersion);
 }
 
 TEST(SimMemSpecs, TheOptionsSetTheWindowsTheVersionAndTheRefusal) {
@@ -43,12 +45,14 @@ TEST(SimMemSpecs, TheOptionsSetTheWindowsTheVersionAndTheRefusal) {
         Parsed({"--program-origin", "0x9D020000", "--program-length", "0x8000", "--data-origin", "0xA0004000",
                 "--data-length", "4096", "--spec-version", "25", "--refuse-mem-specs"});
     const Datagram reply = AskMemSpecs(options).at(0);
-    EXPECT_EQ(0x6000B18Cu, GetU32(&reply[4]));
-    EXPECT_EQ(0x9D020000u, GetU32(&reply[8]));
-    EXPECT_EQ(0x8000u, GetU32(&reply[12]));
-    EXPECT_EQ(0xA0004000u, GetU32(&reply[16]));
-    EXPECT_EQ(0x1000u, GetU32(&reply[20]));
-    EXPECT_EQ(25u, GetU32(&reply[24]));
+    EXPECT_EQ(0x6000B18Cu, DecodeHead(reply.data(), reply.size()).value().msgType);
+    const MemSpecsRecord record = DecodeMemSpecsReply(reply.data(), reply.size()).value();
+    EXPECT_FALSE(record.positive);
+    EXPECT_EQ(0x9D020000u, record.programOrigin);
+    EXPECT_EQ(0x8000u, record.programLength);
+    EXPECT_EQ(0xA0004000u, record.dataOrigin);
+    EXPECT_EQ(0x1000u, record.dataLength);
+    EXPECT_EQ(25u, record.specVersion);
 }
 
 TEST(SimMemSpecs, RefusesBadValues) {

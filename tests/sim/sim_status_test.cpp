@@ -1,19 +1,18 @@
 // The simulated controller's program control, request by request: status
 // replies, start, stop, autorun, and the macro that runs on with time.
 #include <cmath>
-#include <cstring>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "controller_simulator.h"
-#include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 #include "support/peer_socket.h"
 
 namespace {
-
-constexpr std::size_t StatusReplyLength = 79;
 
 class SimStatusTest : public testing::Test {
 protected:
@@ -23,11 +22,13 @@ protected:
         EXPECT_EQ(replies.size(), 1u);
         return replies.empty() ? Datagram{} : replies.front();
     }
-    Datagram Status() {
-        Datagram reply = Ask(Message(StatusQuery));
-        EXPECT_EQ(reply.size(), StatusReplyLength);
-        reply.resize(StatusReplyLength);
-        return reply;
+    // The status reply, which is a positive answer of 79 bytes, as the codec reads it.
+    StatusReport Status() {
+        const Datagram reply = Ask(Message(StatusQuery));
+        EXPECT_EQ(reply.size(), StatusReplySize);
+        const std::optional<MessageHead> head = DecodeHead(reply.data(), reply.size());
+        EXPECT_TRUE(head && head->HasMagic() && head->msgType == (StatusQuery | AckFlag));
+        return DecodeStatusReply(reply.data(), reply.size()).value_or(StatusReport{});
     }
     void StoreMacro(std::size_t words, std::uint32_t fileTime, bool autorun) {
         StoredMacro macro;
@@ -36,45 +37,38 @@ protected:
         macro.autorun = autorun;
         simulator.Store(macro);
     }
-    static Datagram AutorunRequest(std::uint8_t setting) {
-        Datagram request = Message(SetAutorun, 0, 32);
-        request[24] = setting;
-        return request;
-    }
-
     ControllerSimulator simulator{SimOptions{}};
 };
 
-float FloatAt(const Datagram& datagram, std::size_t offset) {
-    const std::uint32_t bits = GetU32(&datagram[offset]);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+// The text of a DeviceText message, which states exactly the bytes it holds.
+std::string TextOf(const Datagram& message) {
+    const std::optional<MessageHead> head = DecodeHead(message.data(), message.size());
+    EXPECT_TRUE(head && head->msgType == DeviceText);
+    const std::optional<std::string> text = DecodeDeviceText(message.data(), message.size());
+    EXPECT_TRUE(text);
+    EXPECT_EQ(EncodeDeviceText(text.value_or("")), message);
+    return text.value_or("");
 }
 
-std::string TextOf(const Datagram& message) {
-    EXPECT_GE(message.size(), 10u);
-    EXPECT_EQ(GetU32(&message[4]), static_cast<std::uint32_t>(DeviceText));
-    EXPECT_EQ(GetU16(&message[8]), message.size() - 10);
-    return std::string(message.begin() + 10, message.end());
+// Running, autorun, enabled.
+std::tuple<bool, bool, bool> Flags(const StatusReport& report) {
+    return {report.running, report.autorun, report.enabled};
 }
 
 TEST_F(SimStatusTest, StatusReplyDescribesTheStoredMacro) {
-    Datagram reply = Status();
-    EXPECT_EQ(GetU32(&reply[0]), PacketMagic);
-    EXPECT_EQ(GetU32(&reply[4]), StatusQuery | AckFlag);
-    EXPECT_EQ(GetU32(&reply[72]), 0u);
-    EXPECT_EQ(GetU16(&reply[76]), 0u);
-    EXPECT_EQ(reply[78], 0x00) << "no macro: nothing enabled";
+    StatusReport report = Status();
+    EXPECT_EQ(report.macroTime, 0u);
+    EXPECT_EQ(report.macroWords, 0u);
+    EXPECT_EQ(Flags(report), std::make_tuple(false, false, false)) << "no macro: nothing enabled";
 
     StoreMacro(1200, 1700000000, true);
-    reply = Status();
-    EXPECT_EQ(GetU32(&reply[72]), 1700000000u);
-    EXPECT_EQ(GetU16(&reply[76]), 1200u);
-    EXPECT_EQ(reply[78], 0x06) << "enabled and autorun";
+    report = Status();
+    EXPECT_EQ(report.macroTime, 1700000000u);
+    EXPECT_EQ(report.macroWords, 1200u);
+    EXPECT_EQ(Flags(report), std::make_tuple(false, true, true)) << "enabled and autorun";
 
     Ask(Message(StartMacro));
-    EXPECT_EQ(Status()[78], 0x07);
+    EXPECT_EQ(Flags(Status()), std::make_tuple(true, true, true));
 }
 
 TEST_F(SimStatusTest, StatusReplyCarriesTheDebugValues) {
@@ -82,10 +76,10 @@ TEST_F(SimStatusTest, StatusReplyCarriesTheDebugValues) {
         simulator.Debug().registers[k] = -1 - k * 1000;
         simulator.Debug().floats[k] = 0.5f * static_cast<float>(k) - 1e-7f;
     }
-    const Datagram reply = Status();
+    const StatusReport report = Status();
     for (std::size_t k = 0; k < 8; ++k) {
-        EXPECT_EQ(static_cast<std::int32_t>(GetU32(&reply[8 + 4 * k])), simulator.Debug().registers[k]) << k;
-        EXPECT_EQ(FloatAt(reply, 40 + 4 * k), simulator.Debug().floats[k]) << k;
+        EXPECT_EQ(report.debugRegisters[k], simulator.Debug().registers[k]) << k;
+        EXPECT_EQ(report.debugFloats[k], simulator.Debug().floats[k]) << k;
     }
 }
 
@@ -102,12 +96,12 @@ TEST_F(SimStatusTest, StartIsRefusedWithoutAStoredMacro) {
 
 TEST_F(SimStatusTest, AutorunIsKeptWithTheStoredMacro) {
     StoreMacro(16, 0, false);
-    EXPECT_EQ(Ask(AutorunRequest(1)), Message(SetAutorun | AckFlag));
+    EXPECT_EQ(Ask(EncodeSetAutorun(true)), Message(SetAutorun | AckFlag));
     EXPECT_TRUE(simulator.Stored().autorun);
-    EXPECT_EQ(Status()[78], 0x06);
-    Ask(AutorunRequest(0));
+    EXPECT_EQ(Flags(Status()), std::make_tuple(false, true, true));
+    Ask(EncodeSetAutorun(false));
     EXPECT_FALSE(simulator.Stored().autorun);
-    EXPECT_EQ(Status()[78], 0x04);
+    EXPECT_EQ(Flags(Status()), std::make_tuple(false, false, true));
 
     // A request too short to hold the setting changes nothing.
     EXPECT_TRUE(simulator.Handle(Message(SetAutorun)).empty());
@@ -127,7 +121,7 @@ TEST_F(SimStatusTest, RunningMacroMovesItsValuesAndTalksOnceASecond) {
     EXPECT_EQ(TextOf(texts[1]), "Macro running 2 s\n");
     EXPECT_EQ(simulator.Debug().registers[0], 25) << "tenths of a second";
     EXPECT_NEAR(simulator.Debug().floats[0], 1.0f, 1e-6f) << "a quarter of the sine's ten seconds";
-    EXPECT_EQ(static_cast<std::int32_t>(GetU32(&Status()[8])), 25);
+    EXPECT_EQ(Status().debugRegisters[0], 25);
 
     const std::vector<Datagram> more = simulator.Advance(500);
     ASSERT_EQ(more.size(), 1u);
