@@ -6,7 +6,7 @@
 
 #include "app/main_frame.h"
 #include "controller/connect_controller.h"
-#include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
 #include "support/gui_main_frame_fixture.h"
@@ -82,7 +82,7 @@ TEST_F(FileWatchTest, YesDownloadsTheFileWithoutAFileDialog) {
                   ExpectMessage("No Response from Device. Please try again", wxOK | wxICON_INFORMATION));
     bool announced = false;
     for (const Bytes& datagram : peer.Drain())
-        if (GetU32(&datagram[4]) == DownloadStart) announced = true;
+        if (TypeOf(datagram) == DownloadStart) announced = true;
     EXPECT_TRUE(announced) << "the download announced the image to the controller";
     EXPECT_EQ(frame->macroDescription->GetLabel(), "");
 }

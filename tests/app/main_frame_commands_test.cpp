@@ -6,7 +6,7 @@
 #include "app/file_dialog_filter.h"
 #include "app/main_frame.h"
 #include "controller/connect_controller.h"
-#include "link/byte_order.h"
+#include "link/message.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
 #include "support/gui_main_frame_fixture.h"
@@ -35,7 +35,7 @@ protected:
     std::vector<std::uint32_t> RequestsReceived() {
         std::vector<std::uint32_t> types;
         for (const Bytes& datagram : peer.Drain())
-            if (datagram.size() >= 8 && GetU32(&datagram[4]) != StatusQuery) types.push_back(GetU32(&datagram[4]));
+            if (datagram.size() >= MessageHeadSize && TypeOf(datagram) != StatusQuery) types.push_back(TypeOf(datagram));
         return types;
     }
 

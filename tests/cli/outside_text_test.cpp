@@ -8,13 +8,11 @@
 
 #include "cli/terminal_window.h"
 #include "cli/visible_text.h"
-#include "link/byte_order.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 #include "support/peer_socket.h"
 
 namespace {
-
-constexpr std::size_t StatusReplySize = 79;
 
 // A controller played by hand on its address: it answers every status
 // query, and after each program's second one (the first after its
@@ -36,18 +34,15 @@ private:
         int queries = 0;
         while (!stopping_) {
             const Bytes request = peer_.Receive(50);
-            if (request.size() < 8 || GetU32(&request[4]) != StatusQuery) continue;
-            peer_.Reply(Message(StatusQuery | AckFlag, 0, StatusReplySize));
+            if (TypeOf(request) != StatusQuery) continue;
+            peer_.Reply(EncodeStatusReply({}));
             if (peer_.lastSenderPort != asker) {
                 asker = peer_.lastSenderPort;
                 queries = 0;
             }
             if (++queries != 2) continue;
             for (const std::string& text : texts_) {
-                Bytes message = Message(DeviceText, 0, 10 + text.size());
-                PutU16(&message[8], static_cast<std::uint16_t>(text.size()));
-                std::copy(text.begin(), text.end(), message.begin() + 10);
-                peer_.Reply(message);
+                peer_.Reply(EncodeDeviceText(text));
             }
         }
     }

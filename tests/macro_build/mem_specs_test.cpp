@@ -10,7 +10,7 @@
 
 #include "macro_build/mem_specs.h"
 #include "build_fixture.h"
-#include "link/byte_order.h"
+#include "link/mem_specs_message.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
 #include "support/peer_socket.h"
@@ -169,10 +169,7 @@ TEST_F(MemSpecsBuild, WithNoReplyTheRegionsAreEmptyAndBothErrorsShow) {
     EXPECT_EQ(ExpectedLinkerScript("0", "0", "0", "0"), LinkerScript());
 
     const Bytes request = silentController.Receive();
-    ASSERT_EQ(32u, request.size());
-    EXPECT_EQ(PacketMagic, GetU32(&request[0]));
-    EXPECT_EQ(std::uint32_t{MemSpecs}, GetU32(&request[4]));
-    EXPECT_TRUE(std::all_of(request.begin() + 8, request.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(EncodeMemSpecsRequest(), request);
 }
 
 // What the reply gives back besides the windows: done, or the first notice

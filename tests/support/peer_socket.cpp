@@ -52,3 +52,8 @@ Bytes Message(std::uint32_t msgType, std::uint32_t value, std::size_t totalSize)
     datagram.resize(totalSize);
     return datagram;
 }
+
+std::uint32_t TypeOf(const Bytes& datagram) {
+    const std::optional<MessageHead> head = DecodeHead(datagram.data(), datagram.size());
+    return head ? head->msgType : 0;
+}

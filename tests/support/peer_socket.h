@@ -32,3 +32,6 @@ private:
 
 // A datagram made of magic, type and value, with extra bytes after them.
 Bytes Message(std::uint32_t msgType, std::uint32_t value = 0, std::size_t totalSize = 12);
+
+// The message type of a datagram; 0 when it is too short to hold one.
+std::uint32_t TypeOf(const Bytes& datagram);

@@ -14,6 +14,7 @@
 #include "controller_simulator.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 #include "support/case_names.h"
 #include "support/file_contents.h"
 #include "support/peer_socket.h"
@@ -97,12 +98,12 @@ public:
     Status Poll() {
         const Datagram reply = Ask(StatusQuery);
         Status status;
-        if (reply.size() < 79) return status;
-        status.running = (reply[78] & 0x01) != 0;
+        const std::optional<StatusReport> report = DecodeStatusReply(reply.data(), reply.size());
+        if (!report) return status;
+        status.running = report->running;
         for (std::size_t k = 0; k < 8; ++k) {
-            status.registers[k] = static_cast<std::int32_t>(GetU32(&reply[8 + 4 * k]));
-            const std::uint32_t bits = GetU32(&reply[40 + 4 * k]);
-            std::memcpy(&status.floats[k], &bits, sizeof(float));
+            status.registers[k] = report->debugRegisters[k];
+            status.floats[k] = report->debugFloats[k];
         }
         return status;
     }

@@ -8,7 +8,6 @@
 #include "controller/connect_controller.h"
 #include "macro_build/build_folder.h"
 #include "link/byte_order.h"
-#include "link/message.h"
 #include "controller/zarvo.h"
 #include "transfer/macro_image.h"
 
@@ -27,10 +26,6 @@ bool FileExists(const std::string& path) { return std::filesystem::exists(path);
 
 Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-std::uint32_t TypeOf(const Bytes& datagram) {
-    const std::optional<MessageHead> head = DecodeHead(datagram.data(), datagram.size());
-    return head ? head->msgType : 0;
-}
 
 PeerController::PeerController(Responder respond) : respond_(std::move(respond)) {
     thread_ = std::thread([this] {

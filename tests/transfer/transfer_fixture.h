@@ -53,5 +53,3 @@ protected:
     RecordingWindow window;
     TemporaryFolder folder;
 };
-
-std::uint32_t TypeOf(const Bytes& datagram);

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "link/byte_order.h"
+#include "link/flash_message.h"
 #include "link/protocol.h"
 #include "controller/zarvo.h"
 #include "transfer/macro_image.h"
@@ -25,7 +26,7 @@ struct PeerStore {
 
     std::vector<Bytes> Respond(const Bytes& request) {
         if (TypeOf(request) != ReadBlock) return {};
-        const std::uint32_t offset = GetU32(&request[8]);
+        const std::uint32_t offset = DecodeReadBlockRequest(request.data(), request.size()).value().wordOffset;
         if (offset == 0) heldBackInReading = false;
         if (offset == 256 && !heldBackInReading && lateReadings > 0) {
             heldBackInReading = true;
@@ -42,7 +43,7 @@ struct PeerStore {
     std::vector<Bytes> Replies(std::uint32_t offset) {
         switch (answer) {
             case Answer::Refusal:
-                return {Message(ReadBlock | NackFlag, 112)};
+                return {EncodeAcknowledgement({ReadBlock, false, 112})};
             case Answer::Silence:
                 return {};
             case Answer::ShortReply:
@@ -54,12 +55,17 @@ struct PeerStore {
     }
 
     Bytes BlockAt(std::uint32_t offset) const {
-        Bytes reply = Message(ReadBlock | AckFlag, namesOffset ? offset : 0, BlockMessageSize);
-        PutU32(&reply[12], storedWords >= 0 ? static_cast<std::uint32_t>(storedWords)
-                                            : static_cast<std::uint32_t>((stored.size() + 1) / 2));
-        const std::size_t from = 2 * std::size_t{offset};
-        for (std::size_t k = 0; k < 512 && from + k < stored.size(); ++k) reply[16 + k] = stored[from + k];
-        return reply;
+        ReadBlockReply reply;
+        reply.wordOffset = namesOffset ? offset : 0;
+        reply.storedWords = storedWords >= 0 ? static_cast<std::uint32_t>(storedWords)
+                                             : static_cast<std::uint32_t>((stored.size() + 1) / 2);
+        // The stored bytes as words, little-endian; a byte past the end reads as zero.
+        const auto byteAt = [this](std::size_t at) -> unsigned { return at < stored.size() ? stored[at] : 0; };
+        for (std::size_t k = 0; k < BlockWords; ++k) {
+            const std::size_t at = 2 * (std::size_t{offset} + k);
+            reply.words[k] = static_cast<std::uint16_t>(byteAt(at) | byteAt(at + 1) << 8);
+        }
+        return EncodeReadBlockReply(reply);
     }
 
     bool heldBackInReading = false;
@@ -109,7 +115,8 @@ protected:
 
     std::vector<std::uint32_t> RequestedOffsets() {
         std::vector<std::uint32_t> offsets;
-        for (const Bytes& request : controller->RequestsOfType(ReadBlock)) offsets.push_back(GetU32(&request[8]));
+        for (const Bytes& request : controller->RequestsOfType(ReadBlock))
+            offsets.push_back(DecodeReadBlockRequest(request.data(), request.size()).value().wordOffset);
         return offsets;
     }
 
