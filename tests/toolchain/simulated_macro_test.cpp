@@ -1,6 +1,7 @@
 // C macros built by the kit, run by the simulated controller on its emulated
 // processor: what it reports is the macro's own doing, in real time, and a
 // macro that returns, ignores a stop or faults is told apart.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -150,7 +151,9 @@ TEST(SimulatedMacro, CounterCountsSecondsInRealTimeAndSaysTenSecondsAtTen) {
         const Clock::duration since = controller.SinceStart();
         const Status status = controller.Poll();
         ASSERT_TRUE(status.running);
-        EXPECT_NEAR(status.registers[0], Seconds(since), 1.0) << "at " << Seconds(since) << " s";
+        // Within one count of the whole seconds gone by: a count that is due
+        // may still wait for its sleep to be scheduled.
+        EXPECT_NEAR(status.registers[0], std::floor(Seconds(since)), 1.0) << "at " << Seconds(since) << " s";
         EXPECT_FLOAT_EQ(status.floats[0], static_cast<float>(status.registers[0]) / 60.0f);
         lastCount = status.registers[0];
         std::this_thread::sleep_for(100ms);

@@ -62,7 +62,7 @@ private:
     // Downloads into the flash and reads back out of it (sim_flash.cpp).
     Datagram FlashReply(const Datagram& request);
     // Program control and status (sim_program.cpp).
-    Datagram StatusReply() const;
+    Datagram StatusReply();
     Datagram StartMacroReply();
     Datagram StopMacroReply();
     std::vector<Datagram> SetAutorunReplies(const Datagram& request);
@@ -72,6 +72,9 @@ private:
     StoredMacro stored_;
     FlashDownload download_;
     bool running_ = false;          // the pattern runs
+    // A C macro started since the last status reply: it shows as running in
+    // that reply however soon it ended, so that a client sees its start taken.
+    bool startUnreported_ = false;
     DebugValues debug_;
     unsigned runMilliseconds_ = 0;  // how long the pattern has been running
     TextSink textSink_;

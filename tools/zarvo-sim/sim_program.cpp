@@ -36,7 +36,9 @@ bool IsMachineCode(const StoredMacro& stored, const std::vector<std::uint8_t>& i
 
 }  // namespace
 
-bool ControllerSimulator::Running() const { return running_ || (macro_ && macro_->Running()); }
+bool ControllerSimulator::Running() const {
+    return running_ || startUnreported_ || (macro_ && macro_->Running());
+}
 
 void ControllerSimulator::PowerUp() {
     if (stored_.autorun && !stored_.words.empty()) StartStoredMacro();
@@ -52,6 +54,7 @@ void ControllerSimulator::StartStoredMacro() {
                                                [sink](const std::string& text) {
                                                    if (sink) sink(EncodeDeviceText(text));
                                                });
+        startUnreported_ = true;
         return;
     }
     macro_.reset();
@@ -59,7 +62,7 @@ void ControllerSimulator::StartStoredMacro() {
     running_ = true;
 }
 
-Datagram ControllerSimulator::StatusReply() const {
+Datagram ControllerSimulator::StatusReply() {
     const DebugValues values = macro_ ? macro_->Values() : debug_;
     StatusReport report;
     for (std::size_t k = 0; k < 8; ++k) {
@@ -69,6 +72,7 @@ Datagram ControllerSimulator::StatusReply() const {
     report.macroTime = stored_.fileTime;
     report.macroWords = static_cast<std::uint16_t>(std::min<std::size_t>(stored_.words.size(), 0xFFFF));
     report.running = Running();
+    startUnreported_ = false;
     report.autorun = stored_.autorun;
     report.enabled = !stored_.words.empty();
     return EncodeStatusReply(report);
@@ -82,6 +86,7 @@ Datagram ControllerSimulator::StartMacroReply() {
 
 Datagram ControllerSimulator::StopMacroReply() {
     running_ = false;
+    startUnreported_ = false;
     if (macro_) macro_->RequestStop();
     return EncodeAcknowledgement({StopMacro, true, 0});
 }
