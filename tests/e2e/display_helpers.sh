@@ -11,6 +11,19 @@ wait_for() {
   return 1
 }
 
+# The first visible window whose name matches, asked again for up to five
+# seconds: a search that meets a window vanishing under it (Wine makes and
+# ends windows of its own) fails with an X error and is only repeated.
+visible_window() {
+  local found=""
+  for _ in $(seq 50); do
+    found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" || found=""
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # The colour of one pixel of the screen, as "r,g,b".
 pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{print $1","$2","$3}'

@@ -82,7 +82,7 @@ start_connected_program() {
   fi
   wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
 
-  main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
+  main="$(visible_window '^Ardel Macro Loader \(v2.51\)$')" || main=""
   [ -n "$main" ] || fail "no main window"
   read -r mx my < <(window_origin "$main")
   # The client area starts below the menu bar.

@@ -64,14 +64,14 @@ program=$!
 
 # Generous: Wine's first window in a fresh prefix sets up its fonts first.
 wait_for 180 xdotool search --onlyvisible --name '^Network Devices$' || fail "the device list did not open at start-up"
-devices="$(xdotool search --onlyvisible --name '^Network Devices$' | head -1)"
+devices="$(visible_window '^Network Devices$')" || devices=""
 wait_for 10 sent_more_than "91 90" 0 || fail "the scan did not reach the controller on the test subnet"
 
 step "choosing the controller in the device list"
 sleep 2
 double_click "$devices" 44 68
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Network Devices\$'" || fail "choosing the device did not close the list"
-main="$(xdotool search --onlyvisible --name '^Ardel Macro Loader \(v2.51\)$' | head -1)"
+main="$(visible_window '^Ardel Macro Loader \(v2.51\)$')" || main=""
 [ -n "$main" ] || fail "no main window"
 read -r mx my < <(window_origin "$main")
 menu_bar="$(menu_bar_height "$main")"
