@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "controller_simulator.h"
-#include "link/byte_order.h"
+#include "link/discovery_message.h"
 #include "link/message.h"
 #include "link/protocol.h"
 #include "platform/clock.h"
@@ -153,10 +152,9 @@ std::string ReplyAddress(const std::string& bind, const std::string& advertise) 
     options.bindAddress = bind;
     options.advertisedAddress = advertise;
     const std::vector<Datagram> replies = ControllerSimulator(options).Handle(Discover());
-    if (replies.size() != 1 || replies[0].size() != 32) return "no reply";
-    std::uint32_t address;
-    std::memcpy(&address, &replies[0][8], 4);
-    return platform::FormatIpv4(address);
+    if (replies.size() != 1 || replies[0].size() != DiscoverReplySize) return "no reply";
+    const std::optional<DiscoverRecord> reply = DecodeDiscoverReply(replies[0].data(), replies[0].size());
+    return reply ? platform::FormatIpv4(reply->address) : "no reply";
 }
 
 TEST(SimDiscoveryReply, NamesTheAdvertisedAddressElseTheBoundOneElseLoopback) {
@@ -202,10 +200,10 @@ TEST(SimDiscoveryProcesses, SeveralOnDifferentAddressesAllAnswerOneBroadcast) {
         std::uint32_t sender = 0;
         const long length = workstation.Receive(reply.data(), reply.size(), &sender);
         ASSERT_EQ(length, 32);
-        std::uint32_t named;
-        std::memcpy(&named, &reply[8], 4);
-        EXPECT_EQ(named, sender) << "a simulator answers from the address it names";
-        answers.push_back(platform::FormatIpv4(named) + " serial " + std::to_string(GetU32(&reply[16])));
+        const std::optional<DiscoverRecord> named = DecodeDiscoverReply(reply.data(), static_cast<std::size_t>(length));
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->address, sender) << "a simulator answers from the address it names";
+        answers.push_back(platform::FormatIpv4(named->address) + " serial " + std::to_string(named->serialNumber));
     }
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, (std::vector<std::string>{"127.0.0.2 serial 2", "127.0.0.3 serial 3", "127.0.0.4 serial 4"}));

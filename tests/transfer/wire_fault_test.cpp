@@ -10,7 +10,9 @@
 
 #include "controller/connect_controller.h"
 #include "link/byte_order.h"
+#include "link/flash_message.h"
 #include "link/protocol.h"
+#include "link/status_message.h"
 #include "controller/zarvo.h"
 #include "support/fault_proxy.h"
 #include "support/started_simulator.h"
@@ -244,9 +246,9 @@ TEST_F(WireFaultTest, OnABusyNetworkNoCopyOfAReplyStandsInForAnotherBlock) {
 
 TEST_F(WireFaultTest, AFloodOfForeignDatagramsDuringATransferChangesNothing) {
     StoreMacro();
-    Bytes foreignBlock(BlockMessageSize, 0x5A);
-    PutU32(&foreignBlock[0], PacketMagic);
-    PutU32(&foreignBlock[4], ReadBlock | AckFlag);
+    ReadBlockReply foreign{0x5A5A5A5A, 0x5A5A5A5A, {}};
+    foreign.words.fill(0x5A5A);
+    const Bytes foreignBlock = EncodeReadBlockReply(foreign);
     const std::string uploaded = folder.File("uploaded.bas");
     for (Operation operation : {Operation::Upload, Operation::Verify}) {
         proxy->Flood(foreignBlock, 20000);
@@ -259,10 +261,9 @@ TEST_F(WireFaultTest, AFloodOfForeignDatagramsDuringATransferChangesNothing) {
 
 TEST_F(WireFaultTest, AStatusTickTakesABoundedBatchAndNoForeignDatagram) {
     // Foreign status replies that would claim a running, enabled macro.
-    Bytes foreignStatus(79, 0);
-    PutU32(&foreignStatus[0], PacketMagic);
-    PutU32(&foreignStatus[4], StatusQuery | AckFlag);
-    foreignStatus[78] = 0x07;
+    StatusReport claimed;
+    claimed.running = claimed.autorun = claimed.enabled = true;
+    const Bytes foreignStatus = EncodeStatusReply(claimed);
     currentController->PollStatus();  // the relay learns where the loader listens
     std::this_thread::sleep_for(milliseconds(50));
     proxy->Flood(foreignStatus, 2000);
@@ -287,18 +288,12 @@ TEST_F(WireFaultTest, AStatusTickTakesABoundedBatchAndNoForeignDatagram) {
 // both from another port of the controller's host, while the controller
 // itself answers: only the controller's own replies count.
 TEST_F(WireFaultTest, StatusAndDeviceTextFromAnotherPortOfTheControllersHostAreNotTaken) {
-    Bytes forgedStatus(79, 0);
-    PutU32(&forgedStatus[0], PacketMagic);
-    PutU32(&forgedStatus[4], StatusQuery | AckFlag);
-    PutU32(&forgedStatus[72], 0x84000000u);  // in 2040
-    PutU16(&forgedStatus[76], 0x1234);
-    forgedStatus[78] = 0x07;
-    const std::string text = "forged text";
-    Bytes forgedText(10 + text.size(), 0);
-    PutU32(&forgedText[0], PacketMagic);
-    PutU32(&forgedText[4], DeviceText);
-    PutU16(&forgedText[8], static_cast<std::uint16_t>(text.size()));
-    std::copy(text.begin(), text.end(), forgedText.begin() + 10);
+    StatusReport forged;
+    forged.macroTime = 0x84000000u;  // in 2040
+    forged.macroWords = 0x1234;
+    forged.running = forged.autorun = forged.enabled = true;
+    const Bytes forgedStatus = EncodeStatusReply(forged);
+    const Bytes forgedText = EncodeDeviceText("forged text");
     currentController->PollStatus();  // the relay learns where the loader listens
     for (int tick = 0; tick < 40; ++tick) {
         proxy->SendFromOtherPort(forgedStatus);
