@@ -36,9 +36,7 @@ bool IsMachineCode(const StoredMacro& stored, const std::vector<std::uint8_t>& i
 
 }  // namespace
 
-bool ControllerSimulator::Running() const {
-    return running_ || startUnreported_ || (macro_ && macro_->Running());
-}
+bool ControllerSimulator::Running() const { return running_ || (macro_ && macro_->Running()); }
 
 void ControllerSimulator::PowerUp() {
     if (stored_.autorun && !stored_.words.empty()) StartStoredMacro();
@@ -71,7 +69,7 @@ Datagram ControllerSimulator::StatusReply() {
     }
     report.macroTime = stored_.fileTime;
     report.macroWords = static_cast<std::uint16_t>(std::min<std::size_t>(stored_.words.size(), 0xFFFF));
-    report.running = Running();
+    report.running = Running() || startUnreported_;
     startUnreported_ = false;
     report.autorun = stored_.autorun;
     report.enabled = !stored_.words.empty();
