@@ -15,17 +15,6 @@ std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std:
     return std::nullopt;
 }
 
-std::optional<std::vector<DeviceTarget>> ResolveDevices(CommandContext& context,
-                                                        const std::vector<std::string>& operands, Failure& failure) {
-    std::vector<DeviceTarget> targets;
-    for (const std::string& operand : operands) {
-        std::optional<DeviceTarget> target = ResolveDevice(operand, context.options.adapter, failure);
-        if (!target) return std::nullopt;
-        targets.push_back(*target);
-    }
-    return targets;
-}
-
 std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code) {
     if (context.options.operands.size() != 1) {
         code = context.reporter.Fail({ExitCode::Usage, context.options.command + " needs one DEVICE"});

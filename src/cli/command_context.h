@@ -37,11 +37,6 @@ struct CommandContext {
 // status reply; nothing after reporting why not into failure.
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure);
 
-// Every DEVICE operand resolved, in order; nothing after reporting why not
-// into failure.
-std::optional<std::vector<DeviceTarget>> ResolveDevices(CommandContext& context,
-                                                        const std::vector<std::string>& operands, Failure& failure);
-
 // The one DEVICE operand of a command, connected and answering; nothing
 // after reporting why not into code.
 std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code);

@@ -34,7 +34,7 @@ std::optional<std::uint32_t> ParseSerial(const std::string& text) {
 // heard on two adapters answers twice from one address; two addresses are
 // two controllers, and picking one could flash the wrong one.
 const DeviceInfo* OnlyControllerWith(std::uint32_t serial, const std::vector<DeviceInfo>& devices,
-                                     const std::string& operand, Failure& failure) {
+                                     const std::string& operand, Failure& failure, bool* absent) {
     std::vector<const DeviceInfo*> answering;
     for (const DeviceInfo& device : devices) {
         const std::string& address = device.texts[IpAddressText];
@@ -45,6 +45,7 @@ const DeviceInfo* OnlyControllerWith(std::uint32_t serial, const std::vector<Dev
     }
     if (answering.size() == 1) return answering.front();
     if (answering.empty()) {
+        if (absent) *absent = true;
         failure = {ExitCode::NoResponse, "no controller with the serial number " + operand + " answered the scan"};
         return nullptr;
     }
@@ -83,7 +84,17 @@ void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {
     if (notes.devicesLeftOut > 0) reporter.Message(MessageLevel::Info, DevicesLeftOutNotice(notes.devicesLeftOut));
 }
 
-std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
+bool NamesBySerial(const std::string& operand) { return !IsDottedAddress(operand); }
+
+bool ScanForSerials(DeviceScan& scan, Failure& failure) {
+    const Outcome scanned = ScanNetwork(scan.devices, &scan.notes);
+    if (scanned.Done()) return true;
+    failure = Failure(scanned);
+    return false;
+}
+
+std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const std::string& adapter,
+                                            const DeviceScan& scan, Failure& failure, bool* absent) {
     if (IsDeviceAddress(operand)) {
         const std::uint32_t address = platform::ParseIpv4(operand);
         return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter, {}};
@@ -97,21 +108,20 @@ std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std:
         failure = {ExitCode::Usage, "not an IPv4 address or a serial number: " + operand};
         return std::nullopt;
     }
-    std::vector<DeviceInfo> devices;
-    ScanNotes notes;
-    const Outcome scanned = ScanNetwork(devices, &notes);
-    if (!scanned.Done()) {
-        failure = Failure(scanned);
-        return std::nullopt;
-    }
-    if (notes.devicesLeftOut > 0) {
+    if (scan.notes.devicesLeftOut > 0) {
         failure = {ExitCode::NoResponse, "more controllers answered the scan than it lists (" +
                                              std::to_string(MaxScanDevices) + "), so the serial number " + operand +
                                              " may name more than one; name the controller by its address"};
         return std::nullopt;
     }
-    const DeviceInfo* device = OnlyControllerWith(*serial, devices, operand, failure);
+    const DeviceInfo* device = OnlyControllerWith(*serial, scan.devices, operand, failure, absent);
     if (!device) return std::nullopt;
     return DeviceTarget{device->texts[IpAddressText], adapter.empty() ? device->texts[AdapterIpText] : adapter,
                         device->texts[SerialNumberText]};
+}
+
+std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
+    DeviceScan scan;
+    if (NamesBySerial(operand) && ParseSerial(operand) && !ScanForSerials(scan, failure)) return std::nullopt;
+    return ResolveDeviceIn(operand, adapter, scan, failure);
 }

@@ -31,6 +31,23 @@ void ReportScanNotes(Reporter& reporter, const ScanNotes& notes);
 // or the scan did not list every controller that answered.
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure);
 
+// One scan's answers, looked up for every serial number among several operands.
+struct DeviceScan {
+    std::vector<DeviceInfo> devices;
+    ScanNotes notes;
+};
+
+// Whether the operand is to be looked up in a scan (is not an address).
+bool NamesBySerial(const std::string& operand);
+
+// Scans once for the serial numbers; false, with the failure, when the scan failed.
+bool ScanForSerials(DeviceScan& scan, Failure& failure);
+
+// As ResolveDevice, a serial number looked up in the scan given; absent,
+// when given, is set when no controller answered with it.
+std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const std::string& adapter,
+                                            const DeviceScan& scan, Failure& failure, bool* absent = nullptr);
+
 // The target's serial number: the scan's, or for a target given by its
 // address the controller's own answer (empty when it gives none), so that
 // what is kept under it (its Mem Specs) is found by it either way.

@@ -255,20 +255,41 @@ ExitCode Fleet::Summarise() {
             member->reporter.Fail({code, error});
         }
     }
+    for (const UnservedOperand& each : unserved_) {
+        if (first == ExitCode::Done) first = each.failure.code;
+        if (reporter.Mode() == OutputMode::Text) {
+            reporter.Result({}, each.operand + ": ",
+                            {(each.notFound ? "not found: " : "FAILED: ") + each.failure.message, Colour::Red}, "");
+        } else {
+            Reporter labelled(reporter.Mode(), reporter.Level(), reporter.Outside());
+            labelled.SetDevice(each.operand);
+            labelled.Fail(each.failure, JsonObject().Add("not_found", each.notFound));
+        }
+    }
     // Every controller found is served or counts as failed: none is left out.
     const int found = static_cast<int>(served_.size());
-    const int failed = found - verified;
+    const int notFound = static_cast<int>(std::count_if(unserved_.begin(), unserved_.end(),
+                                                        [](const UnservedOperand& each) { return each.notFound; }));
+    const int failed = found - verified + static_cast<int>(unserved_.size()) - notFound;
+    const int expected = found + static_cast<int>(unserved_.size());
     const std::size_t lost = context_.scanLostReplies;
-    char summary[160];
-    std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,
-                  verified, failed, seconds);
+    char summary[200];
+    if (unserved_.empty())
+        std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,
+                      verified, failed, seconds);
+    else
+        std::snprintf(summary, sizeof(summary),
+                      "summary: expected %d, found %d, served %d, failed %d, not found %d in %.2f s", expected, found,
+                      verified, failed, notFound, seconds);
     reporter.Result(JsonObject()
                         .Add("summary", true)
+                        .Add("expected", expected)
                         .Add("found", found)
                         .Add("served", verified)
                         .Add("controllers", found)
                         .Add("verified", verified)
                         .Add("failed", failed)
+                        .Add("not_found", notFound)
                         .Add("lost_replies", static_cast<long long>(lost))
                         .Add("seconds", seconds),
                     std::string(summary) + (lost > 0 ? "; " + LostRepliesNotice(lost) : ""));

@@ -14,6 +14,14 @@
 
 #include "cli/command_context.h"
 
+// A DEVICE operand that names no controller alone: it fails by itself and
+// the others are served.
+struct UnservedOperand {
+    std::string operand;
+    Failure failure;
+    bool notFound = false;  // no controller answered with it (else several did)
+};
+
 class Fleet {
 public:
     // Each child runs "zarvo COMMAND FILE" with the options of this command
@@ -34,6 +42,8 @@ public:
     // served once). A C source's image built for the target may be given;
     // the child builds it itself otherwise.
     void Add(const DeviceTarget& target, const std::string& builtImage = {});
+    // Counts the operand among the failures of the summary.
+    void AddUnserved(const UnservedOperand& unserved) { unserved_.push_back(unserved); }
     // The time the summary gives counts from here.
     void StartClock() { clock_.Start(); }
     // Shows the progress until every child has ended, then the results and
@@ -66,6 +76,7 @@ private:
     std::condition_variable changed_;
     std::set<std::string> prepared_;              // the addresses children were started for
     std::vector<std::unique_ptr<Member>> members_;  // every child, in the order started
+    std::vector<UnservedOperand> unserved_;       // operands no child was started for
     std::vector<Member*> served_;                 // those handed a controller, in the order added
     bool released_ = false;                       // no more controllers come
     bool cancelled_ = false;                      // no controller comes, and the children are ended

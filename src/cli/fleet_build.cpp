@@ -108,17 +108,40 @@ private:
     wxString folder_;
 };
 
+// Every DEVICE operand after FILE resolved before the first controller is
+// served; the serial numbers among them by one scan, however many there are.
+std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context, ExitCode& code,
+                                                        std::vector<UnservedOperand>* unserved) {
+    const std::vector<std::string> operands(context.options.operands.begin() + 1, context.options.operands.end());
+    Failure failure;
+    DeviceScan scan;
+    const bool bySerial = std::any_of(operands.begin(), operands.end(), NamesBySerial);
+    if (bySerial && !ScanForSerials(scan, failure)) {
+        code = context.Fail(failure);
+        return std::nullopt;
+    }
+    std::vector<DeviceTarget> targets;
+    for (const std::string& operand : operands) {
+        bool absent = false;
+        if (std::optional<DeviceTarget> target = ResolveDeviceIn(operand, context.options.adapter, scan, failure, &absent)) {
+            targets.push_back(*target);
+        } else if (unserved && failure.code != ExitCode::Usage) {
+            unserved->push_back({operand, failure, absent});
+        } else {
+            // A mistyped operand stops them all: the user meant another controller.
+            code = context.Fail(failure);
+            return std::nullopt;
+        }
+    }
+    if (bySerial) ReportScanNotes(context.reporter, scan.notes);
+    return targets;
+}
+
 }  // namespace
 
-std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code, Fleet* fleet) {
-    const std::vector<std::string>& operands = context.options.operands;
-    Failure failure;
-    if (!context.options.all) {
-        // Every operand is resolved before the first controller is served.
-        auto targets = ResolveDevices(context, {operands.begin() + 1, operands.end()}, failure);
-        if (!targets) code = context.Fail(failure);
-        return targets;
-    }
+std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code, Fleet* fleet,
+                                                      std::vector<UnservedOperand>* unserved) {
+    if (!context.options.all) return OperandTargets(context, code, unserved);
     ScanNotes notes;
     std::vector<DeviceInfo> devices;
     // A child's start-up costs far more than its controller's answer: it

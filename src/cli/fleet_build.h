@@ -16,9 +16,12 @@
 // The controllers the DEVICE operands after FILE name, or, with --all,
 // every controller the scan found (each once); nothing after reporting why
 // not into code. With --all, the fleet that will serve them, when given,
-// gets a child going for each controller as the scan hears it.
+// gets a child going for each controller as the scan hears it. Serial
+// numbers among the operands are looked up in one scan; an operand that names
+// no controller alone goes into unserved when given, and fails them all when not.
 std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code,
-                                                      Fleet* fleet = nullptr);
+                                                      Fleet* fleet = nullptr,
+                                                      std::vector<UnservedOperand>* unserved = nullptr);
 
 // Serves every target by a child of the fleet and gives the fleet's exit
 // code. Nothing, with nothing sent, when FILE is a C source that did not

@@ -99,7 +99,9 @@ ExitCode RunTransfer(CommandContext& context) {
 
     Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;
-    const auto targets = FleetTargets(context, code, &fleet);
+    std::vector<UnservedOperand> unserved;
+    const auto targets = FleetTargets(context, code, &fleet, &unserved);
     if (!targets) return code;
+    for (const UnservedOperand& each : unserved) fleet.AddUnserved(each);
     return ServeFleet(context, fleet, file, *targets).value_or(ExitCode::BuildFailed);
 }

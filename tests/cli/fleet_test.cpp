@@ -58,11 +58,13 @@ TEST_F(FleetTest, DownloadsToEightControllersAndVerifiesAll) {
     std::sort(verified.begin(), verified.end());
     EXPECT_EQ(verified, addresses);
     EXPECT_EQ(objects[8], nlohmann::json({{"summary", true},
+                                          {"expected", 8},
                                           {"found", 8},
                                           {"served", 8},
                                           {"controllers", 8},
                                           {"verified", 8},
                                           {"failed", 0},
+                                          {"not_found", 0},
                                           {"lost_replies", 0},
                                           {"seconds", objects[8]["seconds"]}}));
     // Every controller holds the macro now.
