@@ -67,6 +67,7 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
     const std::pair<const char*, std::string CliOptions::*> texts[] = {
         {"--data-dir", &CliOptions::dataDir},
         {"--include", &CliOptions::includeDir}, {"--like", &CliOptions::like},
+        {"--devices-from", &CliOptions::devicesFrom},
         {BuiltImageOption, &CliOptions::builtImage},
     };
     for (const auto& [option, member] : texts)
@@ -81,6 +82,16 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
             return false;
         }
         options.attempts = attempts;
+        return true;
+    }
+    if (name == "--expect") {
+        char* end = nullptr;
+        const long count = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || count < 1 || count > 100000) {
+            error = "--expect: not a number of controllers: " + value;
+            return false;
+        }
+        options.expected = static_cast<int>(count);
         return true;
     }
     if (TakeExpectation(name, value, options.expectations, error)) return error.empty();

@@ -37,6 +37,8 @@ struct CliOptions {
     std::string builtImage;          // --built: a fleet child's image, built from FILE.c by its parent
     MacroExpectations expectations;  // test: --expect-text, --fail-text, --expect-register, --expect-float
     std::optional<double> timeout;   // test --timeout: how long the macro may run
+    std::optional<int> expected;     // --expect: how many controllers --all should find
+    std::string devicesFrom;         // --devices-from: the file that lists the DEVICEs, one a line
 };
 
 // Reads the arguments after the program's name; false with the reason when

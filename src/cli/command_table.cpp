@@ -10,6 +10,14 @@ const OptionSpec IncludeOption = {"--include", "DIR",
                                   "pic32 beside the macro is searched too"};
 // A scan finds the controllers on every adapter: one named as well would be passed over.
 const OptionSpec AllOption = {"--all", nullptr, "every controller that answers a scan", false, nullptr, "--adapter"};
+const OptionSpec ExpectOption = {"--expect", "N",
+                                 "with --all: how many controllers should answer; fewer fail as not found", false,
+                                 "--all"};
+// A roster names the controllers that should be there: --all would serve others too.
+const OptionSpec DevicesFromOption = {"--devices-from", "FILE",
+                                      "the DEVICEs, one address or serial number a line (# starts a comment); "
+                                      "one that does not answer the scan fails as not found",
+                                      false, nullptr, "--all"};
 
 }  // namespace
 
@@ -58,7 +66,9 @@ const std::vector<CommandSpec>& Commands() {
          "the folder holds no toolchain. A toolchain already there stays unless --force.\n",
          OperandKind::None, {{"--force", nullptr, "replace a toolchain already there with the kit"}},
          CommonOptionsTaken::AllButAdapter},
-        {"download", "zarvo download FILE (DEVICE... | --all) [--run] [--attempts N] [--include DIR] [--json]",
+        {"download",
+         "zarvo download FILE (DEVICE... | --devices-from FILE | --all [--expect N]) [--run] [--attempts N] "
+         "[--include DIR] [--json]",
          "download and verify a macro",
          "Downloads the macro (a .c is built first, once for every controller\n"
          "that reports the same memory layout) and verifies it. Several devices,\n"
@@ -67,14 +77,16 @@ const std::vector<CommandSpec>& Commands() {
          "download starts again from its beginning.\n",
          OperandKind::File,
          {AllOption,
+          ExpectOption,
+          DevicesFromOption,
           {"--run", nullptr, "start the macro once it is verified"},
           AttemptsOption,
           IncludeOption}},
-        {"verify", "zarvo verify FILE (DEVICE... | --all) [--include DIR] [--json]",
+        {"verify", "zarvo verify FILE (DEVICE... | --devices-from FILE | --all [--expect N]) [--include DIR] [--json]",
          "compare a controller's macro with a file",
          "Compares the controller's stored macro with the image of FILE (a .c is\n"
          "built first). Several devices are served in parallel.\n",
-         OperandKind::File, {AllOption, IncludeOption}},
+         OperandKind::File, {AllOption, ExpectOption, DevicesFromOption, IncludeOption}},
         {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
          "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
          "receives the image as it was downloaded, and a C source the macro carries\n"

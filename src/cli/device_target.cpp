@@ -84,6 +84,8 @@ void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {
     if (notes.devicesLeftOut > 0) reporter.Message(MessageLevel::Info, DevicesLeftOutNotice(notes.devicesLeftOut));
 }
 
+bool IsDeviceOperand(const std::string& text) { return IsDeviceAddress(text) || ParseSerial(text).has_value(); }
+
 bool NamesBySerial(const std::string& operand) { return !IsDottedAddress(operand); }
 
 bool ScanForSerials(DeviceScan& scan, Failure& failure) {

@@ -37,6 +37,9 @@ struct DeviceScan {
     ScanNotes notes;
 };
 
+// Whether the text names a controller: an address it can have or a serial number.
+bool IsDeviceOperand(const std::string& text);
+
 // Whether the operand is to be looked up in a scan (is not an address).
 bool NamesBySerial(const std::string& operand);
 

@@ -268,13 +268,16 @@ ExitCode Fleet::Summarise() {
     }
     // Every controller found is served or counts as failed: none is left out.
     const int found = static_cast<int>(served_.size());
-    const int notFound = static_cast<int>(std::count_if(unserved_.begin(), unserved_.end(),
-                                                        [](const UnservedOperand& each) { return each.notFound; }));
-    const int failed = found - verified + static_cast<int>(unserved_.size()) - notFound;
-    const int expected = found + static_cast<int>(unserved_.size());
+    const int named = found + static_cast<int>(unserved_.size());
+    const int expected = expected_.value_or(named);
+    const int absent = static_cast<int>(std::count_if(unserved_.begin(), unserved_.end(),
+                                                      [](const UnservedOperand& each) { return each.notFound; }));
+    const int failed = named - verified - absent;
+    // Those --expect counts that the scan did not find are missing as well.
+    const int notFound = absent + std::max(0, expected - named);
     const std::size_t lost = context_.scanLostReplies;
     char summary[200];
-    if (unserved_.empty())
+    if (unserved_.empty() && !expected_)
         std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,
                       verified, failed, seconds);
     else
@@ -294,6 +297,6 @@ ExitCode Fleet::Summarise() {
                         .Add("seconds", seconds),
                     std::string(summary) + (lost > 0 ? "; " + LostRepliesNotice(lost) : ""));
     // Controllers the scan may not have heard were not served: that is no success.
-    if (first == ExitCode::Done && lost > 0) return ExitCode::NoResponse;
+    if (first == ExitCode::Done && (lost > 0 || notFound > 0)) return ExitCode::NoResponse;
     return first;
 }

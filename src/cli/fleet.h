@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     void Add(const DeviceTarget& target, const std::string& builtImage = {});
     // Counts the operand among the failures of the summary.
     void AddUnserved(const UnservedOperand& unserved) { unserved_.push_back(unserved); }
+    // How many controllers should be there; those missing fail as not found.
+    void SetExpected(int expected) { expected_ = expected; }
     // The time the summary gives counts from here.
     void StartClock() { clock_.Start(); }
     // Shows the progress until every child has ended, then the results and
@@ -77,6 +80,7 @@ private:
     std::set<std::string> prepared_;              // the addresses children were started for
     std::vector<std::unique_ptr<Member>> members_;  // every child, in the order started
     std::vector<UnservedOperand> unserved_;       // operands no child was started for
+    std::optional<int> expected_;                 // given by a roster or --expect
     std::vector<Member*> served_;                 // those handed a controller, in the order added
     bool released_ = false;                       // no more controllers come
     bool cancelled_ = false;                      // no controller comes, and the children are ended

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "cli/memory_windows.h"
+#include "cli/roster_file.h"
 #include "controller/controller_build.h"
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
@@ -112,18 +113,31 @@ private:
 // served; the serial numbers among them by one scan, however many there are.
 std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context, ExitCode& code,
                                                         std::vector<UnservedOperand>* unserved) {
-    const std::vector<std::string> operands(context.options.operands.begin() + 1, context.options.operands.end());
+    std::vector<std::string> operands(context.options.operands.begin() + 1, context.options.operands.end());
     Failure failure;
+    // A roster says which controllers should be there: its addresses too are held against the scan.
+    const bool rostered = !context.options.devicesFrom.empty();
+    if (rostered && !ReadRoster(context.options.devicesFrom, operands, failure)) {
+        code = context.Fail(failure);
+        return std::nullopt;
+    }
     DeviceScan scan;
-    const bool bySerial = std::any_of(operands.begin(), operands.end(), NamesBySerial);
+    const bool bySerial = rostered || std::any_of(operands.begin(), operands.end(), NamesBySerial);
     if (bySerial && !ScanForSerials(scan, failure)) {
         code = context.Fail(failure);
         return std::nullopt;
     }
+    const auto heard = [&scan](const DeviceTarget& target) {
+        return std::any_of(scan.devices.begin(), scan.devices.end(),
+                           [&](const DeviceInfo& device) { return device.texts[IpAddressText] == target.address; });
+    };
     std::vector<DeviceTarget> targets;
     for (const std::string& operand : operands) {
         bool absent = false;
-        if (std::optional<DeviceTarget> target = ResolveDeviceIn(operand, context.options.adapter, scan, failure, &absent)) {
+        std::optional<DeviceTarget> target = ResolveDeviceIn(operand, context.options.adapter, scan, failure, &absent);
+        if (target && rostered && unserved && !heard(*target)) {
+            unserved->push_back({operand, {ExitCode::NoResponse, "no controller at " + operand + " answered the scan"}, true});
+        } else if (target) {
             targets.push_back(*target);
         } else if (unserved && failure.code != ExitCode::Usage) {
             unserved->push_back({operand, failure, absent});

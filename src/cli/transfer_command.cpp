@@ -87,15 +87,16 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
 ExitCode RunTransfer(CommandContext& context) {
     const CliOptions& options = context.options;
     const std::size_t devices = options.operands.empty() ? 0 : options.operands.size() - 1;
-    if (options.operands.empty() || (devices == 0) == !options.all || (options.all && devices != 0))
+    const bool named = devices != 0 || !options.devicesFrom.empty();
+    if (options.operands.empty() || named == options.all)
         return context.reporter.Fail(
-            {ExitCode::Usage, options.command + " needs FILE, then one or more DEVICEs or --all"});
+            {ExitCode::Usage, options.command + " needs FILE, then one or more DEVICEs, --devices-from FILE or --all"});
     const wxFileName file = AbsoluteFile(options.operands[0]);
     if (wxFileName::DirExists(file.GetFullPath()))
         return context.reporter.Fail({ExitCode::FileError, options.operands[0] + " is a folder, not a file"});
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (const std::optional<Failure> refused = BuildRefusal(file, context.build.includeFolder)) return context.reporter.Fail(*refused);
-    if (devices == 1 && !options.all) return ServeOne(context, file, options.operands[1]);
+    if (devices == 1 && !options.all && options.devicesFrom.empty()) return ServeOne(context, file, options.operands[1]);
 
     Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;
@@ -103,5 +104,7 @@ ExitCode RunTransfer(CommandContext& context) {
     const auto targets = FleetTargets(context, code, &fleet, &unserved);
     if (!targets) return code;
     for (const UnservedOperand& each : unserved) fleet.AddUnserved(each);
+    if (options.expected) fleet.SetExpected(*options.expected);
+    if (!options.devicesFrom.empty()) fleet.SetExpected(static_cast<int>(targets->size() + unserved.size()));
     return ServeFleet(context, fleet, file, *targets).value_or(ExitCode::BuildFailed);
 }

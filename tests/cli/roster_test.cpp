@@ -64,3 +64,59 @@ TEST_F(RosterTest, AMistypedOperandAmongSerialsSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class RosterFileTest : public RosterTest {};
+
+// A roster lists the controllers that should be there: one of them missing
+// is named as not found, the others are served, and the exit code says so.
+TEST_F(RosterFileTest, ARosterWithOneControllerMissingEndsNonZeroAndNamesIt) {
+    SiteWithATwinSerial();
+    WriteFile("site.txt", "# hall 3\n1002\n\n  127.0.0.3   # by the door\n127.0.0.9\n");
+    const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "--devices-from", "site.txt", "--json"});
+    EXPECT_EQ(fleet.exitCode, 2) << fleet;
+    const std::vector<nlohmann::json> objects = fleet.Objects();
+    ASSERT_EQ(objects.size(), 4u) << fleet;
+    EXPECT_EQ(objects[0]["verified"], true);
+    EXPECT_EQ(objects[1]["verified"], true);
+    EXPECT_EQ(objects[2]["device"], "127.0.0.9");
+    EXPECT_EQ(objects[2]["not_found"], true);
+    EXPECT_EQ(objects[3]["expected"], 3);
+    EXPECT_EQ(objects[3]["found"], 2);
+    EXPECT_EQ(objects[3]["not_found"], 1);
+
+    const ZarvoRun text = Zarvo({"verify", "fleet.hnc", "--devices-from", "site.txt"});
+    EXPECT_EQ(text.exitCode, 2) << text;
+    EXPECT_NE(text.out.find("127.0.0.9: not found: "), std::string::npos) << text;
+    EXPECT_NE(text.out.find("summary: expected 3, found 2, served 2, failed 0, not found 1 in "), std::string::npos)
+        << text;
+}
+
+TEST_F(RosterFileTest, ABadLineIsAUsageErrorNamingTheFileAndTheLine) {
+    SiteWithATwinSerial();
+    WriteFile("site.txt", "1002\n127.0.0.3\nhall-3\n");
+    const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "--devices-from", "site.txt", "--json"});
+    EXPECT_EQ(fleet.exitCode, 1) << fleet;
+    EXPECT_EQ(fleet.Object()["error"], "site.txt:3: not an IPv4 address or a serial number: hall-3") << fleet;
+    EXPECT_EQ(Zarvo({"download", "fleet.hnc", "--devices-from", "none.txt"}).exitCode, 6);
+}
+
+// --all --expect N: fewer controllers than expected answer, and the fleet fails.
+TEST_F(RosterFileTest, AllFindingFewerThanExpectedFails) {
+    SiteWithATwinSerial();
+    const ZarvoRun short_ = Zarvo({"verify", "fleet.hnc", "--all", "--expect", "6", "--json"});
+    EXPECT_NE(short_.exitCode, 0) << short_;
+    const nlohmann::json summary = short_.Objects().back();
+    EXPECT_EQ(summary["expected"], 6) << short_;
+    EXPECT_EQ(summary["found"], 4) << short_;
+    EXPECT_EQ(summary["not_found"], 2) << short_;
+
+    const ZarvoRun enough = Zarvo({"download", "fleet.hnc", "--all", "--expect", "4"});
+    EXPECT_EQ(enough.exitCode, 0) << enough;
+    EXPECT_NE(enough.out.find("summary: expected 4, found 4, served 4, failed 0, not found 0 in "), std::string::npos)
+        << enough;
+    EXPECT_EQ(Zarvo({"download", "fleet.hnc", "127.0.0.2", "--expect", "4"}).exitCode, 1);
+}
+
+}  // namespace
