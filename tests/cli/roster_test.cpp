@@ -35,8 +35,11 @@ TEST_F(RosterTest, AnAbsentSerialFailsAloneAndTheOthersAreServed) {
     EXPECT_EQ(objects[2]["error"], "no controller with the serial number ABCDEF answered the scan");
     EXPECT_EQ(objects[3]["device"], "2222");
     EXPECT_EQ(objects[3]["not_found"], false);
-    EXPECT_EQ(objects[3]["error"],
-              "more than one controller answered with the serial number 2222: 127.0.0.4, 127.0.0.5; name one by its address");
+    // The two answer in either order.
+    const std::string twin = objects[3].value("error", "");
+    EXPECT_EQ(twin.rfind("more than one controller answered with the serial number 2222: 127.0.0.", 0), 0u) << twin;
+    EXPECT_NE(twin.find("127.0.0.4"), std::string::npos) << twin;
+    EXPECT_NE(twin.find("127.0.0.5"), std::string::npos) << twin;
     EXPECT_EQ(objects[4]["summary"], true);
     EXPECT_EQ(objects[4]["expected"], 4);
     EXPECT_EQ(objects[4]["found"], 2);

@@ -142,7 +142,7 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
     }
     const ZarvoRun overview = Zarvo({"--help"});
     EXPECT_EQ(overview.exitCode, 0);
-    EXPECT_NE(overview.out.find("zarvo download FILE (DEVICE... | --all)"), std::string::npos) << overview;
+    EXPECT_NE(overview.out.find("zarvo download FILE (DEVICE... | --devices-from FILE | --all "), std::string::npos) << overview;
 }
 
 TEST(ZarvoManualPage, NamesEveryOptionOfTheHelpText) {
