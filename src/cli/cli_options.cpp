@@ -84,6 +84,10 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
         options.attempts = attempts;
         return true;
     }
+    const std::pair<const char*, bool (*)(const std::string&, FleetChoice&, std::string&)> choosing[] = {
+        {"--subnet", TakeSubnet}, {"--hardware", TakeHardware}, {"--exclude", TakeExcluded}};
+    for (const auto& [option, take] : choosing)
+        if (name == option) return take(value, options.choice, error);
     if (name == "--expect") {
         char* end = nullptr;
         const long count = std::strtol(value.c_str(), &end, 10);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/fleet_choice.h"
 #include "cli/macro_expectations.h"
 
 // The most --attempts allows: each attempt may wait seconds for a silent controller.
@@ -39,6 +40,7 @@ struct CliOptions {
     std::optional<double> timeout;   // test --timeout: how long the macro may run
     std::optional<int> expected;     // --expect: how many controllers --all should find
     std::string devicesFrom;         // --devices-from: the file that lists the DEVICEs, one a line
+    FleetChoice choice;              // --subnet, --hardware, --exclude: which controllers --all serves
 };
 
 // Reads the arguments after the program's name; false with the reason when

@@ -13,6 +13,13 @@ const OptionSpec AllOption = {"--all", nullptr, "every controller that answers a
 const OptionSpec ExpectOption = {"--expect", "N",
                                  "with --all: how many controllers should answer; fewer fail as not found", false,
                                  "--all"};
+// Choosing among the controllers a scan found.
+const OptionSpec SubnetOption = {"--subnet", "CIDR", "with --all: only the controllers of this network (as 10.1.2.0/24)",
+                                 false, "--all"};
+const OptionSpec HardwareOption = {"--hardware", "HHHH", "with --all: only the controllers of this hardware id", false,
+                                   "--all"};
+const OptionSpec ExcludeOption = {"--exclude", "DEVICE[,...]",
+                                  "with --all: not these controllers (addresses or serial numbers)", false, "--all"};
 // A roster names the controllers that should be there: --all would serve others too.
 const OptionSpec DevicesFromOption = {"--devices-from", "FILE",
                                       "the DEVICEs, one address or serial number a line (# starts a comment); "
@@ -67,7 +74,8 @@ const std::vector<CommandSpec>& Commands() {
          OperandKind::None, {{"--force", nullptr, "replace a toolchain already there with the kit"}},
          CommonOptionsTaken::AllButAdapter},
         {"download",
-         "zarvo download FILE (DEVICE... | --devices-from FILE | --all [--expect N]) [--run] [--attempts N] "
+         "zarvo download FILE (DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
+         "[--exclude DEVICE[,...]]) [--run] [--attempts N] "
          "[--include DIR] [--json]",
          "download and verify a macro",
          "Downloads the macro (a .c is built first, once for every controller\n"
@@ -78,15 +86,19 @@ const std::vector<CommandSpec>& Commands() {
          OperandKind::File,
          {AllOption,
           ExpectOption,
+          SubnetOption,
+          HardwareOption,
+          ExcludeOption,
           DevicesFromOption,
           {"--run", nullptr, "start the macro once it is verified"},
           AttemptsOption,
           IncludeOption}},
-        {"verify", "zarvo verify FILE (DEVICE... | --devices-from FILE | --all [--expect N]) [--include DIR] [--json]",
+        {"verify", "zarvo verify FILE (DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
+         "[--exclude DEVICE[,...]]) [--include DIR] [--json]",
          "compare a controller's macro with a file",
          "Compares the controller's stored macro with the image of FILE (a .c is\n"
          "built first). Several devices are served in parallel.\n",
-         OperandKind::File, {AllOption, ExpectOption, DevicesFromOption, IncludeOption}},
+         OperandKind::File, {AllOption, ExpectOption, SubnetOption, HardwareOption, ExcludeOption, DevicesFromOption, IncludeOption}},
         {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
          "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
          "receives the image as it was downloaded, and a C source the macro carries\n"

@@ -160,7 +160,10 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     std::vector<DeviceInfo> devices;
     // A child's start-up costs far more than its controller's answer: it
     // overlaps the scan's listening, and the child takes its controller after.
-    const auto prepare = [fleet](const DeviceInfo& device) { fleet->Prepare(device.texts[IpAddressText]); };
+    const FleetChoice& choice = context.options.choice;
+    const auto prepare = [fleet, &choice](const DeviceInfo& device) {
+        if (Chosen(choice, device)) fleet->Prepare(device.texts[IpAddressText]);
+    };
     const Outcome scanned = ScanNetwork(devices, &notes, fleet ? HeardSink(prepare) : HeardSink());
     if (!scanned.Done()) {
         code = context.Fail(Failure(scanned));
@@ -168,6 +171,7 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     }
     std::vector<DeviceTarget> targets;
     for (const DeviceInfo& device : devices) {
+        if (!Chosen(choice, device)) continue;
         const DeviceTarget target{device.texts[IpAddressText], device.texts[AdapterIpText],
                                   device.texts[SerialNumberText]};
         // A controller heard on two adapters is served once.
@@ -178,7 +182,8 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     context.scanLostReplies = notes.lostReplies;
     if (notes.lostReplies > 0) context.reporter.Message(MessageLevel::Warning, LostRepliesNotice(notes.lostReplies));
     if (!targets.empty()) return targets;
-    code = context.Fail({ExitCode::NoResponse, "no controller answered the scan"});
+    code = context.Fail({ExitCode::NoResponse, devices.empty() ? "no controller answered the scan"
+                                                               : "no controller that answered the scan is chosen"});
     return std::nullopt;
 }
 

@@ -1,0 +1,76 @@
+#include "cli/fleet_choice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/device_target.h"
+#include "platform/ipv4_text.h"
+
+namespace {
+
+std::optional<std::uint32_t> Hex(const std::string& text, std::size_t digits) {
+    if (text.empty() || text.size() > digits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+// The address as a number whose high bits are its first, so that a prefix masks it.
+std::uint32_t HostOrder(const std::string& dotted) {
+    const std::uint32_t address = platform::ParseIpv4(dotted);
+    unsigned char bytes[4];
+    std::memcpy(bytes, &address, sizeof(bytes));
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+bool Names(const std::string& entry, const DeviceInfo& device) {
+    if (IsDottedAddress(entry)) return platform::ParseIpv4(entry) == platform::ParseIpv4(device.texts[IpAddressText]);
+    return Hex(entry, 8) == Hex(device.texts[SerialNumberText], 8);
+}
+
+}  // namespace
+
+bool TakeSubnet(const std::string& cidr, FleetChoice& choice, std::string& error) {
+    const std::size_t slash = cidr.find('/');
+    const std::string address = cidr.substr(0, slash);
+    const std::string bits = slash == std::string::npos ? std::string() : cidr.substr(slash + 1);
+    const bool digits = !bits.empty() && bits.size() <= 2 &&
+                        std::all_of(bits.begin(), bits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int prefix = digits ? std::atoi(bits.c_str()) : -1;
+    if (!IsDottedAddress(address) || prefix < 0 || prefix > 32) {
+        error = "--subnet: not an IPv4 network as ADDRESS/BITS: " + cidr;
+        return false;
+    }
+    choice.mask = prefix == 0 ? 0 : 0xFFFFFFFFu << (32 - prefix);
+    choice.subnet = HostOrder(address) & choice.mask;
+    return true;
+}
+
+bool TakeHardware(const std::string& id, FleetChoice& choice, std::string& error) {
+    choice.hardware = Hex(id, 4);
+    if (!choice.hardware) error = "--hardware: not a hardware id of up to four hex digits: " + id;
+    return choice.hardware.has_value();
+}
+
+bool TakeExcluded(const std::string& list, FleetChoice& choice, std::string& error) {
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string entry = list.substr(start, comma - start);
+        if (!IsDeviceOperand(entry)) {
+            error = "--exclude: not an IPv4 address or a serial number: " + entry;
+            return false;
+        }
+        choice.excluded.push_back(entry);
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool Chosen(const FleetChoice& choice, const DeviceInfo& device) {
+    if (choice.subnet && (HostOrder(device.texts[IpAddressText]) & choice.mask) != *choice.subnet) return false;
+    if (choice.hardware && Hex(device.texts[HardwareText], 4) != choice.hardware) return false;
+    return std::none_of(choice.excluded.begin(), choice.excluded.end(),
+                        [&](const std::string& entry) { return Names(entry, device); });
+}
