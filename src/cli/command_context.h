@@ -2,7 +2,6 @@
 // What every command works with: its options, where its output goes, and
 // the core's window on the terminal.
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +27,6 @@ struct CommandContext {
 
     // Reports the failure: the one the core reported first, when it did.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {}) const {
-        if (window.FirstFailure() && (window.FirstFailure()->code != failure.code || window.FirstFailure()->message != failure.message)) { if (FILE* f = std::fopen("/tmp/outcome-disagree.log", "a")) { std::fprintf(f, "FAIL-DIFFERS box=%d:%s returned=%d:%s\n", (int)window.FirstFailure()->code, window.FirstFailure()->message.c_str(), (int)failure.code, failure.message.c_str()); std::fclose(f);} }
         return reporter.Fail(window.FirstFailure() ? *window.FirstFailure() : failure, extra);
     }
 };

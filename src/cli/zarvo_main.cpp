@@ -148,7 +148,6 @@ ExitCode Run(std::vector<std::string> arguments) {
     CommandContext context{options, reporter, window, TransferOptionsOf(options, reporter), BuildInputsOf(options)};
     ExitCode code = command(context);
     // An error the toolkit logged fails a command that did not fail otherwise.
-    if (code == ExitCode::Done && window.FirstFailure()) { if (FILE* f = std::fopen("/tmp/outcome-disagree.log", "a")) { std::fprintf(f, "DONE-BUT-BOX cmd=%s code=%d text=%s\n", options.command.c_str(), (int)window.FirstFailure()->code, window.FirstFailure()->message.c_str()); std::fclose(f);} }
     if (code == ExitCode::Done && window.FirstFailure()) code = reporter.Fail(*window.FirstFailure());
     // The controller and its socket go before the window they report to.
     currentController.reset();
