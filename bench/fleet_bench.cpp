@@ -12,18 +12,16 @@
 // namespace of its own (unshare --net; ip link set lo up), as the scan of
 // --all probes every adapter it sees.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/piped_child.h"
 #include "sim_server.h"
 #include "support/temporary_folder.h"
+#include "zarvo_runs.h"
 
 namespace {
 
@@ -31,59 +29,12 @@ constexpr int FirstHost = 2;
 constexpr int LastHost = 17;
 constexpr int CFleetSize = 8;
 
-// Runs zarvo to its end; its wall time in seconds, or a negative value when it failed.
-double TimedZarvo(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {std::string(ZARVO_BIN_DIR) + "/zarvo"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const auto start = std::chrono::steady_clock::now();
-    platform::PipedChild zarvo;
-    std::string error;
-    if (!zarvo.Start(command, error)) {
-        std::fprintf(stderr, "cannot start zarvo: %s\n", error.c_str());
-        return -1;
-    }
-    std::string line;
-    while (zarvo.ReadLine(line)) {
-    }
-    const int exitCode = zarvo.Wait();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return exitCode == 0 ? elapsed.count() : -1;
-}
-
-// The wall times of one command line's runs.
-struct Spread {
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
-// "0.938 s (0.925 to 0.951)": the median, and the fastest and slowest run.
-void PrintSpread(const char* label, const Spread& spread) {
-    std::printf("%-27s%.3f s (%.3f to %.3f)\n", label, spread.median, spread.min, spread.max);
-}
-
-// Times two command lines in turns, so that both see the same machine; false
-// when one of them failed.
-bool TimePair(int repetitions, const std::vector<std::string>& first, const std::vector<std::string>& second,
-              Spread& firstSpread, Spread& secondSpread) {
-    std::vector<double> firstTimes;
-    std::vector<double> secondTimes;
-    for (int round = 0; round < repetitions; ++round) {
-        firstTimes.push_back(TimedZarvo(first));
-        secondTimes.push_back(TimedZarvo(second));
-        if (firstTimes.back() < 0 || secondTimes.back() < 0) {
-            std::fprintf(stderr, "zarvo %s failed\n", (firstTimes.back() < 0 ? first : second)[0].c_str());
-            return false;
-        }
-    }
-    firstSpread = SpreadOf(firstTimes);
-    secondSpread = SpreadOf(secondTimes);
-    return true;
+// Times two zarvo command lines in turns; false when one of them failed.
+bool TimeCommands(int repetitions, const std::vector<std::string>& first, const std::vector<std::string>& second,
+                  Spread& firstSpread, Spread& secondSpread) {
+    return TimePair(
+        repetitions, [&] { return TimedZarvo(first); }, [&] { return TimedZarvo(second); }, firstSpread,
+        secondSpread);
 }
 
 std::string Host(int host) { return "127.0.0." + std::to_string(host); }
@@ -128,14 +79,14 @@ int main(int argc, char** argv) {
                 repetitions);
 
     Spread status, version;
-    if (!TimePair(repetitions * 3, {"status", Host(FirstHost), "--json"}, {"--version"}, status, version)) return 1;
+    if (!TimeCommands(repetitions * 3, {"status", Host(FirstHost), "--json"}, {"--version"}, status, version)) return 1;
     PrintSpread("zarvo --version", version);
     PrintSpread("zarvo status IP", status);
     std::printf("status - version           %.1f ms (goal <= 15)\n", (status.median - version.median) * 1e3);
 
     Spread fleet, single;
-    if (!TimePair(repetitions, {"download", image, "--all", "--json"}, {"download", image, Host(FirstHost), "--json"},
-                  fleet, single))
+    if (!TimeCommands(repetitions, {"download", image, "--all", "--json"},
+                      {"download", image, Host(FirstHost), "--json"}, fleet, single))
         return 1;
     PrintSpread("one .hnc download", single);
     PrintSpread(("fleet of " + std::to_string(LastHost - FirstHost + 1) + " .hnc (--all)").c_str(), fleet);
@@ -153,7 +104,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> cSingle = {"download", folder.File("counter.c"), Host(FirstHost)};
     cSingle.insert(cSingle.end(), cOptions.begin(), cOptions.end());
     Spread cFleetTime, cSingleTime;
-    if (!TimePair(repetitions, cFleet, cSingle, cFleetTime, cSingleTime)) return 1;
+    if (!TimeCommands(repetitions, cFleet, cSingle, cFleetTime, cSingleTime)) return 1;
     PrintSpread("one .c download", cSingleTime);
     PrintSpread(("fleet of " + std::to_string(CFleetSize) + " .c").c_str(), cFleetTime);
     std::printf("fleet / one                %.2f (goal <= 1.5)\n", cFleetTime.median / cSingleTime.median);
