@@ -115,6 +115,7 @@ bool TakeFlag(const std::string& name, CliOptions& options) {
         {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--report", &CliOptions::report},
         {"--quiet", &CliOptions::quiet}, {"--verbose", &CliOptions::verbose}, {"--time", &CliOptions::time},
         {"--csv", &CliOptions::csv},     {"--run", &CliOptions::run},         {"--raw", &CliOptions::raw},
+        {"--checksum", &CliOptions::checksum},
         // A fleet's child is started before its controller is known; no user types it.
         {"--arguments-on-input", &CliOptions::argumentsOnInput},
     };

@@ -29,6 +29,7 @@ struct CliOptions {
     bool csv = false;                // monitor --values: CSV
     bool raw = false;                // text from outside reaches the terminal as it came
     bool run = false;                // download, watch: start the macro after the download
+    bool checksum = false;           // status: read each stored image back and digest it
     std::optional<double> seconds;   // --for: how long status --watch or monitor runs
     std::string adapter;             // --adapter: the local address to talk through
     std::string dataDir;             // --data-dir: the data folder instead of the user's

@@ -35,12 +35,17 @@ const std::vector<CommandSpec>& Commands() {
          "that answers: the adapter, the controller's address, serial number and\n"
          "hardware.\n",
          OperandKind::None, {}, CommonOptionsTaken::AllButAdapter},
-        {"status", "zarvo status DEVICE [--watch [--for SECONDS]] [--json]",
+        {"status", "zarvo status DEVICE [--checksum] [--watch [--for SECONDS]] [--json]",
          "flags, stored macro, registers and floats",
-         "Prints the controller's flags (enabled, autorun, running), the size and time\n"
-         "of its stored macro, its 8 debug registers and 8 debug floats.\n",
+         "Prints the controller's serial number and hardware, its flags (enabled,\n"
+         "autorun, running), the size and time of its stored macro, its 8 debug\n"
+         "registers and 8 debug floats.\n",
          OperandKind::Device,
-         {{"--watch", nullptr, "repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)"},
+         {{"--checksum", nullptr,
+           "read the stored macro back and add the SHA-256 of the file that was downloaded, "
+           "and whether a C source comes with it",
+           false, nullptr, "--watch"},
+          {"--watch", nullptr, "repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)"},
           {"--for", "SECONDS", "with --watch: stop after that long", false, "--watch"}}},
         {"run", "zarvo run DEVICE [--json]", "start the stored macro",
          "Starts the stored macro unless it already runs; done when the controller\n"

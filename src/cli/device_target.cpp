@@ -58,10 +58,22 @@ const DeviceInfo* OnlyControllerWith(std::uint32_t serial, const std::vector<Dev
 
 }  // namespace
 
+DeviceTarget TargetOf(const DeviceInfo& device) {
+    return {device.texts[IpAddressText], device.texts[AdapterIpText], device.texts[SerialNumberText],
+            device.texts[HardwareText]};
+}
+
 std::string SerialNumberOf(const DeviceTarget& target, const RoundTripTrace& trace) {
-    if (!target.serial.empty()) return target.serial;
-    const std::optional<DeviceInfo> device = AskDevice(target.address, target.adapter, trace);
-    return device ? device->texts[SerialNumberText] : std::string();
+    return target.serial.empty() ? Identified(target, trace).serial : target.serial;
+}
+
+DeviceTarget Identified(DeviceTarget target, const RoundTripTrace& trace) {
+    if (!target.serial.empty() && !target.hardware.empty()) return target;
+    if (const std::optional<DeviceInfo> device = AskDevice(target.address, target.adapter, trace)) {
+        target.serial = device->texts[SerialNumberText];
+        target.hardware = device->texts[HardwareText];
+    }
+    return target;
 }
 
 bool IsDottedAddress(const std::string& text) {
@@ -99,7 +111,7 @@ std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const st
                                             const DeviceScan& scan, Failure& failure, bool* absent) {
     if (IsDeviceAddress(operand)) {
         const std::uint32_t address = platform::ParseIpv4(operand);
-        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter, {}};
+        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter, {}, {}};
     }
     if (IsDottedAddress(operand)) {
         failure = {ExitCode::Usage, "not an address a controller can have: " + operand};
@@ -118,8 +130,9 @@ std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const st
     }
     const DeviceInfo* device = OnlyControllerWith(*serial, scan.devices, operand, failure, absent);
     if (!device) return std::nullopt;
-    return DeviceTarget{device->texts[IpAddressText], adapter.empty() ? device->texts[AdapterIpText] : adapter,
-                        device->texts[SerialNumberText]};
+    DeviceTarget target = TargetOf(*device);
+    if (!adapter.empty()) target.adapter = adapter;
+    return target;
 }
 
 std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {

@@ -11,10 +11,14 @@
 #include "link/round_trip_trace.h"
 
 struct DeviceTarget {
-    std::string address;  // dotted IPv4 address of the controller
-    std::string adapter;  // dotted address of the local adapter to talk through
-    std::string serial;   // the serial number when a scan told it; empty otherwise
+    std::string address;   // dotted IPv4 address of the controller
+    std::string adapter;   // dotted address of the local adapter to talk through
+    std::string serial;    // the serial number when a scan told it; empty otherwise
+    std::string hardware;  // the hardware id when a scan told it; empty otherwise
 };
+
+// The target of a controller the scan found.
+DeviceTarget TargetOf(const DeviceInfo& device);
 
 // Every controller a scan finds, in the order they answered, into devices;
 // the scan's outcome. What the scan left out goes into notes when asked;
@@ -55,6 +59,11 @@ std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const st
 // address the controller's own answer (empty when it gives none), so that
 // what is kept under it (its Mem Specs) is found by it either way.
 std::string SerialNumberOf(const DeviceTarget& target, const RoundTripTrace& trace);
+
+// The target with the serial number and hardware id a scan would have told,
+// asked of the controller when the target lacks either; what it does not
+// answer with stays empty.
+DeviceTarget Identified(DeviceTarget target, const RoundTripTrace& trace);
 
 // Whether the text is four dotted numbers, each of them a byte.
 bool IsDottedAddress(const std::string& text);

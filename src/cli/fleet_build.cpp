@@ -172,8 +172,7 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     std::vector<DeviceTarget> targets;
     for (const DeviceInfo& device : devices) {
         if (!Chosen(choice, device)) continue;
-        const DeviceTarget target{device.texts[IpAddressText], device.texts[AdapterIpText],
-                                  device.texts[SerialNumberText]};
+        const DeviceTarget target = TargetOf(device);
         // A controller heard on two adapters is served once.
         const auto known = [&](const DeviceTarget& each) { return each.address == target.address; };
         if (std::none_of(targets.begin(), targets.end(), known)) targets.push_back(target);

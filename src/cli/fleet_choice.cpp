@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 
 #include "cli/device_target.h"
 #include "platform/ipv4_text.h"
@@ -15,14 +14,6 @@ std::optional<std::uint32_t> Hex(const std::string& text, std::size_t digits) {
         !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
         return std::nullopt;
     return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
-}
-
-// The address as a number whose high bits are its first, so that a prefix masks it.
-std::uint32_t HostOrder(const std::string& dotted) {
-    const std::uint32_t address = platform::ParseIpv4(dotted);
-    unsigned char bytes[4];
-    std::memcpy(bytes, &address, sizeof(bytes));
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 bool Names(const std::string& entry, const DeviceInfo& device) {
@@ -44,7 +35,7 @@ bool TakeSubnet(const std::string& cidr, FleetChoice& choice, std::string& error
         return false;
     }
     choice.mask = prefix == 0 ? 0 : 0xFFFFFFFFu << (32 - prefix);
-    choice.subnet = HostOrder(address) & choice.mask;
+    choice.subnet = platform::HostOrderIpv4(address) & choice.mask;
     return true;
 }
 
@@ -69,7 +60,7 @@ bool TakeExcluded(const std::string& list, FleetChoice& choice, std::string& err
 }
 
 bool Chosen(const FleetChoice& choice, const DeviceInfo& device) {
-    if (choice.subnet && (HostOrder(device.texts[IpAddressText]) & choice.mask) != *choice.subnet) return false;
+    if (choice.subnet && (platform::HostOrderIpv4(device.texts[IpAddressText]) & choice.mask) != *choice.subnet) return false;
     if (choice.hardware && Hex(device.texts[HardwareText], 4) != choice.hardware) return false;
     return std::none_of(choice.excluded.begin(), choice.excluded.end(),
                         [&](const std::string& entry) { return Names(entry, device); });

@@ -16,21 +16,44 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string StatusText(const Zarvo& controller, const std::string& device) {
+std::string Or(const std::string& text) { return text.empty() ? "-" : text; }
+
+// The stored image's digest, as the detail of one controller tells it.
+std::string ImageText(const StoredImageDigest& digest) {
+    if (!digest.sha256) return "none stored";
+    return "SHA-256 " + *digest.sha256 + (*digest.cSource ? ", with its C source" : ", no C source");
+}
+
+std::string StatusText(const StatusRow& row) {
+    const ControllerStatus& status = row.status;
     auto yesNo = [](bool flag) { return flag ? "yes" : "no"; };
     std::vector<std::string> registers;
-    for (const std::int32_t value : controller.debugRegisters) registers.push_back(std::to_string(value));
+    for (const std::int32_t value : status.debugRegisters) registers.push_back(std::to_string(value));
     std::vector<std::string> floats;
-    for (const float value : controller.debugFloats) floats.push_back(JsonFloat(value));
-    const std::string time =
-        Utf8(wxDateTime(static_cast<time_t>(controller.macroTime)).Format("%c"));
-    return "device     " + device + "\n" +
-           "enabled    " + yesNo(controller.macroEnabled) + "\n" +
-           "autorun    " + yesNo(controller.macroAutorun) + "\n" +
-           "running    " + yesNo(controller.macroRunning) + "\n" +
-           "macro      " + std::to_string(2u * controller.macroWords) + " bytes, " + time + "\n" +
+    for (const float value : status.debugFloats) floats.push_back(JsonFloat(value));
+    const std::string time = Utf8(wxDateTime(static_cast<time_t>(status.macroTime)).Format("%c"));
+    return "device     " + row.target.address + "\n" +
+           "serial     " + Or(row.target.serial) + "\n" +
+           "hardware   " + Or(row.target.hardware) + "\n" +
+           "enabled    " + yesNo(status.macroEnabled) + "\n" +
+           "autorun    " + yesNo(status.macroAutorun) + "\n" +
+           "running    " + yesNo(status.macroRunning) + "\n" +
+           "macro      " + std::to_string(MacroBytes(status)) + " bytes, " + time + "\n" +
+           (row.digest ? "image      " + ImageText(*row.digest) + "\n" : "") +
            "registers  " + Joined(registers) + "\n" +
            "floats     " + Joined(floats);
+}
+
+// What status shows of the controller at the target, which has answered a
+// status query: who it is, and with checksum what its stored image is.
+Outcome ReadStatusRow(Zarvo& controller, const DeviceTarget& target, bool checksum, const RoundTripTrace& trace,
+                      StatusRow& row) {
+    row = {Identified(target, trace), controller, std::nullopt};
+    if (!checksum) return {};
+    row.digest = StoredImageDigest{};
+    // A controller that reports no macro has no image to read back.
+    if (controller.macroWords == 0) return {};
+    return DigestStoredImage(controller, controller, *row.digest);
 }
 
 }  // namespace
@@ -39,9 +62,12 @@ ExitCode RunStatus(CommandContext& context) {
     ExitCode code = ExitCode::Done;
     const std::optional<DeviceTarget> target = ConnectSingleDevice(context, code);
     if (!target) return code;
-    const Zarvo& controller = *currentController;
+    Zarvo& controller = *currentController;
+    StatusRow row;
+    const Outcome read = ReadStatusRow(controller, *target, context.options.checksum, context.transfer.roundTripTrace, row);
+    if (!read.Done()) return context.Fail(Failure(read));
     if (!context.options.watch) {
-        context.reporter.Result(StatusJson(controller, target->address), StatusText(controller, target->address));
+        context.reporter.Result(StatusJson(row), StatusText(row));
         return ExitCode::Done;
     }
     // People watch one status that changes in place; scripts get one object per reply.
@@ -51,13 +77,14 @@ ExitCode RunStatus(CommandContext& context) {
     for (bool first = true; first || watch.Going(); first = false) {
         if (!first) {
             Pause(StatusIntervalMilliseconds);
-            const Outcome answered = currentController->AwaitStatus();
+            const Outcome answered = controller.AwaitStatus();
             if (!answered.Done()) return context.Fail(Failure(answered));
+            row.status = controller;
         }
         if (text)
-            frame.Show(StatusText(controller, target->address));
+            frame.Show(StatusText(row));
         else
-            context.reporter.Result(StatusJson(controller, target->address), {});
+            context.reporter.Result(StatusJson(row), {});
     }
     return ExitCode::Done;
 }

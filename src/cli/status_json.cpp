@@ -7,22 +7,42 @@
 
 #include "cli/terminal_window.h"
 
-JsonObject DebugValuesJson(const Zarvo& controller) {
-    return JsonObject()
-        .Add("registers", std::vector<std::int32_t>(std::begin(controller.debugRegisters),
-                                                    std::end(controller.debugRegisters)))
-        .Add("floats", std::vector<float>(std::begin(controller.debugFloats), std::end(controller.debugFloats)));
+namespace {
+
+std::optional<std::string> Told(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
-JsonObject StatusJson(const Zarvo& controller, const std::string& device) {
-    const wxDateTime time(static_cast<time_t>(controller.macroTime));
+}  // namespace
+
+JsonObject DebugValuesJson(const ControllerStatus& status) {
     return JsonObject()
-        .Add("device", device)
-        .Add("enabled", controller.macroEnabled)
-        .Add("autorun", controller.macroAutorun)
-        .Add("running", controller.macroRunning)
-        .Add("macro_bytes", 2u * controller.macroWords)
-        .Add("macro_time", static_cast<long long>(controller.macroTime))
-        .Add("macro_time_utc", Utf8(time.Format("%Y-%m-%dT%H:%M:%SZ", wxDateTime::UTC)))
-        .Merge(DebugValuesJson(controller));
+        .Add("registers", std::vector<std::int32_t>(std::begin(status.debugRegisters), std::end(status.debugRegisters)))
+        .Add("floats", std::vector<float>(std::begin(status.debugFloats), std::end(status.debugFloats)));
+}
+
+unsigned MacroBytes(const ControllerStatus& status) { return 2u * status.macroWords; }
+
+std::optional<std::string> MacroTimeUtc(const ControllerStatus& status, const char* format) {
+    if (status.macroTime == 0) return std::nullopt;
+    return Utf8(wxDateTime(static_cast<time_t>(status.macroTime)).Format(format, wxDateTime::UTC));
+}
+
+JsonObject StatusJson(const StatusRow& row) {
+    const ControllerStatus& status = row.status;
+    const StoredImageDigest digest = row.digest.value_or(StoredImageDigest{});
+    return JsonObject()
+        .Add("device", row.target.address)
+        .Add("adapter", row.target.adapter)
+        .Add("serial", Told(row.target.serial))
+        .Add("hardware", Told(row.target.hardware))
+        .Add("enabled", status.macroEnabled)
+        .Add("autorun", status.macroAutorun)
+        .Add("running", status.macroRunning)
+        .Add("macro_bytes", MacroBytes(status))
+        .Add("macro_time", status.macroTime == 0 ? std::nullopt : std::optional<long long>(status.macroTime))
+        .Add("macro_time_utc", MacroTimeUtc(status))
+        .Add("image_sha256", digest.sha256)
+        .Add("c_source", digest.cSource)
+        .Merge(DebugValuesJson(status));
 }

@@ -283,7 +283,7 @@ ExitCode RunTest(CommandContext& context) {
     }
     context.reporter.Message(MessageLevel::Info, "zarvo-sim started on " + simulator.Address() + " (process " +
                                                      std::to_string(simulator.ProcessId()) + ")");
-    const DeviceTarget target{simulator.Address(), "127.0.0.1", {}};
+    const DeviceTarget target{simulator.Address(), "127.0.0.1", {}, {}};
     context.reporter.SetDevice(target.address);
     if (!ConnectTarget(target, context.transfer, context.build, failure)) return context.Fail(failure);
     const Outcome answered = currentController->AwaitStatus();

@@ -28,4 +28,11 @@ std::string FormatIpv4(std::uint32_t address) {
     return text;
 }
 
+std::uint32_t HostOrderIpv4(const std::string& dotted) {
+    const std::uint32_t address = ParseIpv4(dotted);
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &address, sizeof bytes);
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
 }  // namespace platform

@@ -12,5 +12,8 @@ constexpr std::uint32_t kInvalidAddress = 0xFFFFFFFFu;  // what inet_addr gives 
 std::uint32_t ParseIpv4(const std::string& dotted);
 // Formats an address in network byte order as "a.b.c.d".
 std::string FormatIpv4(std::uint32_t address);
+// The dotted address as a number whose high bits are its first: a prefix
+// masks it, and addresses sort by it as people read them.
+std::uint32_t HostOrderIpv4(const std::string& dotted);
 
 }  // namespace platform

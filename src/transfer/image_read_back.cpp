@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "link/byte_order.h"
+#include "platform/ipv4_text.h"
 #include "seam/window_seam.h"
 #include "transfer/image_layout.h"
 #include "transfer/macro_image.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::uint32_t UploadGaugeRange = 21000;
 constexpr std::size_t MaxReadings = 3;
+// The status reply's size field saturates: at this value it no longer tells the size.
+constexpr std::uint32_t StatusSizeCap = 0xFFFF;
 
 // Whether blocks taken for their neighbours could have given this outcome;
 // a refusal or a silence is the controller's own.
@@ -109,4 +112,15 @@ ImageReadBack ReadCertainImage(BlockReader& reader, std::optional<std::uint32_t>
         image.bytes.clear();
     }
     return image;
+}
+
+ImageReadBack ReadStoredImageBack(const ControllerConnection& connection, const ControllerStatus& status) {
+    std::optional<std::uint32_t> statusWords;
+    if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
+        statusWords = status.macroWords;
+    SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
+    BlockReader reader(line);
+    // A late or duplicated reply may have stood in for the next block: only
+    // a reading in which every block is known to be the one asked for counts.
+    return ReadCertainImage(reader, statusWords);
 }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "link/controller_connection.h"
 #include "transfer/block_read.h"
+#include "transfer/controller_status.h"
 
 struct ImageReadBack {
     enum class Outcome {
@@ -34,3 +36,7 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
 // Uncertain is that of a certain reading or the controller's own refusal or
 // silence.
 ImageReadBack ReadCertainImage(BlockReader& reader, std::optional<std::uint32_t> expectedWords);
+
+// Reads the connected controller's stored image until a reading is certain;
+// the status tells the image's size when a reply has come.
+ImageReadBack ReadStoredImageBack(const ControllerConnection& connection, const ControllerStatus& status);

@@ -5,10 +5,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "platform/ipv4_text.h"
 #include "platform/path_text.h"
 #include "platform/whole_file.h"
-#include "transfer/block_read.h"
 #include "transfer/image_read_back.h"
 #include "transfer/macro_image.h"
 #include "transfer/stored_image.h"
@@ -16,9 +14,6 @@
 #include "transfer/upload.h"
 
 namespace {
-
-// The status reply's size field saturates: at this value it no longer tells the size.
-constexpr std::uint32_t StatusSizeCap = 0xFFFF;
 
 // Whether the file holds exactly the bytes; false when it cannot be read.
 bool FileHolds(const wxString& path, const std::vector<std::uint8_t>& bytes) {
@@ -91,14 +86,7 @@ Outcome UploadImage(const ControllerConnection& connection, const ControllerStat
     platform::PendingFile output = PendingOutput(file);
     if (!output.Outcome().Done()) return EndWith(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
 
-    std::optional<std::uint32_t> statusWords;
-    if (status.statusReplies > 0 && status.macroWords != 0 && status.macroWords < StatusSizeCap)
-        statusWords = status.macroWords;
-    SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
-    BlockReader reader(line);
-    // A late or duplicated reply may have stood in for the next block: only
-    // a reading in which every block is known to be the one asked for counts.
-    const ImageReadBack image = ReadCertainImage(reader, statusWords);
+    const ImageReadBack image = ReadStoredImageBack(connection, status);
     if (image.outcome != ImageReadBack::Outcome::Complete) return FailReadBack(image.outcome);
 
     const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);

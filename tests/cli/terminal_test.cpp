@@ -138,12 +138,13 @@ TEST_F(TerminalTest, StatusWatchRedrawsTheSameRowsInPlace) {
     ASSERT_EQ(watch.exitCode, 0) << watch.bytes;
     const Screen screen(watch.bytes);
     const std::vector<std::string> rows = screen.NonEmptyRows();
-    ASSERT_EQ(rows.size(), 7u) << watch.bytes;
+    ASSERT_EQ(rows.size(), 9u) << watch.bytes;
     EXPECT_EQ(rows[0], "device     127.0.0.2");
-    EXPECT_EQ(rows[3], "running    yes");
-    // Several frames, each on the same seven rows.
-    EXPECT_GE(screen.rowsWritten, 3u * 7u) << watch.bytes;
-    EXPECT_EQ(screen.rows.size(), 8u) << watch.bytes;  // the seven, and the cursor's row below
+    EXPECT_EQ(rows[1], "serial     1E240");
+    EXPECT_EQ(rows[5], "running    yes");
+    // Several frames, each on the same nine rows.
+    EXPECT_GE(screen.rowsWritten, 3u * 9u) << watch.bytes;
+    EXPECT_EQ(screen.rows.size(), 10u) << watch.bytes;  // the nine, and the cursor's row below
 }
 
 TEST_F(TerminalTest, ColourOnlyOnATerminalAndNeverWithNoColor) {
