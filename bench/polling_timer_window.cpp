@@ -18,10 +18,12 @@ class PollingTimerWindow : public TimerWindow {
             return false;
         }
         const std::string address = argv[1].ToStdString();
-        if (!ConnectController(address, address).Done()) return false;
+        if (!ConnectController(window_, address, address).Done()) return false;
         return TimerWindow::OnInit();
     }
     void Tick() override { currentController->PollStatus(); }
+
+    SilentWindow window_;  // the bare window shows nothing of the core's
 };
 
 wxIMPLEMENT_APP(PollingTimerWindow);

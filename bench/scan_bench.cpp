@@ -48,7 +48,8 @@ double MedianScanSeconds(int scans, std::size_t* fewestFound = nullptr) {
     for (int i = 0; i < scans; ++i) {
         std::size_t found = 0;
         const auto start = std::chrono::steady_clock::now();
-        DiscoverDevices([&](DeviceInfo&) { ++found; });
+        SilentWindow window;
+        DiscoverDevices(window, [&](DeviceInfo&) { ++found; });
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (fewestFound) *fewestFound = i == 0 ? found : std::min(*fewestFound, found);
     }

@@ -23,7 +23,8 @@ namespace {
 
 void BM_ImageChecksumOfAFullImage(benchmark::State& state) {
     wxInitializer toolkit;
-    Zarvo loader;
+    SilentWindow window;
+    Zarvo loader(window);
     const std::string path = WriteImageFile(120000);
     loader.LoadMacroFile(path);
     for (auto _ : state) benchmark::DoNotOptimize(ImageChecksum(macroImage, macroImageLength / 2));
@@ -33,7 +34,8 @@ BENCHMARK(BM_ImageChecksumOfAFullImage);
 
 void BM_LoadAFullSizeImage(benchmark::State& state) {
     wxInitializer toolkit;
-    Zarvo loader;
+    SilentWindow window;
+    Zarvo loader(window);
     const std::string path = WriteImageFile(120000);
     for (auto _ : state) benchmark::DoNotOptimize(loader.LoadMacroFile(path));
     std::remove(path.c_str());
@@ -50,7 +52,8 @@ void BM_DownloadAndVerify(benchmark::State& state) {
         state.SkipWithError(("zarvo-sim: " + error).c_str());
         return;
     }
-    if (!ConnectController("127.0.0.1", "127.0.0.1").Done()) {
+    SilentWindow window;
+    if (!ConnectController(window, "127.0.0.1", "127.0.0.1").Done()) {
         state.SkipWithError("no socket on 127.0.0.1");
         return;
     }

@@ -71,8 +71,8 @@ std::unique_ptr<SimServer> StartSimulator(double dropPercent, std::uint32_t seed
     return simulator;
 }
 
-void Connect() {
-    const Outcome connected = ConnectController("127.0.0.1", "127.0.0.1");
+void Connect(WindowSeam& window) {
+    const Outcome connected = ConnectController(window, "127.0.0.1", "127.0.0.1");
     if (connected.Done()) return;
     std::fprintf(stderr, "%s\n", connected.text.utf8_string().c_str());
     std::exit(1);
@@ -90,9 +90,9 @@ double MeasureRoundTrip() {
            RoundTripSamples;
 }
 
-double MeasurePause(unsigned milliseconds) {
+double MeasurePause(unsigned milliseconds, WindowSeam& window) {
     return Timed([&] {
-               for (int i = 0; i < PauseSamples; ++i) Pause(milliseconds);
+               for (int i = 0; i < PauseSamples; ++i) Pause(milliseconds, window);
            }) /
            PauseSamples;
 }
@@ -111,13 +111,13 @@ std::string Spread(std::vector<double> values) {
     return text;
 }
 
-void SpeedRatios(const std::string& folder, int rounds) {
+void SpeedRatios(const std::string& folder, int rounds, WindowSeam& window) {
     const auto simulator = StartSimulator(0, 1);
-    Connect();
+    Connect(window);
     const std::string path = WriteImageFile(FullImageBytes);
     currentController->DownloadMacro(path);  // warm up, and a macro to read back
     const std::size_t blocks = (macroImageLength / 2 + BlockWords - 1) / BlockWords;
-    const double pause = MeasurePause(10);
+    const double pause = MeasurePause(10, window);
     const double downloadWithVerify = Timed([&] { currentController->DownloadMacro(path); });
     const double downloadVerify = Timed([&] { currentController->VerifyMacro(); });
     const double download = downloadWithVerify - downloadVerify;
@@ -171,7 +171,7 @@ void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, Rec
     StoredMacro stored;
     {
         const auto simulator = StartSimulator(0, 1);
-        Connect();
+        Connect(window);
         currentController->DownloadMacro(path);
         stored = simulator->Locked([](ControllerSimulator& controller) { return controller.Stored(); });
         currentController.reset();
@@ -188,7 +188,7 @@ void LossTable(const std::string& folder, int seeds, std::size_t imageBytes, Rec
             for (int operation = 0; operation < 3; ++operation) {
                 const auto simulator = StartSimulator(rate.percent, static_cast<std::uint32_t>(seed * 7919 + operation));
                 simulator->Locked([&](ControllerSimulator& controller) { controller.Store(stored); });
-                Connect();
+                Connect(window);
                 window.messages.clear();
                 bool succeeded = false;
                 if (operation == 0) {
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     const std::string folder(wxFileName::CreateTempFileName("zarvo-wire-bench").mb_str());
     wxRemoveFile(folder);
     wxMkdir(folder);
-    SpeedRatios(folder, rounds);
+    SpeedRatios(folder, rounds, window);
     LossTable(folder, seeds, lossImageBytes, window);
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     return 0;

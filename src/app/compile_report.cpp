@@ -1,4 +1,4 @@
 #include "app/main_frame.h"
 #include "controller/controller_build.h"
 
-int MainFrame::CompileMacro(wxFileName source) { return ::CompileMacro(source); }
+int MainFrame::CompileMacro(wxFileName source) { return ::CompileMacro(Seam(), source); }

@@ -23,14 +23,14 @@ void MainFrame::OnConnectClick(wxCommandEvent&) {
     static bool unscannedTold = false;
     if (!notes.unscannedAdapters.empty() && !unscannedTold) {
         unscannedTold = true;
-        Window().AppendOutput(wxString(UnscannedAdaptersNotice(notes.unscannedAdapters)) + "\n");
+        Seam().AppendOutput(wxString(UnscannedAdaptersNotice(notes.unscannedAdapters)) + "\n");
     }
     // A flood of replies may hide a controller: told after every scan that had one.
-    if (notes.devicesLeftOut > 0) Window().AppendOutput(wxString(DevicesLeftOutNotice(notes.devicesLeftOut)) + "\n");
+    if (notes.devicesLeftOut > 0) Seam().AppendOutput(wxString(DevicesLeftOutNotice(notes.devicesLeftOut)) + "\n");
     if (notes.lostReplies > 0) {
         wxString lost(LostRepliesNotice(notes.lostReplies));
         lost[0] = wxToupper(lost[0]);
-        Window().AppendOutput("NOTE: " + lost + "\n");
+        Seam().AppendOutput("NOTE: " + lost + "\n");
     }
     // The status monitor fills it with the connected controller's macro on its next tick.
     RenewMacroDescription();

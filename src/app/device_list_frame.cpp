@@ -1,4 +1,5 @@
 #include "app/device_list_frame.h"
+#include "app/main_frame.h"
 #include "app/device_rows.h"
 #include "app/layout_sizes.h"
 #include "app/settings_file.h"
@@ -59,7 +60,7 @@ wxString ColumnKey(int column) { return wxString::Format("Column%dWidth", column
 
 }  // namespace
 
-DeviceListFrame::DeviceListFrame(wxWindow* parent) {
+DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
     Create(parent, wxID_ANY, _("Network Devices"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "wxID_ANY");
     deviceTable = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT | wxLC_SINGLE_SEL,
@@ -327,7 +328,7 @@ void DeviceListFrame::OnChooseDevice(wxCommandEvent&) {
     if (row < 0) return;
     const std::string hardware = Narrow(GetCellText(row, HardwareText));
 
-    ConnectController(Narrow(GetCellText(row, IpAddressText)), Narrow(GetCellText(row, AdapterIpText)));
+    ConnectController(seam_, Narrow(GetCellText(row, IpAddressText)), Narrow(GetCellText(row, AdapterIpText)));
     currentController->hardware = hardware;
     currentController->serialNumber = Narrow(GetCellText(row, SerialNumberText));
     EndModal(wxOK);
@@ -346,7 +347,7 @@ void DeviceListFrame::OnScanClick(wxCommandEvent&) {
     shown_.clear();
     {
         wxBusyCursor busy;
-        DiscoverDevices(AddDeviceToList, &scanNotes);
+        DiscoverDevices(seam_, AddDeviceToList, &scanNotes);
     }
     // Otherwise the connected controller is chosen, so that Enter keeps it;
     // with none connected, the first row: Enter connects to it.

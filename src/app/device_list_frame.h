@@ -17,10 +17,14 @@
 #include "discovery/device_info.h"
 #include "discovery/discover_devices.h"
 
+class MainFrame;
+class WindowSeam;
+
 class DeviceListFrame : public wxDialog {
 public:
-    // Builds the window and runs the first scan; the caller shows it modally.
-    explicit DeviceListFrame(wxWindow* parent);
+    // Builds the window and runs the first scan, both reporting to the main
+    // window's seam; the caller shows it modally.
+    explicit DeviceListFrame(MainFrame* parent);
     // Remembers the window's size and column widths when the user changed them.
     ~DeviceListFrame() override;
 
@@ -60,6 +64,7 @@ public:
     wxStaticText* countText;  // how many controllers answered
 
 private:
+    WindowSeam& seam_;  // the main window's
     // The size and column widths, in pixels at the standard resolution.
     struct Arrangement {
         wxSize client;

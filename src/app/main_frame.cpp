@@ -17,6 +17,7 @@
 #include "app/main_frame_window.h"
 #include "app/plot_page.h"
 #include "app/theme_attributes.h"
+#include "controller/zarvo.h"
 #include "macro_build/build_folder.h"
 #include "macro_build/user_data_folder.h"
 
@@ -171,14 +172,16 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     // The windows whose background is drawn again under every value box,
     // label or chart that changes.
     for (wxWindow* window : std::initializer_list<wxWindow*>{this, outputPage, plotPage}) HoldThemeFont(*window);
-    SetWindow(window_.get());
 }
 
 MainFrame::~MainFrame() {
     if (mainFrame == this) mainFrame = nullptr;
-    SetWindow(nullptr);
     statusTimer.Stop();
+    // The connected controller reports to these controls: it goes with them.
+    if (currentController && &currentController->window == window_.get()) currentController.reset();
 }
+
+WindowSeam& MainFrame::Seam() const { return *window_; }
 
 // The Output page's controls, made when the page is first shown, with the
 // text and the values that came meanwhile.

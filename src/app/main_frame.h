@@ -33,6 +33,7 @@ class BuildPage;
 class LongCommand;
 class MainFrameWindow;
 class PlotPage;
+class WindowSeam;
 class Zarvo;
 
 class MainFrame : public wxFrame {
@@ -40,6 +41,10 @@ public:
     explicit MainFrame(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                        const wxSize& size = wxDefaultSize);
     ~MainFrame() override;
+
+    // How the core reaches these controls: the sink the window's sessions,
+    // scans and builds report to.
+    WindowSeam& Seam() const;
 
     // Runs a build of the C source for the connected controller; the core
     // writes its report into page "Build".

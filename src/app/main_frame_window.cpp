@@ -18,6 +18,10 @@ int MainFrameWindow::ShowMessage(const Outcome& outcome, const wxString& caption
     return wxMessageBox(outcome.text, caption, style, parented ? &frame_ : nullptr);
 }
 
+bool MainFrameWindow::Ask(const Outcome& ifNo, const wxString& caption) {
+    return wxMessageBox(ifNo.text, caption, wxYES_NO | wxICON_QUESTION, &frame_) == wxYES;
+}
+
 void MainFrameWindow::SetGaugeRange(int range, ProgressPass) { frame_.progressGauge->SetRange(range); }
 
 int MainFrameWindow::GaugeRange() const { return frame_.progressGauge->GetRange(); }

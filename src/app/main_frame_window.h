@@ -17,6 +17,7 @@ public:
     ~MainFrameWindow() override;
 
     int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
+    bool Ask(const Outcome& ifNo, const wxString& caption) override;
     void SetGaugeRange(int range, ProgressPass pass) override;
     int GaugeRange() const override;
     void SetGaugeValue(int value) override;

@@ -23,7 +23,7 @@ bool PrepareOfflineBuild(const CommandContext& context, Failure& failure) {
     BuildInputs build = context.build;
     build.offlineMemSpecs = KeptLayout(context.options.like, failure);
     if (!build.offlineMemSpecs) return false;
-    currentController = std::make_unique<Zarvo>(macroImage, context.transfer, build);
+    currentController = std::make_unique<Zarvo>(context.window, macroImage, context.transfer, build);
     return true;
 }
 
@@ -75,14 +75,14 @@ ExitCode RunBuild(CommandContext& context) {
         target = ConnectAnswering(context, operands[1], failure);
         if (!target) return context.Fail(failure);
         // Its Mem Specs are kept under its serial number however it was named.
-        currentController->serialNumber = SerialNumberOf(*target, context.transfer.roundTripTrace);
+        currentController->serialNumber = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
     }
 
     Reporter& reporter = context.reporter;
     context.window.onBuildText = [&](const std::string& text) { reporter.Text(text); };
     // The build folder stays taken until the image is copied out of it.
     const BuildFolderScope buildFolder;
-    const int result = CompileMacro(source);
+    const int result = CompileMacro(context.window, source);
     reporter.Text("\n");
     JsonObject details = JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", result);
     if (result != 0) return context.Fail({}, details.Add("log", context.window.BuildLog()));

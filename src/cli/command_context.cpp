@@ -5,10 +5,10 @@
 #include "platform/terminal.h"
 
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure) {
-    std::optional<DeviceTarget> target = ResolveDevice(operand, context.options.adapter, failure);
+    std::optional<DeviceTarget> target = ResolveDevice(context.window, operand, context.options.adapter, failure);
     if (!target) return std::nullopt;
     context.reporter.SetDevice(target->address);
-    if (!ConnectTarget(*target, context.transfer, context.build, failure)) return std::nullopt;
+    if (!ConnectTarget(context.window, *target, context.transfer, context.build, failure)) return std::nullopt;
     const Outcome answered = currentController->AwaitStatus();
     if (answered.Done()) return target;
     failure = Failure(answered);

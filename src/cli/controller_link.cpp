@@ -2,9 +2,9 @@
 
 #include "controller/connect_controller.h"
 
-bool ConnectTarget(const DeviceTarget& target, const TransferOptions& transfer, const BuildInputs& build,
+bool ConnectTarget(WindowSeam& window, const DeviceTarget& target, const TransferOptions& transfer, const BuildInputs& build,
                    Failure& failure) {
-    const Outcome connected = ConnectController(target.address, target.adapter, transfer, build);
+    const Outcome connected = ConnectController(window, target.address, target.adapter, transfer, build);
     if (!connected.Done()) {
         failure = Failure(connected);
         return false;

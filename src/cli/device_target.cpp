@@ -63,13 +63,13 @@ DeviceTarget TargetOf(const DeviceInfo& device) {
             device.texts[HardwareText]};
 }
 
-std::string SerialNumberOf(const DeviceTarget& target, const RoundTripTrace& trace) {
-    return target.serial.empty() ? Identified(target, trace).serial : target.serial;
+std::string SerialNumberOf(WindowSeam& window, const DeviceTarget& target, const RoundTripTrace& trace) {
+    return target.serial.empty() ? Identified(window, target, trace).serial : target.serial;
 }
 
-DeviceTarget Identified(DeviceTarget target, const RoundTripTrace& trace) {
+DeviceTarget Identified(WindowSeam& window, DeviceTarget target, const RoundTripTrace& trace) {
     if (!target.serial.empty() && !target.hardware.empty()) return target;
-    if (const std::optional<DeviceInfo> device = AskDevice(target.address, target.adapter, trace)) {
+    if (const std::optional<DeviceInfo> device = AskDevice(window, target.address, target.adapter, trace)) {
         target.serial = device->texts[SerialNumberText];
         target.hardware = device->texts[HardwareText];
     }
@@ -86,8 +86,8 @@ bool IsDeviceAddress(const std::string& text) {
     return IsDottedAddress(text) && IsControllerAddress(platform::ParseIpv4(text), 0xFFFFFFFFu);
 }
 
-Outcome ScanNetwork(std::vector<DeviceInfo>& devices, ScanNotes* notes, const HeardSink& heard) {
-    return DiscoverDevices([&](DeviceInfo& device) { devices.push_back(device); }, notes, heard);
+Outcome ScanNetwork(WindowSeam& window, std::vector<DeviceInfo>& devices, ScanNotes* notes, const HeardSink& heard) {
+    return DiscoverDevices(window, [&](DeviceInfo& device) { devices.push_back(device); }, notes, heard);
 }
 
 void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {
@@ -100,8 +100,8 @@ bool IsDeviceOperand(const std::string& text) { return IsDeviceAddress(text) || 
 
 bool NamesBySerial(const std::string& operand) { return !IsDottedAddress(operand); }
 
-bool ScanForSerials(DeviceScan& scan, Failure& failure) {
-    const Outcome scanned = ScanNetwork(scan.devices, &scan.notes);
+bool ScanForSerials(WindowSeam& window, DeviceScan& scan, Failure& failure) {
+    const Outcome scanned = ScanNetwork(window, scan.devices, &scan.notes);
     if (scanned.Done()) return true;
     failure = Failure(scanned);
     return false;
@@ -135,8 +135,9 @@ std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const st
     return target;
 }
 
-std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure) {
+std::optional<DeviceTarget> ResolveDevice(WindowSeam& window, const std::string& operand, const std::string& adapter,
+                                          Failure& failure) {
     DeviceScan scan;
-    if (NamesBySerial(operand) && ParseSerial(operand) && !ScanForSerials(scan, failure)) return std::nullopt;
+    if (NamesBySerial(operand) && ParseSerial(operand) && !ScanForSerials(window, scan, failure)) return std::nullopt;
     return ResolveDeviceIn(operand, adapter, scan, failure);
 }

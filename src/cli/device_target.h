@@ -22,8 +22,10 @@ DeviceTarget TargetOf(const DeviceInfo& device);
 
 // Every controller a scan finds, in the order they answered, into devices;
 // the scan's outcome. What the scan left out goes into notes when asked;
-// heard, when given, is told of each controller as the scan hears it.
-Outcome ScanNetwork(std::vector<DeviceInfo>& devices, ScanNotes* notes = nullptr, const HeardSink& heard = {});
+// heard, when given, is told of each controller as the scan hears it. The
+// scan reports to the window.
+Outcome ScanNetwork(WindowSeam& window, std::vector<DeviceInfo>& devices, ScanNotes* notes = nullptr,
+                    const HeardSink& heard = {});
 
 // Tells the user, on standard error, what the scan left out.
 void ReportScanNotes(Reporter& reporter, const ScanNotes& notes);
@@ -33,7 +35,8 @@ void ReportScanNotes(Reporter& reporter, const ScanNotes& notes);
 // the failure, when the operand names no controller, or when a serial
 // number is not known to name one alone: two controllers answered with it,
 // or the scan did not list every controller that answered.
-std::optional<DeviceTarget> ResolveDevice(const std::string& operand, const std::string& adapter, Failure& failure);
+std::optional<DeviceTarget> ResolveDevice(WindowSeam& window, const std::string& operand, const std::string& adapter,
+                                          Failure& failure);
 
 // One scan's answers, looked up for every serial number among several operands.
 struct DeviceScan {
@@ -48,7 +51,7 @@ bool IsDeviceOperand(const std::string& text);
 bool NamesBySerial(const std::string& operand);
 
 // Scans once for the serial numbers; false, with the failure, when the scan failed.
-bool ScanForSerials(DeviceScan& scan, Failure& failure);
+bool ScanForSerials(WindowSeam& window, DeviceScan& scan, Failure& failure);
 
 // As ResolveDevice, a serial number looked up in the scan given; absent,
 // when given, is set when no controller answered with it.
@@ -58,12 +61,12 @@ std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const st
 // The target's serial number: the scan's, or for a target given by its
 // address the controller's own answer (empty when it gives none), so that
 // what is kept under it (its Mem Specs) is found by it either way.
-std::string SerialNumberOf(const DeviceTarget& target, const RoundTripTrace& trace);
+std::string SerialNumberOf(WindowSeam& window, const DeviceTarget& target, const RoundTripTrace& trace);
 
 // The target with the serial number and hardware id a scan would have told,
 // asked of the controller when the target lacks either; what it does not
 // answer with stays empty.
-DeviceTarget Identified(DeviceTarget target, const RoundTripTrace& trace);
+DeviceTarget Identified(WindowSeam& window, DeviceTarget target, const RoundTripTrace& trace);
 
 // Whether the text is four dotted numbers, each of them a byte.
 bool IsDottedAddress(const std::string& text);

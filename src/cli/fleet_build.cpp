@@ -28,18 +28,6 @@ MemoryWindows WindowsOf(const MemSpecsReply& reply) {
     return {reply.programOrigin, reply.programLength, reply.dataOrigin, reply.dataLength};
 }
 
-// What goes wrong in asking is shown by the child that builds for itself, not twice.
-class QuietWindow {
-public:
-    explicit QuietWindow(TerminalWindow& window) : window_(window) { SetWindow(nullptr); }
-    ~QuietWindow() { SetWindow(&window_); }
-    QuietWindow(const QuietWindow&) = delete;
-    QuietWindow& operator=(const QuietWindow&) = delete;
-
-private:
-    TerminalWindow& window_;
-};
-
 // The images of one fleet, in a folder of their own, removed with the object.
 class FleetImages {
 public:
@@ -71,9 +59,10 @@ public:
         };
         std::map<MemoryWindows, Layout> layouts;
         {
-            const QuietWindow quiet(window);
+            // What goes wrong in asking is shown by the child that builds for itself, not twice.
+            SilentWindow quiet;
             for (const DeviceTarget& target : targets) {
-                const std::optional<MemSpecsReply> reply = AskMemSpecs(target, context.transfer.roundTripTrace);
+                const std::optional<MemSpecsReply> reply = AskMemSpecs(quiet, target, context.transfer.roundTripTrace);
                 if (!reply) continue;
                 Layout& layout = layouts[WindowsOf(*reply)];
                 layout.reply = *reply;
@@ -85,11 +74,11 @@ public:
             // A controller of no address, built for with the memory windows its targets reported.
             BuildInputs build = context.build;
             build.offlineMemSpecs = layout.reply;
-            Zarvo builder(macroImage, context.transfer, build);
+            Zarvo builder(window, macroImage, context.transfer, build);
             const wxString image = folder_ + wxFILE_SEP_PATH + wxString::Format("image%zu.hnc", byAddress.size());
             // The image is taken before another build can replace it.
             const BuildFolderScope buildFolder;
-            if (CompileMacroFor(&builder, source) != 0 || !CopyImage(window, source, image)) return false;
+            if (CompileMacroFor(window, &builder, source) != 0 || !CopyImage(window, source, image)) return false;
             for (const std::string& address : layout.addresses) byAddress[address] = platform::NarrowPath(image);
         }
         return true;
@@ -123,7 +112,7 @@ std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context,
     }
     DeviceScan scan;
     const bool bySerial = rostered || std::any_of(operands.begin(), operands.end(), NamesBySerial);
-    if (bySerial && !ScanForSerials(scan, failure)) {
+    if (bySerial && !ScanForSerials(context.window, scan, failure)) {
         code = context.Fail(failure);
         return std::nullopt;
     }
@@ -164,7 +153,7 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     const auto prepare = [fleet, &choice](const DeviceInfo& device) {
         if (Chosen(choice, device)) fleet->Prepare(device.texts[IpAddressText]);
     };
-    const Outcome scanned = ScanNetwork(devices, &notes, fleet ? HeardSink(prepare) : HeardSink());
+    const Outcome scanned = ScanNetwork(context.window, devices, &notes, fleet ? HeardSink(prepare) : HeardSink());
     if (!scanned.Done()) {
         code = context.Fail(Failure(scanned));
         return std::nullopt;

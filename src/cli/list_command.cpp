@@ -8,7 +8,7 @@ ExitCode RunList(CommandContext& context) {
         return context.reporter.Fail({ExitCode::Usage, "list takes no operands: " + context.options.operands[0]});
     ScanNotes notes;
     std::vector<DeviceInfo> devices;
-    const Outcome scanned = ScanNetwork(devices, &notes);
+    const Outcome scanned = ScanNetwork(context.window, devices, &notes);
     if (!scanned.Done()) return context.Fail(Failure(scanned));
     ReportScanNotes(context.reporter, notes);
     if (context.reporter.Mode() == OutputMode::Text) {

@@ -3,14 +3,14 @@
 #include "link/device_socket.h"
 #include "macro_build/kept_mem_specs.h"
 
-std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target, const RoundTripTrace& trace) {
-    DeviceSocket socket;
+std::optional<MemSpecsReply> AskMemSpecs(WindowSeam& window, const DeviceTarget& target, const RoundTripTrace& trace) {
+    DeviceSocket socket(window);
     socket.trace = trace;
     if (!socket.Open(target.adapter)) return std::nullopt;
-    const MemSpecsReply reply = RequestMemSpecs(&socket, target.address);
+    const MemSpecsReply reply = RequestMemSpecs(window, &socket, target.address);
     if (!reply.Accepted()) return std::nullopt;
     // Kept under its serial number however the controller was named.
-    KeepMemSpecs(SerialNumberOf(target, trace), reply);
+    KeepMemSpecs(SerialNumberOf(window, target, trace), reply);
     return reply;
 }
 

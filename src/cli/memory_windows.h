@@ -9,9 +9,9 @@
 #include "macro_build/mem_specs.h"
 
 // The controller's Mem Specs, asked through a socket on its adapter and
-// kept under its serial number, its round trips told to the trace; nothing
-// without an understood reply.
-std::optional<MemSpecsReply> AskMemSpecs(const DeviceTarget& target, const RoundTripTrace& trace);
+// kept under its serial number, its round trips told to the trace and its
+// boxes to the window; nothing without an understood reply.
+std::optional<MemSpecsReply> AskMemSpecs(WindowSeam& window, const DeviceTarget& target, const RoundTripTrace& trace);
 
 // The kept Mem Specs of the controller with the serial number (of the one
 // met last when it is empty); nothing, with the failure, when none are kept.

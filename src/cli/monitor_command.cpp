@@ -115,7 +115,7 @@ ExitCode RunMonitor(CommandContext& context) {
             context.reporter.Message(wasOnline ? MessageLevel::Info : MessageLevel::Warning,
                                      wasOnline ? "the controller answers again" : "the controller has stopped answering");
         }
-        Pause(StatusIntervalMilliseconds);
+        Pause(StatusIntervalMilliseconds, context.window);
     }
     lines.Finish();
     return ExitCode::Done;

@@ -12,7 +12,7 @@ ExitCode RunSetup(CommandContext& context) {
     JsonObject details = JsonObject().Add("folder", Utf8(folder));
     // Never while a build uses the folder's tools.
     const BuildFolderScope buildFolder;
-    if (!TakeBuildFolder()) return context.Fail({ExitCode::Interrupted, "interrupted while waiting for the build folder"});
+    if (!TakeBuildFolder(context.window)) return context.Fail({ExitCode::Interrupted, "interrupted while waiting for the build folder"});
     if (HasToolchain(folder) && !context.options.force) {
         context.reporter.Result(details.Add("installed", false),
                                 "the build folder " + Utf8(folder) +

@@ -48,7 +48,7 @@ std::string StatusText(const StatusRow& row) {
 // status query: who it is, and with checksum what its stored image is.
 Outcome ReadStatusRow(Zarvo& controller, const DeviceTarget& target, bool checksum, const RoundTripTrace& trace,
                       StatusRow& row) {
-    row = {Identified(target, trace), controller, std::nullopt};
+    row = {Identified(controller.window, target, trace), controller, std::nullopt};
     if (!checksum) return {};
     row.digest = StoredImageDigest{};
     // A controller that reports no macro has no image to read back.
@@ -76,7 +76,7 @@ ExitCode RunStatus(CommandContext& context) {
     const WatchTime watch(context.options.seconds);
     for (bool first = true; first || watch.Going(); first = false) {
         if (!first) {
-            Pause(StatusIntervalMilliseconds);
+            Pause(StatusIntervalMilliseconds, context.window);
             const Outcome answered = controller.AwaitStatus();
             if (!answered.Done()) return context.Fail(Failure(answered));
             row.status = controller;

@@ -20,17 +20,19 @@ void TerminalWindow::RecordFailure(const Failure& failure) {
     if (!failure_) failure_ = failure;
 }
 
-int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long style, bool) {
-    std::string message = Utf8(outcome.text);
-    if ((style & wxYES_NO) != 0) {
-        if (answerYes_) {
-            reporter_.Message(MessageLevel::Info, message + " (answered Yes: --force)");
-            return wxYES;
-        }
-        reporter_.Message(MessageLevel::Error, message + " (answered No: run again with --force to answer Yes)");
-        RecordFailure({ExitCodeOf(outcome.kind), message, std::nullopt, true});
-        return wxNO;
+bool TerminalWindow::Ask(const Outcome& ifNo, const wxString&) {
+    const std::string message = Utf8(ifNo.text);
+    if (answerYes_) {
+        reporter_.Message(MessageLevel::Info, message + " (answered Yes: --force)");
+        return true;
     }
+    reporter_.Message(MessageLevel::Error, message + " (answered No: run again with --force to answer Yes)");
+    RecordFailure({ExitCodeOf(ifNo.kind), message, std::nullopt, true});
+    return false;
+}
+
+int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long, bool) {
+    std::string message = Utf8(outcome.text);
     // A box shows in the window the user is working in; on a terminal the
     // text alone may not tell which file it means.
     if (!outcome.path.empty() && !outcome.text.Contains(outcome.path)) message += ": " + Utf8(outcome.path);

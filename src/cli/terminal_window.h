@@ -18,6 +18,7 @@ public:
     TerminalWindow(Reporter& reporter, bool answerYes);
 
     int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
+    bool Ask(const Outcome& ifNo, const wxString& caption) override;
     void SetGaugeRange(int range, ProgressPass pass) override;
     int GaugeRange() const override { return gaugeRange_; }
     void SetGaugeValue(int value) override;

@@ -34,9 +34,9 @@ std::string SecondsText(double seconds) {
 bool ChooseWindows(const CommandContext& context, std::optional<MemSpecsReply>& windows, Failure& failure) {
     const CliOptions& options = context.options;
     if (options.operands.size() == 2) {
-        const std::optional<DeviceTarget> target = ResolveDevice(options.operands[1], options.adapter, failure);
+        const std::optional<DeviceTarget> target = ResolveDevice(context.window, options.operands[1], options.adapter, failure);
         if (!target) return false;
-        windows = AskMemSpecs(*target, context.transfer.roundTripTrace);
+        windows = AskMemSpecs(context.window, *target, context.transfer.roundTripTrace);
         if (!windows) failure = {ExitCode::NoResponse, "no memory windows from the controller " + target->address};
         return windows.has_value();
     }
@@ -128,7 +128,7 @@ std::optional<Watched> WatchMacro(CommandContext& context, TestSimulator& simula
             break;
         }
         if (end.Passed()) break;
-        Pause(StatusIntervalMilliseconds);
+        Pause(StatusIntervalMilliseconds, context.window);
     }
     watched.seconds = sinceStart();
     lines.Finish(watched.seconds);
@@ -233,7 +233,7 @@ ExitCode DownloadAndStart(CommandContext& context, const wxFileName& file) {
     TerminalWindow& window = context.window;
     Reporter& reporter = context.reporter;
     // Asked of the simulator, which runs the macro at them; a build for it keeps nothing.
-    const MemSpecsReply windows = RequestMemSpecs(controller.deviceSocket.get(), reporter.Device());
+    const MemSpecsReply windows = RequestMemSpecs(controller.window, controller.deviceSocket.get(), reporter.Device());
     if (!windows.Accepted()) return context.Fail(Failure(windows.outcome));
     reporter.Message(MessageLevel::Info, "the simulator's memory windows: program " +
                                              Utf8(HexText(windows.programOrigin)) + " length " +
@@ -285,7 +285,7 @@ ExitCode RunTest(CommandContext& context) {
                                                      std::to_string(simulator.ProcessId()) + ")");
     const DeviceTarget target{simulator.Address(), "127.0.0.1", {}, {}};
     context.reporter.SetDevice(target.address);
-    if (!ConnectTarget(target, context.transfer, context.build, failure)) return context.Fail(failure);
+    if (!ConnectTarget(context.window, target, context.transfer, context.build, failure)) return context.Fail(failure);
     const Outcome answered = currentController->AwaitStatus();
     if (!answered.Done()) return context.Fail(Failure(answered));
 

@@ -37,7 +37,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     if (!target) return context.Fail(failure);
     // A C source is built for it: its Mem Specs are kept under its serial number however it was named.
     if (file.GetExt().Upper() == "C" && context.build.builtImage.empty())
-        currentController->serialNumber = SerialNumberOf(*target, context.transfer.roundTripTrace);
+        currentController->serialNumber = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
     TerminalWindow& window = context.window;
     Reporter& reporter = context.reporter;
     // A build's log helps only where a person reads it as it comes; a failed build carries it.

@@ -43,7 +43,7 @@ ExitCode RunWatch(CommandContext& context) {
     DeviceMonitors monitors(context);
     while (watch.Going()) {
         if (!saved.Changed()) {
-            Pause(SavePollMilliseconds);
+            Pause(SavePollMilliseconds, context.window);
             continue;
         }
         if (!saved.Settle([&] { return watch.Going(); })) break;

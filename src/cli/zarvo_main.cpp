@@ -144,14 +144,12 @@ ExitCode Run(std::vector<std::string> arguments) {
     if (!dataFolder.problem.empty()) return reporter.Fail({ExitCode::FileError, dataFolder.problem});
     TerminalWindow window(reporter, options.force);
     const ReporterLog log(reporter, window);
-    SetWindow(&window);
     CommandContext context{options, reporter, window, TransferOptionsOf(options, reporter), BuildInputsOf(options)};
     ExitCode code = command(context);
     // An error the toolkit logged fails a command that did not fail otherwise.
     if (code == ExitCode::Done && window.FirstFailure()) code = reporter.Fail(*window.FirstFailure());
     // The controller and its socket go before the window they report to.
     currentController.reset();
-    SetWindow(nullptr);
     return code;
 }
 

@@ -8,10 +8,10 @@
 #include "platform/path_text.h"
 #include "seam/window_seam.h"
 
-BuildPreparation BuildFilesFor(Zarvo* controller, const wxFileName& source) {
-    return [controller, source](std::string& buildLog) {
+BuildPreparation BuildFilesFor(WindowSeam& window, Zarvo* controller, const wxFileName& source) {
+    return [&window, controller, source](std::string& buildLog) {
         if (!controller) {
-            Window().ShowMessage({OutcomeKind::NoResponse, "No Controller Selected"}, "Message", wxOK | wxCENTRE, false);
+            window.ShowMessage({OutcomeKind::NoResponse, "No Controller Selected"}, "Message", wxOK | wxCENTRE, false);
             return false;
         }
         if (controller->BuildMacro(source)) return true;
@@ -20,21 +20,23 @@ BuildPreparation BuildFilesFor(Zarvo* controller, const wxFileName& source) {
     };
 }
 
-int CompileMacroFor(Zarvo* controller, const wxFileName& source) {
-    return BuildAndReport(source, BuildFilesFor(controller, source), [controller] {
+int CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName& source) {
+    return BuildAndReport(window, source, BuildFilesFor(window, controller, source), [controller] {
         return controller ? controller->linkedWindows : std::nullopt;
     });
 }
 
-int CompileMacro(wxFileName source) { return CompileMacroFor(currentController.get(), source); }
+int CompileMacro(WindowSeam& window, wxFileName source) {
+    return CompileMacroFor(window, currentController.get(), source);
+}
 
 BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source) {
     if (!controller.buildInputs.builtImage.empty()) return {controller.buildInputs.builtImage, {}};
-    const int exitCode = CompileMacroFor(&controller, source);
+    const int exitCode = CompileMacroFor(controller.window, &controller, source);
     // A cancelled build has said so in its verdict and has no exit code.
     if (exitCode == BuildCancelled) return {{}, {OutcomeKind::BuildCancelled, "BUILD CANCELLED"}};
     if (exitCode != 0) {
-        Window().WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
+        controller.window.WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
         return {{}, Outcome::BuildFailedWith(exitCode, "BUILD FAILED")};
     }
     return {BuiltImagePath(source), {}};

@@ -9,6 +9,7 @@
 
 #include "macro_build/batch_build.h"
 #include "seam/outcome.h"
+#include "seam/window_seam.h"
 
 class Zarvo;
 
@@ -19,18 +20,19 @@ struct BuiltImage {
     Outcome outcome;
 };
 
-// Has the controller write the build files for the source; says so when
-// there is no controller or no script.
-BuildPreparation BuildFilesFor(Zarvo* controller, const wxFileName& source);
+// Has the controller write the build files for the source; says so in the
+// window when there is no controller or no script.
+BuildPreparation BuildFilesFor(WindowSeam& window, Zarvo* controller, const wxFileName& source);
 
-// Builds the source for the controller and reports it in the Build page.
-// Returns 0 when the image is ready, BuildCancelled when the user cancelled
-// it, anything else a failure.
-int CompileMacroFor(Zarvo* controller, const wxFileName& source);
+// Builds the source for the controller and reports it in the window's Build
+// page. Returns 0 when the image is ready, BuildCancelled when the user
+// cancelled it, anything else a failure.
+int CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName& source);
 // The same for the connected controller.
-int CompileMacro(wxFileName source);
+int CompileMacro(WindowSeam& window, wxFileName source);
 
 // Builds the C source for the controller, unless its build inputs name an
 // image built already, and gives the compiled image's path; an empty path
-// and the build's outcome when it failed, after saying so in the Build page.
+// and the build's outcome when it failed, after saying so in the Build page
+// of the controller's window.
 BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source);

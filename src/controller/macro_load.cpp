@@ -2,8 +2,8 @@
 
 #include "transfer/image_load.h"
 
-Outcome LoadMacroInto(MacroImage& image, const std::string& path, const SourceBuild& build) {
-    ImageLoad load(image, path);
+Outcome LoadMacroInto(WindowSeam& window, MacroImage& image, const std::string& path, const SourceBuild& build) {
+    ImageLoad load(window, image, path);
     if (!load.Started().Done()) return load.Started();
     if (load.Chosen().GetExt().Upper() != "C") return load.ReadImage();
     // The source is taken before the build: one too large to come back whole is not built.

@@ -13,7 +13,7 @@
 // Builds a C source for the load (a session builds it for its controller).
 using SourceBuild = std::function<BuiltImage(const wxFileName& source)>;
 
-// Reads the macro file into the image and shows it in the program box; a C
+// Reads the macro file into the image and shows it in the window's program box; a C
 // source is built by build and carried in the image's source block. Anything
 // but Done comes after telling the user why nothing was loaded.
-Outcome LoadMacroInto(MacroImage& image, const std::string& path, const SourceBuild& build);
+Outcome LoadMacroInto(WindowSeam& window, MacroImage& image, const std::string& path, const SourceBuild& build);

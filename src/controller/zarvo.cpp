@@ -22,8 +22,9 @@
 
 std::unique_ptr<Zarvo> currentController;
 
-Zarvo::Zarvo(MacroImage& image, TransferOptions transfer, BuildInputs build)
-    : fileWildcard("Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||"),
+Zarvo::Zarvo(WindowSeam& window, MacroImage& image, TransferOptions transfer, BuildInputs build)
+    : ControllerConnection(window),
+      fileWildcard("Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||"),
       image(image),
       transferOptions(std::move(transfer)),
       buildInputs(std::move(build)) {}
@@ -47,19 +48,19 @@ Outcome Zarvo::Upload(const wxFileName& file) {
 
 Outcome Zarvo::Verify() {
     const TransferGuard running;
-    if (image.length == 0) return EndWith({OutcomeKind::FileError, "No File Loaded yet!!"});
-    if (!deviceSocket) return EndWith({OutcomeKind::NoResponse, NoControllerText});
+    if (image.length == 0) return EndWith(window, {OutcomeKind::FileError, "No File Loaded yet!!"});
+    if (!deviceSocket) return EndWith(window, {OutcomeKind::NoResponse, NoControllerText});
     return VerifyImage(*this, image);
 }
 
 Outcome Zarvo::Download(const std::string& path) {
     const TransferGuard running;
-    if (!deviceSocket) return EndWith({OutcomeKind::NoResponse, NoControllerText});
+    if (!deviceSocket) return EndWith(window, {OutcomeKind::NoResponse, NoControllerText});
     const Outcome loaded = Load(path);
     if (!loaded.Done()) return loaded;
     if (macroRunning) {
         ToggleRun();
-        Pause(200);
+        Pause(200, window);
     }
     const Outcome sent = SendImage(*this, image, transferOptions.downloadAttempts);
     // Verification reports its own failures; success stays silent.
@@ -70,7 +71,7 @@ Outcome Zarvo::Load(const std::string& path) {
     const TransferGuard running;
     // A C source's build and the read of its image hold the build folder.
     const BuildFolderScope buildFolder;
-    return LoadMacroInto(image, path, [this](const wxFileName& source) { return BuildImageOf(*this, source); });
+    return LoadMacroInto(window, image, path, [this](const wxFileName& source) { return BuildImageOf(*this, source); });
 }
 
 void Zarvo::PollStatus() { PollControllerStatus(*this, *this, currentController != nullptr); }
@@ -98,14 +99,14 @@ bool Zarvo::BuildMacro(wxFileName source) {
     // A name the script cannot carry would change what it runs: nothing is
     // asked of the controller and nothing is written.
     BuildScriptValues values;
-    if (!ComposeBuildScript(source, buildInputs.includeFolder, values)) return false;
+    if (!ComposeBuildScript(window, source, buildInputs.includeFolder, values)) return false;
     const std::optional<MemSpecsReply>& offline = buildInputs.offlineMemSpecs;
     const MemSpecsReply reply =
-        offline ? *offline : RequestMemSpecs(deviceSocket.get(), platform::FormatIpv4(ipAddress));
+        offline ? *offline : RequestMemSpecs(window, deviceSocket.get(), platform::FormatIpv4(ipAddress));
     // Kept for builds without the controller; the build goes on when they cannot be, and says so.
     if (!offline && reply.Accepted()) {
         const wxString notKept = KeepMemSpecs(serialNumber, reply);
-        if (!notKept.empty()) Window().WriteBuildText("NOTE: The Mem Specs are not kept: " + notKept + "\n");
+        if (!notKept.empty()) window.WriteBuildText("NOTE: The Mem Specs are not kept: " + notKept + "\n");
     }
     linkedWindows.reset();
     if (reply.Accepted())
@@ -116,10 +117,10 @@ bool Zarvo::BuildMacro(wxFileName source) {
     if (!WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
                            HexText(reply.dataLength)))
         return false;
-    return WriteBuildScript(values);
+    return WriteBuildScript(window, values);
 }
 
 bool Zarvo::WriteLinkerScript(wxString programOrigin, wxString programLength, wxString dataOrigin,
                               wxString dataLength) {
-    return WriteLinkerScriptFile(programOrigin, programLength, dataOrigin, dataLength);
+    return WriteLinkerScriptFile(window, programOrigin, programLength, dataOrigin, dataLength);
 }

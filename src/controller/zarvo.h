@@ -22,9 +22,12 @@
 
 class Zarvo : public ArdelController, public ControllerConnection, public ControllerStatus {
 public:
-    // The window's controller works on macroImage; any other session brings
-    // an image of its own, which must outlive it.
-    explicit Zarvo(MacroImage& image = macroImage, TransferOptions transfer = {}, BuildInputs build = {});
+    // The session reports to the window, which must outlive it: its boxes,
+    // gauge, panes and waits go there and nowhere else. The window's
+    // controller works on macroImage; any other session brings an image of
+    // its own, which must outlive it.
+    explicit Zarvo(WindowSeam& window, MacroImage& image = macroImage, TransferOptions transfer = {},
+                   BuildInputs build = {});
 
     // Takes the controller's address and opens its socket on the adapter,
     // the round trips told to the session's trace.

@@ -16,9 +16,9 @@ constexpr unsigned AnswerMilliseconds = 100;
 
 }  // namespace
 
-std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter,
+std::optional<DeviceInfo> AskDevice(WindowSeam& window, const std::string& address, const std::string& adapter,
                                     const RoundTripTrace& trace) {
-    DeviceSocket socket;
+    DeviceSocket socket(window);
     socket.trace = trace;
     if (!socket.Open(adapter)) return std::nullopt;
     const std::uint32_t subnetBroadcast = platform::ParseIpv4(socket.broadcastAddress);

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "discovery/device_info.h"
+#include "seam/window_seam.h"
 #include "link/round_trip_trace.h"
 
 // The controller at the dotted address, asked through a socket of its own
 // on the adapter, its round trips told to the trace; nothing when no answer
-// naming that address came.
-std::optional<DeviceInfo> AskDevice(const std::string& address, const std::string& adapter,
+// naming that address came. The window is kept alive while it waits.
+std::optional<DeviceInfo> AskDevice(WindowSeam& window, const std::string& address, const std::string& adapter,
                                     const RoundTripTrace& trace);

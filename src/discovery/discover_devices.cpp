@@ -54,8 +54,9 @@ struct DeviceCount {
 // it in the order their replies were read.
 class AdapterProbe {
 public:
-    AdapterProbe(const AdapterSubnet& subnet, int receiveBuffer, const HeardSink& heard, DeviceCount& count)
-        : subnet_(subnet), heard_(heard), count_(count) {
+    AdapterProbe(WindowSeam& window, const AdapterSubnet& subnet, int receiveBuffer, const HeardSink& heard,
+                 DeviceCount& count)
+        : subnet_(subnet), heard_(heard), count_(count), socket_(window) {
         socket_.Open(platform::FormatIpv4(subnet_.address));
         // Linux refuses a send to a broadcast address without this permission.
         socket_.handle.EnableBroadcast();
@@ -132,12 +133,13 @@ private:
 using Probes = std::vector<std::unique_ptr<AdapterProbe>>;
 
 // Listens on every adapter until the deadline, reading replies as they land.
-void Listen(Probes& probes, const Deadline& until) {
+void Listen(Probes& probes, const Deadline& until, WindowSeam& window) {
     std::vector<const platform::UdpSocket*> sockets;
     for (const auto& probe : probes) sockets.push_back(&probe->Socket());
     while (!until.Passed()) {
         // With no socket open there is nothing to read, but the time is the same.
-        if (!WaitForAnyDatagram(sockets, until)) Pause(static_cast<unsigned>(until.RemainingMicroseconds() / 1000));
+        if (!WaitForAnyDatagram(sockets, until, window))
+            Pause(static_cast<unsigned>(until.RemainingMicroseconds() / 1000), window);
         // A few replies each in turn, so a busy adapter cannot starve the
         // others and a flood is read as fast as it comes.
         for (const auto& probe : probes) probe->TakeWaiting(RepliesPerTurn);
@@ -146,12 +148,12 @@ void Listen(Probes& probes, const Deadline& until) {
 
 // One round: the Discovers and the window of listening, then whatever
 // landed as it closed. The replies it lost, over all adapters.
-std::size_t ScanRound(Probes& probes, unsigned round) {
+std::size_t ScanRound(Probes& probes, unsigned round, WindowSeam& window) {
     for (const auto& probe : probes) probe->StartRound();
     // Each adapter hears its Discovers at the same moments within the one window.
     for (unsigned send = 0; send < DiscoverSends; ++send) {
         for (const auto& probe : probes) probe->SendDiscover();
-        Listen(probes, Deadline::After(ListenMilliseconds / DiscoverSends));
+        Listen(probes, Deadline::After(ListenMilliseconds / DiscoverSends), window);
     }
     std::size_t lost = 0;
     for (const auto& probe : probes) {
@@ -163,7 +165,7 @@ std::size_t ScanRound(Probes& probes, unsigned round) {
 
 }  // namespace
 
-Outcome DiscoverDevices(const DeviceSink& addDevice, ScanNotes* notes, const HeardSink& heard) {
+Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNotes* notes, const HeardSink& heard) {
     const platform::FineTimerResolution fineTimer;
     const std::vector<platform::SystemAdapter> system = platform::QuerySystemAdapters();
     std::uint32_t addresses[MaxAdapters];
@@ -176,7 +178,7 @@ Outcome DiscoverDevices(const DeviceSink& addDevice, ScanNotes* notes, const Hea
     }
     if (count <= 0) {
         const Outcome noAdapter(OutcomeKind::NoResponse, "ERROR: Network Adapter could not be found");
-        Window().ShowMessage(noAdapter, wxEmptyString, wxOK | wxICON_ERROR, true);
+        window.ShowMessage(noAdapter, wxEmptyString, wxOK | wxICON_ERROR, true);
         return noAdapter;
     }
     DeviceCount devices;
@@ -184,11 +186,11 @@ Outcome DiscoverDevices(const DeviceSink& addDevice, ScanNotes* notes, const Hea
     const int receiveBuffer = ScanReceiveBuffer();
     for (int i = count - 1; i >= 0; --i)
         probes.push_back(
-            std::make_unique<AdapterProbe>(AdapterSubnet{addresses[i], masks[i]}, receiveBuffer, heard, devices));
+            std::make_unique<AdapterProbe>(window, AdapterSubnet{addresses[i], masks[i]}, receiveBuffer, heard, devices));
     // A round that lost replies may have lost a controller's every one: the
     // Discovers go out again, on the same sockets, until a round loses none.
     std::size_t lost = 0;
-    for (unsigned round = 0; round < MaxScanRounds && (round == 0 || lost > 0); ++round) lost = ScanRound(probes, round);
+    for (unsigned round = 0; round < MaxScanRounds && (round == 0 || lost > 0); ++round) lost = ScanRound(probes, round, window);
     // Then the sockets close, and anything later is never read.
     for (const auto& probe : probes)
         for (DeviceInfo& device : probe->Devices()) addDevice(device);

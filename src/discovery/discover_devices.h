@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "discovery/device_info.h"
+#include "seam/window_seam.h"
 #include "seam/outcome.h"
 
 // Receives each device, once the listening is over.
@@ -40,7 +41,9 @@ struct ScanNotes {
 // answered; no response, after telling the user, when the system has no
 // adapter to scan. What the scan left out is stored in notes when asked.
 // heard, when given, is told of each device before addDevice receives it.
-Outcome DiscoverDevices(const DeviceSink& addDevice, ScanNotes* notes = nullptr, const HeardSink& heard = {});
+// The window is kept alive while the scan listens.
+Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNotes* notes = nullptr,
+                        const HeardSink& heard = {});
 
 // The notice that names the adapters a scan left out.
 std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters);

@@ -6,7 +6,7 @@
 
 bool ControllerConnection::Connect(const std::string& address, const std::string& adapter, RoundTripTrace trace) {
     ipAddress = platform::ParseIpv4(address);
-    deviceSocket = std::make_unique<DeviceSocket>();
+    deviceSocket = std::make_unique<DeviceSocket>(window);
     deviceSocket->trace = std::move(trace);
     return deviceSocket->Open(adapter);
 }

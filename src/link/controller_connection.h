@@ -10,6 +10,11 @@
 #include "link/device_socket.h"
 
 struct ControllerConnection {
+    // The front-end the connection reports to: its waits keep it alive, its
+    // boxes show there.
+    explicit ControllerConnection(WindowSeam& window) : window(window) {}
+
+    WindowSeam& window;
     std::unique_ptr<DeviceSocket> deviceSocket;  // closed when the controller goes
     std::uint32_t ipAddress = 0;                 // network byte order
 

@@ -12,7 +12,6 @@
 #include "link/protocol.h"
 #include "link/round_trip_trace.h"
 #include "platform/ipv4_text.h"
-#include "seam/window_seam.h"
 
 namespace {
 
@@ -32,7 +31,9 @@ bool SentByController(std::uint32_t senderAddress, std::uint16_t senderPort, std
     return senderAddress == controller && senderPort == DevicePort;
 }
 
-void ShowTransportMessage(const Outcome& outcome) { Window().ShowMessage(outcome, "Message", wxOK | wxCENTRE, false); }
+void ShowTransportMessage(WindowSeam& window, const Outcome& outcome) {
+    window.ShowMessage(outcome, "Message", wxOK | wxCENTRE, false);
+}
 
 bool DeviceSocket::Open(const std::string& adapter) {
     handle.Close();
@@ -91,7 +92,7 @@ void DeviceSocket::TraceReply(std::uint32_t replyType, bool polled) const {
 
 long DeviceSocket::ReceiveReply(std::uint8_t* buffer, std::size_t capacity, const Deadline& deadline) const {
     for (;;) {
-        if (!WaitForDatagram(handle, deadline)) return 0;
+        if (!WaitForDatagram(handle, deadline, window)) return 0;
         std::uint32_t sender = 0;
         std::uint16_t port = 0;
         const long length = handle.Receive(buffer, capacity, &sender, &port);
@@ -122,7 +123,7 @@ int DeviceSocket::AwaitAck(std::uint32_t msgType, const Deadline& deadline, std:
 int DeviceSocket::WaitForAck(std::uint32_t msgType, int pollCount, std::uint32_t* resultCode) const {
     const unsigned attempts = pollCount < 0 ? 1u : static_cast<unsigned>(pollCount) + 1;
     const int reply = AwaitAck(msgType, Deadline::After(AttemptsWaitMilliseconds(attempts)), resultCode);
-    if (reply == NoReply) ShowTransportMessage({OutcomeKind::NoResponse, "No Response from Device. Please try again"});
+    if (reply == NoReply) ShowTransportMessage(window, {OutcomeKind::NoResponse, "No Response from Device. Please try again"});
     return reply;
 }
 
@@ -139,7 +140,7 @@ int DeviceSocket::GetResponse(std::uint32_t msgType, std::uint32_t* resultCode, 
         const ShortMessage head = *DecodeShortMessage(buffer.data(), buffer.size());
         const std::uint32_t type = head.msgType;
         if (static_cast<std::size_t>(received) > recordSize)
-            ShowTransportMessage({OutcomeKind::Notice,
+            ShowTransportMessage(window, {OutcomeKind::Notice,
                                   wxString::Format("WARNING: GetResponse message size exceeds allocated buffer\n\tmsgType(0x)=%X, "
                                                    "result=%d, size=%d\n",
                                                    type, static_cast<int>(received), static_cast<int>(recordSize))});

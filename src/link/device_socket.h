@@ -13,6 +13,7 @@
 #include "link/wait.h"
 #include "platform/udp_socket.h"
 #include "seam/outcome.h"
+#include "seam/window_seam.h"
 
 // Results of the waits.
 constexpr int PositiveReply = 0;
@@ -33,8 +34,9 @@ public:
     std::string adapterAddress;    // dotted address the socket is bound to
     std::string broadcastAddress;  // the adapter subnet's broadcast address; 0.0.0.0 when unknown
     RoundTripTrace trace;          // told of each reply to a request; nobody when empty
+    WindowSeam& window;            // kept alive while a reply is awaited, and shown the transport's boxes
 
-    DeviceSocket() = default;
+    explicit DeviceSocket(WindowSeam& window) : window(window) {}
     DeviceSocket(const DeviceSocket&) = delete;
     DeviceSocket& operator=(const DeviceSocket&) = delete;
     ~DeviceSocket() { Close(); }
@@ -82,4 +84,4 @@ private:
 };
 
 // The transport's own message box: caption "Message", no parent.
-void ShowTransportMessage(const Outcome& outcome);
+void ShowTransportMessage(WindowSeam& window, const Outcome& outcome);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/clock.h"
-#include "seam/window_seam.h"
 
 namespace {
 
@@ -30,26 +29,27 @@ long Deadline::RemainingMicroseconds() const {
     return now >= at_ ? 0 : static_cast<long>(MicrosecondsFromCounts(at_ - now));
 }
 
-bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline) {
-    return WaitForAnyDatagram({&socket}, deadline);
+bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline, WindowSeam& window) {
+    return WaitForAnyDatagram({&socket}, deadline, window);
 }
 
-bool WaitForAnyDatagram(const std::vector<const platform::UdpSocket*>& sockets, const Deadline& deadline) {
+bool WaitForAnyDatagram(const std::vector<const platform::UdpSocket*>& sockets, const Deadline& deadline,
+                        WindowSeam& window) {
     const bool anyOpen = std::any_of(sockets.begin(), sockets.end(), [](auto* socket) { return socket->IsValid(); });
     if (!anyOpen) return false;
     for (;;) {
-        Window().KeepAlive();
+        window.KeepAlive();
         if (platform::WaitAnyReadable(sockets, std::min(deadline.RemainingMicroseconds(), SliceMicroseconds)))
             return true;
         if (deadline.Passed()) return false;
     }
 }
 
-void Pause(unsigned milliseconds) {
+void Pause(unsigned milliseconds, WindowSeam& window) {
     const Deadline deadline = Deadline::After(milliseconds);
     for (;;) {
         // The front-end's turn comes first and counts within the pause.
-        Window().KeepAlive();
+        window.KeepAlive();
         const long remaining = std::min(deadline.RemainingMicroseconds(), SliceMicroseconds);
         if (remaining == 0) return;
         platform::SleepMicroseconds(remaining);

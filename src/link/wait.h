@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/udp_socket.h"
+#include "seam/window_seam.h"
 
 // A point in time on the high-resolution counter.
 class Deadline {
@@ -20,11 +21,13 @@ private:
 };
 
 // Blocks until the socket has a datagram or the deadline passes; true for a
-// datagram. Returns the moment one lands.
-bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline);
+// datagram. Returns the moment one lands. The window is kept alive meanwhile.
+bool WaitForDatagram(const platform::UdpSocket& socket, const Deadline& deadline, WindowSeam& window);
 
 // The same for several sockets: true when any of them has a datagram.
-bool WaitForAnyDatagram(const std::vector<const platform::UdpSocket*>& sockets, const Deadline& deadline);
+bool WaitForAnyDatagram(const std::vector<const platform::UdpSocket*>& sockets, const Deadline& deadline,
+                         WindowSeam& window);
 
-// A pause that paces the controller: lasts at least the given time.
-void Pause(unsigned milliseconds);
+// A pause that paces the controller: lasts at least the given time, the
+// window kept alive meanwhile.
+void Pause(unsigned milliseconds, WindowSeam& window);

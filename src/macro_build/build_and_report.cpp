@@ -17,52 +17,55 @@ constexpr Rgb FailureRed{255, 0, 0};
 // Writes the log into the pane as it grows, whole characters at a time.
 class LogPane {
 public:
+    explicit LogPane(WindowSeam& window) : window_(window) {}
+
     void ShowUpTo(const std::string& buildLog, std::size_t end) {
         if (end <= shown_) return;
         // The log may end inside a character where it was cut; it shows all the same.
-        Window().WriteBuildText(DecodeUtf8Leniently(buildLog.substr(shown_, end - shown_)));
+        window_.WriteBuildText(DecodeUtf8Leniently(buildLog.substr(shown_, end - shown_)));
         shown_ = end;
     }
     void ShowGrowth(const std::string& buildLog) { ShowUpTo(buildLog, WholeCharactersEnd(buildLog, shown_)); }
     void ShowRest(const std::string& buildLog) { ShowUpTo(buildLog, buildLog.size()); }
 
 private:
+    WindowSeam& window_;
     std::size_t shown_ = 0;
 };
 
-void WriteVerdict(int result) {
+void WriteVerdict(WindowSeam& window, int result) {
     if (result == 0)
-        Window().WriteBuildVerdict("\nBUILD SUCCESS", SuccessGreen);
+        window.WriteBuildVerdict("\nBUILD SUCCESS", SuccessGreen);
     else if (result == BuildCancelled)
-        Window().WriteBuildVerdict("\nBUILD CANCELLED", FailureRed);
+        window.WriteBuildVerdict("\nBUILD CANCELLED", FailureRed);
     else
-        Window().WriteBuildVerdict("\nBUILD FAILED", FailureRed);
+        window.WriteBuildVerdict("\nBUILD FAILED", FailureRed);
 }
 
 }  // namespace
 
-int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows) {
-    Window().BuildStarted(source);
-    Window().SelectBuildPage();
-    Window().WriteBuildText(
+int BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows) {
+    window.BuildStarted(source);
+    window.SelectBuildPage();
+    window.WriteBuildText(
         wxString::Format("--------Compiling [%s] (%s)--------\n\n", source.GetFullName(), wxNow()));
     std::string buildLog;
-    LogPane pane;
+    LogPane pane(window);
     // The window stays alive and shows the log while the build runs.
-    const auto watch = [&pane](const std::string& log) {
+    const auto watch = [&pane, &window](const std::string& log) {
         pane.ShowGrowth(log);
-        Window().KeepAlive();
-        return !Window().CancelBuildRequested();
+        window.KeepAlive();
+        return !window.CancelBuildRequested();
     };
     // The build folder stays taken until the caller's scope ends too: a
     // load reads the image before another build can replace it.
     const BuildFolderScope buildFolder;
-    const int result = TakeBuildFolder() ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
+    const int result = TakeBuildFolder(window) ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
     pane.ShowRest(buildLog);
     // A line between the tools' words and the memory's; none under the announcement.
     if (result == 0)
-        Window().WriteBuildText((buildLog.empty() ? "" : "\n") + MemoryUseText(MeasureBuiltMacro(source, linkedWindows())));
-    WriteVerdict(result);
-    Window().BuildEnded(result);
+        window.WriteBuildText((buildLog.empty() ? "" : "\n") + MemoryUseText(MeasureBuiltMacro(source, linkedWindows())));
+    WriteVerdict(window, result);
+    window.BuildEnded(result);
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include "macro_build/batch_build.h"
 #include "macro_build/memory_use.h"
+#include "seam/window_seam.h"
 
 // The memory windows the build was linked for, asked once it succeeded;
 // none when the controller reported none.
@@ -18,4 +19,4 @@ using LinkedWindows = std::function<std::optional<MemoryMap>()>;
 // ends its log with the memory the macro takes of the linked windows.
 // Returns the build's result: 0 when the image is ready, BuildCancelled when
 // the user cancelled it, anything else a failure.
-int BuildAndReport(const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows);
+int BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows);

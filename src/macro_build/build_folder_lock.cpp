@@ -32,14 +32,14 @@ BuildFolderScope::~BuildFolderScope() {
     if (--openScopes == 0) buildFolderLock.reset();
 }
 
-bool TakeBuildFolder() {
+bool TakeBuildFolder(WindowSeam& window) {
     if (buildFolderLock && buildFolderLock->IsHeld()) return true;
     buildFolderLock = std::make_unique<platform::FileLock>(LockPath(), platform::FileLock::DoNotWait);
     if (buildFolderLock->IsHeld() || !buildFolderLock->IsOpen()) return true;
-    Window().WriteBuildText("Waiting for another build in this data folder to finish...\n");
+    window.WriteBuildText("Waiting for another build in this data folder to finish...\n");
     while (!buildFolderLock->TryAgain()) {
-        if (Window().CancelBuildRequested()) return false;
-        Pause(RetryMilliseconds);
+        if (window.CancelBuildRequested()) return false;
+        Pause(RetryMilliseconds, window);
     }
     return true;
 }

@@ -5,6 +5,8 @@
 // ends: a load reads the image its build made before another build can
 // replace it.
 
+#include "seam/window_seam.h"
+
 class BuildFolderScope {
 public:
     BuildFolderScope();
@@ -14,8 +16,8 @@ public:
     BuildFolderScope& operator=(const BuildFolderScope&) = delete;
 };
 
-// Takes the build folder for the scopes now open (one must be). While
-// another build holds it, says so in the build pane and waits with the
-// front-end kept alive; false when the user cancelled meanwhile. A lock file
+// Takes the build folder for the scopes now open (one must be).
+// While another build holds it, says so in the window's build pane and waits
+// with the window kept alive; false when the user cancelled meanwhile. A lock file
 // that cannot be made does not stop the build: it fails on its own files.
-bool TakeBuildFolder();
+bool TakeBuildFolder(WindowSeam& window);

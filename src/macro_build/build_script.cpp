@@ -9,10 +9,10 @@
 #include "macro_build/build_folder.h"
 #include "seam/window_seam.h"
 
-bool ComposeBuildScript(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values) {
+bool ComposeBuildScript(WindowSeam& window, const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values) {
     const wxString problem = BuildScriptRefusal(source, includeFolder, values);
     if (problem.empty()) return true;
-    Window().WriteBuildText(wxString::Format("ERROR: Cannot build \"%s\": %s\n", source.GetFullPath(), problem));
+    window.WriteBuildText(wxString::Format("ERROR: Cannot build \"%s\": %s\n", source.GetFullPath(), problem));
     return false;
 }
 
@@ -37,12 +37,12 @@ void MakeBuildFolder() {
     }
 }
 
-bool WriteBuildScript(const BuildScriptValues& values) {
+bool WriteBuildScript(WindowSeam& window, const BuildScriptValues& values) {
     const wxString path = appDataPath + wxFILE_SEP_PATH + "build.bat";
     const platform::FileWriteOutcome written = WriteBuildFile(path, BuildScriptText(values));
     // A script that cannot be opened is told by the build's log alone; one
     // that cannot be written (a full disk) is a file error of its own.
     if (written.error == platform::FileWriteError::Write)
-        Window().ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
+        window.ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
     return written.Done();
 }

@@ -4,11 +4,12 @@
 #include <wx/filename.h>
 
 #include "macro_build/build_script_values.h"
+#include "seam/window_seam.h"
 
 // The script's values for the source and the folder of its headers (empty:
 // "pic32" in the working directory). False, with the reason in the build
 // pane, when a name holds what no batch script can carry.
-bool ComposeBuildScript(const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values);
+bool ComposeBuildScript(WindowSeam& window, const wxFileName& source, const wxString& includeFolder, BuildScriptValues& values);
 
 // Why the script cannot carry a build of the source with the build folder of
 // now and that include folder; empty when it can, and values are then set.
@@ -20,4 +21,4 @@ void MakeBuildFolder();
 
 // Writes the script into the build folder; false when the file cannot be
 // written whole (after a message box when the writing itself failed).
-bool WriteBuildScript(const BuildScriptValues& values);
+bool WriteBuildScript(WindowSeam& window, const BuildScriptValues& values);

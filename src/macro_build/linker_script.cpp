@@ -75,7 +75,7 @@ std::string LinkerScriptText(const wxString& programOrigin, const wxString& prog
            Narrow(dataOrigin) + ", LENGTH = 0x" + Narrow(dataLength) + kTail;
 }
 
-bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
+bool WriteLinkerScriptFile(WindowSeam& window, const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
                            const wxString& dataLength) {
     // The build folder is not made here; a first build finds it missing.
     const wxString path = BuildFolder() + wxFILE_SEP_PATH + "pic32procdefs.ld";
@@ -87,6 +87,6 @@ bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& progra
         const wxLogNull quiet;
         if (wxFileExists(path)) wxRemoveFile(path);
     }
-    Window().ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
+    window.ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
     return false;
 }

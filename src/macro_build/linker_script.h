@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include "seam/window_seam.h"
+
 // The whole file: 46 lines, LF only, no final line feed. The four texts are
 // the regions' hexadecimal values without "0x".
 std::string LinkerScriptText(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
@@ -14,5 +16,5 @@ std::string LinkerScriptText(const wxString& programOrigin, const wxString& prog
 // Writes the file into the build folder; false after telling the user it
 // could not be opened or written, and with no file left there (an earlier
 // build's, of other memory windows, included).
-bool WriteLinkerScriptFile(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
+bool WriteLinkerScriptFile(WindowSeam& window, const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
                            const wxString& dataLength);

@@ -24,7 +24,7 @@ MemSpecsReply ParseMemSpecsReply(const std::uint8_t* record) {
 
 }  // namespace
 
-MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& controllerAddress) {
+MemSpecsReply RequestMemSpecs(WindowSeam& window, const DeviceSocket* socket, const std::string& controllerAddress) {
     // Cleared first: with no reply at all the version test fails and the
     // regions come out empty instead of holding stray bytes.
     std::array<std::uint8_t, MemSpecsReplySize> record{};
@@ -39,9 +39,9 @@ MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& con
     }
     MemSpecsReply reply = ParseMemSpecsReply(record.data());
     // Each box is one the build goes on after; the reply keeps the first.
-    const auto tell = [&reply](const char* text) {
+    const auto tell = [&reply, &window](const char* text) {
         const Outcome notice(OutcomeKind::Notice, text);
-        Window().ShowMessage(notice, "", wxOK | wxICON_ERROR, true);
+        window.ShowMessage(notice, "", wxOK | wxICON_ERROR, true);
         if (reply.Accepted()) reply.outcome = notice;
     };
     if (result < 0) tell("Error Downloading Controller Mem Specs. Please update Firmware to a newer version.");

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "seam/outcome.h"
+#include "seam/window_seam.h"
 
 class DeviceSocket;
 
@@ -34,7 +35,7 @@ constexpr int MemSpecsResends = 3;
 // no reply comes, and tells the user when it is missing, refused or of
 // another layout. The build goes on in every case, with the values as they
 // stand: zero when nothing came. The reply's outcome says which it was.
-MemSpecsReply RequestMemSpecs(const DeviceSocket* socket, const std::string& controllerAddress);
+MemSpecsReply RequestMemSpecs(WindowSeam& window, const DeviceSocket* socket, const std::string& controllerAddress);
 
 // Uppercase hexadecimal without prefix or leading zeros, as the linker script takes it.
 wxString HexText(std::uint32_t value);

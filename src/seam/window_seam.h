@@ -1,7 +1,13 @@
 #pragma once
-// The one way the core reaches the main window: what the window shows,
-// including the builds the core runs. The main window implements it with its controls; tests
-// implement it by recording every call.
+// The one way the core reaches its front-end: what the window shows,
+// including the builds the core runs. Every session is handed the sink it
+// reports to when it is made, and every core function that shows anything is
+// handed one, directly or through the connection it works on; the core keeps
+// none of its own. The main window implements it with its controls, zarvo
+// with its terminal, tests by recording every call.
+//
+// A session calls its sink only from the thread that runs the session: a
+// sink shared by sessions on several threads guards itself.
 
 #include <wx/filename.h>
 #include <wx/string.h>
@@ -23,9 +29,12 @@ public:
     virtual ~WindowSeam() = default;
 
     // A modal message box with the outcome's text; parented puts it over the
-    // main window. Returns the answer (wxOK, wxYES, wxNO, ...). A question
-    // (wxYES_NO) carries the outcome a No leads to.
+    // main window. Returns the answer (wxOK, ...).
     virtual int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) = 0;
+
+    // A question with the text of ifNo, the outcome a No leads to, in a
+    // Yes/No box over the main window: true for Yes.
+    virtual bool Ask(const Outcome& ifNo, const wxString& caption) = 0;
 
     // The progress gauge; a new range starts the pass.
     virtual void SetGaugeRange(int range, ProgressPass pass) = 0;
@@ -75,15 +84,38 @@ public:
     virtual bool CancelBuildRequested() { return false; }
 };
 
-// The window the core talks to; a silent one until the program installs its own.
-WindowSeam& Window();
-void SetWindow(WindowSeam* window);
+// Shows nothing, answers every box with OK and every question with No: the
+// sink of work nobody watches (benchmarks, tools, a scan whose boxes another
+// session shows).
+class SilentWindow final : public WindowSeam {
+public:
+    int ShowMessage(const Outcome&, const wxString&, long, bool) override;
+    bool Ask(const Outcome&, const wxString&) override { return false; }
+    void SetGaugeRange(int range, ProgressPass) override { range_ = range; }
+    int GaugeRange() const override { return range_; }
+    void SetGaugeValue(int) override {}
+    void AppendOutput(const wxString&) override {}
+    void SetProgramText(const wxString&) override {}
+    void AppendProgramText(const wxString&) override {}
+    void SelectBuildPage() override {}
+    void ClearBuildPane() override {}
+    void WriteBuildText(const wxString&) override {}
+    void WriteBuildVerdict(const wxString&, Rgb) override {}
+    void BeginBusyCursor() override {}
+    void EndBusyCursor() override {}
 
-// Holds the busy cursor for the life of the object.
+private:
+    int range_ = 100;
+};
+
+// Holds the window's busy cursor for the life of the object.
 class ScopedBusyCursor {
 public:
-    ScopedBusyCursor() { Window().BeginBusyCursor(); }
-    ~ScopedBusyCursor() { Window().EndBusyCursor(); }
+    explicit ScopedBusyCursor(WindowSeam& window) : window_(window) { window_.BeginBusyCursor(); }
+    ~ScopedBusyCursor() { window_.EndBusyCursor(); }
     ScopedBusyCursor(const ScopedBusyCursor&) = delete;
     ScopedBusyCursor& operator=(const ScopedBusyCursor&) = delete;
+
+private:
+    WindowSeam& window_;
 };

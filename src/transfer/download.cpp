@@ -27,29 +27,29 @@ std::uint32_t FileTimeField(const wxDateTime& time) {
     return seconds < 2147483647LL ? static_cast<std::uint32_t>(seconds) : NoFileTime;
 }
 
-std::uint32_t MacroKind(const MacroImage& image) {
+std::uint32_t MacroKind(WindowSeam& window, const MacroImage& image) {
     if (FindText(image.bytes.data(), image.length, CMacroSignature)) return CMacroKind;
-    ShowTransferMessage({OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro"});
+    ShowTransferMessage(window, {OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro"});
     return BasicMacroKind;
 }
 
 // Waits for the acknowledgement of the request just sent. Requests are
 // never sent again on their own: the controller refuses a repeated block.
 int AwaitAcknowledgement(const DeviceSocket* socket, std::uint32_t msgType, int pollCount, std::uint32_t& code) {
-    static const DeviceSocket closedSocket;
+    // Without a socket nothing can answer.
+    if (!socket) return NoReply;
     const unsigned attempts = static_cast<unsigned>(pollCount) + 1;
-    return (socket ? *socket : closedSocket)
-        .AwaitAck(msgType, Deadline::After(AttemptsWaitMilliseconds(attempts)), &code);
+    return socket->AwaitAck(msgType, Deadline::After(AttemptsWaitMilliseconds(attempts)), &code);
 }
 
 // Tells the user why the download stopped, and once blocks have been
 // written that the controller's macro may now be incomplete.
-Outcome TellStop(int reply, std::uint32_t code, bool blocksWritten) {
+Outcome TellStop(WindowSeam& window, int reply, std::uint32_t code, bool blocksWritten) {
     const wxString note = blocksWritten ? wxString(IncompleteMacroNote) : wxString();
     if (reply == NegativeReply)
-        return EndWith(Outcome::RefusedWith(code, wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note));
+        return EndWith(window, Outcome::RefusedWith(code, wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note));
     const Outcome silent(OutcomeKind::NoResponse, NoResponseText + note);
-    ShowTransportMessage(silent);
+    ShowTransportMessage(window, silent);
     return silent;
 }
 
@@ -69,6 +69,7 @@ struct PassEnd {
 PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& image,
                       const Datagram& start) {
     PassEnd end;
+    WindowSeam& window = connection.window;
     const DeviceSocket* socket = connection.deviceSocket.get();
     connection.SendRequest(start.data(), start.size());
     end.reply = AwaitAcknowledgement(socket, DownloadStart, StartPollCount, end.code);
@@ -76,8 +77,8 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& 
     end.started = true;
 
     const std::size_t words = image.length / 2;
-    Window().SetGaugeRange(static_cast<int>(words / BlockWords + 2), ProgressPass::Download);
-    Window().SetGaugeValue(1);
+    window.SetGaugeRange(static_cast<int>(words / BlockWords + 2), ProgressPass::Download);
+    window.SetGaugeValue(1);
     std::uint32_t blockNumber = 1;
     for (std::size_t first = 0; first < words; first += BlockWords, ++blockNumber) {
         const std::size_t count = std::min(BlockWords, words - first);
@@ -85,42 +86,43 @@ PassEnd SendImageOnce(const ControllerConnection& connection, const MacroImage& 
         for (std::size_t k = 0; k < count; ++k) request.words[k] = GetU16(&image.bytes[2 * (first + k)]);
         const Datagram block = EncodeDownloadBlock(request);
         connection.SendRequest(block.data(), block.size());
-        Pause(10);
+        Pause(10, window);
         end.reply = AwaitAcknowledgement(socket, DownloadBlock, BlockPollCount, end.code);
         if (end.reply != PositiveReply) return end;
-        Window().SetGaugeValue(static_cast<int>(blockNumber + 1));
+        window.SetGaugeValue(static_cast<int>(blockNumber + 1));
     }
 
     static const Datagram request = EncodeShortMessage({DownloadEnd});
     connection.SendRequest(request.data(), request.size());
     end.reply = AwaitAcknowledgement(socket, DownloadEnd, BlockPollCount, end.code);
-    Window().SetGaugeValue(Window().GaugeRange());
+    window.SetGaugeValue(window.GaugeRange());
     return end;
 }
 
 }  // namespace
 
 Outcome SendImage(const ControllerConnection& connection, const MacroImage& image, int attempts) {
+    WindowSeam& window = connection.window;
     static const Datagram stop = EncodeShortMessage({StopMacro});
     connection.SendToController(stop.data(), stop.size());
-    Pause(5);
+    Pause(5, window);
 
     const std::size_t words = image.length / 2;
-    const Datagram start = EncodeDownloadStart({MacroKind(image), static_cast<std::uint32_t>(words),
+    const Datagram start = EncodeDownloadStart({MacroKind(window, image), static_cast<std::uint32_t>(words),
                                                 ImageChecksum(image, words), FileTimeField(image.fileTime)});
     attempts = std::max(1, attempts);
     bool blocksWritten = false;
     for (int attempt = 1;; ++attempt) {
-        if (attempt > 1) Window().ShowDownloadAttempt(attempt, attempts);
+        if (attempt > 1) window.ShowDownloadAttempt(attempt, attempts);
         const PassEnd end = SendImageOnce(connection, image, start);
         blocksWritten = blocksWritten || end.started;
         if (end.reply == PositiveReply) {
-            Window().DownloadCompleted();
+            window.DownloadCompleted();
             break;
         }
         if (end.WorthAnotherPass() && attempt < attempts) continue;
-        return TellStop(end.reply, end.code, blocksWritten);
+        return TellStop(window, end.reply, end.code, blocksWritten);
     }
-    Pause(250);
+    Pause(250, window);
     return {};
 }

@@ -16,24 +16,24 @@ bool OpenQuietly(wxFile& file, const wxString& path) {
 
 }  // namespace
 
-ImageLoad::ImageLoad(MacroImage& image, const std::string& path)
-    : image_(image), path_(path), chosen_(platform::WidePath(path)) {
-    Window().SetGaugeValue(0);
+ImageLoad::ImageLoad(WindowSeam& window, MacroImage& image, const std::string& path)
+    : window_(window), image_(image), path_(path), chosen_(platform::WidePath(path)) {
+    window_.SetGaugeValue(0);
     const wxString widePath = chosen_.GetFullPath();
     if (!OpenQuietly(file_, widePath)) {
-        Window().SetProgramText("No File Loaded");
-        started_ = EndWith(Outcome::FileErrorAt(widePath, "Error opening file"));
+        window_.SetProgramText("No File Loaded");
+        started_ = EndWith(window_, Outcome::FileErrorAt(widePath, "Error opening file"));
         return;
     }
-    busy_.emplace();
-    Window().ClearBuildPane();
+    busy_.emplace(window_);
+    window_.ClearBuildPane();
 }
 
 Outcome ImageLoad::TakeSource() {
     const wxFileOffset sourceSize = file_.Length();
     // An upload inflates at most this much, so a larger source could never come back whole.
     if (sourceSize > static_cast<wxFileOffset>(MacroImageSize)) {
-        return EndWith(Outcome::FileErrorAt(
+        return EndWith(window_, Outcome::FileErrorAt(
             chosen_.GetFullPath(), wxString::Format("Source file too large.\nA C macro can carry at most %d bytes of source.",
                                                     static_cast<int>(MacroImageSize))));
     }
@@ -61,16 +61,16 @@ Outcome ImageLoad::ReadImage(const wxString& builtImage) {
 
     image_.filePath = path_;
     image_.fileTime = ModificationTime(chosen_.GetFullPath());
-    Window().SetProgramText(chosen_.GetFullName());
-    Window().AppendProgramText(wxString::Format("\n\n%d Bytes\n", static_cast<int>(image_.length)));
+    window_.SetProgramText(chosen_.GetFullName());
+    window_.AppendProgramText(wxString::Format("\n\n%d Bytes\n", static_cast<int>(image_.length)));
     // The file may be gone already; an invalid time has no text.
-    if (image_.fileTime.IsValid()) Window().AppendProgramText(image_.fileTime.Format("%c"));
+    if (image_.fileTime.IsValid()) window_.AppendProgramText(image_.fileTime.Format("%c"));
     return {};
 }
 
 // Refuses the load after the image was given up: no image, nothing for the watch.
 Outcome ImageLoad::Refuse(const wxString& text) {
-    const Outcome refused = EndWith({OutcomeKind::FileError, text});
+    const Outcome refused = EndWith(window_, {OutcomeKind::FileError, text});
     image_.filePath.clear();
     return refused;
 }

@@ -22,7 +22,7 @@ public:
     // opened, says so ("No File Loaded" in the program box). Once it is open
     // the busy cursor shows for as long as the load lasts, and the build pane
     // is cleared for a build.
-    ImageLoad(MacroImage& image, const std::string& path);
+    ImageLoad(WindowSeam& window, MacroImage& image, const std::string& path);
     ImageLoad(const ImageLoad&) = delete;
     ImageLoad& operator=(const ImageLoad&) = delete;
 
@@ -43,6 +43,7 @@ public:
 private:
     Outcome Refuse(const wxString& text);
 
+    WindowSeam& window_;
     MacroImage& image_;
     std::string path_;
     wxFileName chosen_;

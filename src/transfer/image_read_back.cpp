@@ -37,13 +37,13 @@ std::optional<std::size_t> ClosingMarker(const std::vector<std::uint8_t>& data, 
 
 }  // namespace
 
-ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
+ImageReadBack ReadImageBack(WindowSeam& window, BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
     reader.StartReading();
     ImageReadBack result;
     std::vector<std::uint8_t>& received = result.bytes;
     received.assign(MacroImageSize, 0);
-    Window().SetGaugeValue(0);
-    Window().SetGaugeRange(static_cast<int>(UploadGaugeRange), ProgressPass::Upload);
+    window.SetGaugeValue(0);
+    window.SetGaugeRange(static_cast<int>(UploadGaugeRange), ProgressPass::Upload);
     // The image's length in bytes when the controller says it and it fits.
     std::optional<std::size_t> imageLength;
     std::optional<std::size_t> endMarker;
@@ -86,7 +86,7 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
         const bool last = endMarker || (imageLength && at + taken >= *imageLength);
         const std::uint32_t wordsDone = endMarker ? wordOffset : wordOffset + static_cast<std::uint32_t>(BlockWords);
         // A controller that reports no length leaves the gauge where it is.
-        if (storedWords != 0) Window().SetGaugeValue(static_cast<int>(wordsDone * UploadGaugeRange / storedWords));
+        if (storedWords != 0) window.SetGaugeValue(static_cast<int>(wordsDone * UploadGaugeRange / storedWords));
         if (last) break;
     }
     reader.EndReading();
@@ -100,12 +100,12 @@ ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> ex
     return result;
 }
 
-ImageReadBack ReadCertainImage(BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
-    ImageReadBack image = ReadImageBack(reader, expectedWords);
+ImageReadBack ReadCertainImage(WindowSeam& window, BlockReader& reader, std::optional<std::uint32_t> expectedWords) {
+    ImageReadBack image = ReadImageBack(window, reader, expectedWords);
     for (std::size_t reading = 1; reading < MaxReadings && !reader.Certain() && ShiftedDataMayExplain(image.outcome);
          ++reading) {
         reader.AwaitQuietLine();
-        image = ReadImageBack(reader, expectedWords);
+        image = ReadImageBack(window, reader, expectedWords);
     }
     if (!reader.Certain() && ShiftedDataMayExplain(image.outcome)) {
         image.outcome = ImageReadBack::Outcome::Uncertain;
@@ -122,5 +122,5 @@ ImageReadBack ReadStoredImageBack(const ControllerConnection& connection, const 
     BlockReader reader(line);
     // A late or duplicated reply may have stood in for the next block: only
     // a reading in which every block is known to be the one asked for counts.
-    return ReadCertainImage(reader, statusWords);
+    return ReadCertainImage(connection.window, reader, statusWords);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/controller_connection.h"
+#include "seam/window_seam.h"
 #include "transfer/block_read.h"
 #include "transfer/controller_status.h"
 
@@ -29,13 +30,13 @@ struct ImageReadBack {
 // as the controller reports it; with it the end marker must close the image
 // (one that occurs inside it is image data), without it the first end
 // marker ends the image.
-ImageReadBack ReadImageBack(BlockReader& reader, std::optional<std::uint32_t> expectedWords);
+ImageReadBack ReadImageBack(WindowSeam& window, BlockReader& reader, std::optional<std::uint32_t> expectedWords);
 
 // Reads the image until a reading is certain (BlockReader::Certain), at most
 // three times, each reading after the first on a quiet line. Any outcome but
 // Uncertain is that of a certain reading or the controller's own refusal or
 // silence.
-ImageReadBack ReadCertainImage(BlockReader& reader, std::optional<std::uint32_t> expectedWords);
+ImageReadBack ReadCertainImage(WindowSeam& window, BlockReader& reader, std::optional<std::uint32_t> expectedWords);
 
 // Reads the connected controller's stored image until a reading is certain;
 // the status tells the image's size when a reply has come.

@@ -43,18 +43,18 @@ void TakeStatusReply(ControllerStatus& status, const std::uint8_t* datagram, std
     ++status.statusReplies;
 }
 
-Outcome TakeDatagram(ControllerStatus& status, std::uint32_t msgType, const std::uint8_t* datagram,
+Outcome TakeDatagram(WindowSeam& window, ControllerStatus& status, std::uint32_t msgType, const std::uint8_t* datagram,
                      std::size_t length) {
     switch (msgType) {
         case DeviceText:
-            Window().AppendOutput(ReadDeviceText(datagram, length));
+            window.AppendOutput(ReadDeviceText(datagram, length));
             break;
         case StatusQuery | AckFlag:
             TakeStatusReply(status, datagram, length);
             break;
         case StartMacro | NackFlag: {
             const Outcome refused(OutcomeKind::Refused, "Error Starting Program.");
-            Window().ShowMessage(refused, wxEmptyString, wxOK | wxICON_ERROR, true);
+            window.ShowMessage(refused, wxEmptyString, wxOK | wxICON_ERROR, true);
             return refused;
         }
         default:
@@ -82,7 +82,7 @@ Outcome PollControllerStatus(const ControllerConnection& connection, ControllerS
         if (!SentByController(sender, port, connection.ipAddress) || !head || !head->HasMagic()) continue;
         connection.deviceSocket->TraceReply(head->msgType, true);
         const Outcome datagramOutcome =
-            TakeDatagram(status, head->msgType, buffer.data(), static_cast<std::size_t>(length));
+            TakeDatagram(connection.window, status, head->msgType, buffer.data(), static_cast<std::size_t>(length));
         if (outcome.Done()) outcome = datagramOutcome;
         // Any datagram of the controller's is a sign of life.
         status.missedPolls = 0;
@@ -118,11 +118,11 @@ Outcome AwaitControllerStatus(const ControllerConnection& connection, Controller
         // The window's pace: the controller is asked no more often than by the
         // window, but a reply is taken the moment it lands.
         const Deadline nextQuery = Deadline::After(StatusIntervalMilliseconds);
-        while (!ended && connection.deviceSocket && WaitForDatagram(connection.deviceSocket->handle, nextQuery))
+        while (!ended && connection.deviceSocket && WaitForDatagram(connection.deviceSocket->handle, nextQuery, connection.window))
             ended = take(false);
         if (ended) break;
         // A socket that could not be opened has nothing to wait for, but the pace is the same.
-        Pause(static_cast<unsigned>(nextQuery.RemainingMicroseconds() / 1000));
+        Pause(static_cast<unsigned>(nextQuery.RemainingMicroseconds() / 1000), connection.window);
         ended = take(true);
     }
     if (ended) return *ended;

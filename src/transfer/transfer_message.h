@@ -15,12 +15,12 @@ inline const char* const NoResponseText = "No Response from Device. Please try a
 inline const char* const IncompleteMacroNote =
     "\n\nThe controller's macro may be incomplete. Please download the macro again.";
 
-inline int ShowTransferMessage(const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
-    return Window().ShowMessage(outcome, "", style, true);
+inline void ShowTransferMessage(WindowSeam& window, const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
+    window.ShowMessage(outcome, "", style, true);
 }
 
-// Shows the outcome's box and gives the outcome back: an operation ends with it.
-inline Outcome EndWith(const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
-    ShowTransferMessage(outcome, style);
+// Shows the outcome's box in the window and gives the outcome back: an operation ends with it.
+inline Outcome EndWith(WindowSeam& window, const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
+    ShowTransferMessage(window, outcome, style);
     return outcome;
 }

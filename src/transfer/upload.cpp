@@ -33,29 +33,29 @@ platform::PendingFile PendingOutput(const wxFileName& file) {
 }
 
 // Writes the bytes into the file's pending copy and puts it in place.
-Outcome WrittenInto(platform::PendingFile& output, const std::uint8_t* bytes, std::size_t length,
+Outcome WrittenInto(WindowSeam& window, platform::PendingFile& output, const std::uint8_t* bytes, std::size_t length,
                     const wxFileName& file) {
     output.Write(bytes, length);
     const platform::FileWriteOutcome written = output.Commit(platform::Existing::Replace);
     if (written.Done()) return {};
-    return EndWith(Outcome::WriteErrorAt(file.GetFullPath(), written.reason));
+    return EndWith(window, Outcome::WriteErrorAt(file.GetFullPath(), written.reason));
 }
 
 // Tells the user why a read-back gave no image; always false.
-Outcome FailReadBack(ImageReadBack::Outcome outcome) {
+Outcome FailReadBack(WindowSeam& window, ImageReadBack::Outcome outcome) {
     switch (outcome) {
         case ImageReadBack::Outcome::Refused:
-            return EndWith({OutcomeKind::Refused, ReceiveErrorText});
+            return EndWith(window, {OutcomeKind::Refused, ReceiveErrorText});
         case ImageReadBack::Outcome::NoReply:
-            return EndWith({OutcomeKind::NoResponse, NoResponseText}, wxOK | wxICON_WARNING);
+            return EndWith(window, {OutcomeKind::NoResponse, NoResponseText}, wxOK | wxICON_WARNING);
         case ImageReadBack::Outcome::NoEndMarker:
-            return EndWith({OutcomeKind::FileError,
+            return EndWith(window, {OutcomeKind::FileError,
                          "No end of macro found in the data read back.\nThe stored macro is damaged; nothing was written."});
         case ImageReadBack::Outcome::Uncertain:
-            return EndWith({OutcomeKind::Refused,
+            return EndWith(window, {OutcomeKind::Refused,
                          "The macro read back came back different each time.\nNothing was written; please try again."});
         case ImageReadBack::Outcome::CutShort:
-            return EndWith({OutcomeKind::Refused,
+            return EndWith(window, {OutcomeKind::Refused,
                          "The macro read back does not end where the controller's macro size says.\n"
                          "It is damaged or cut short; nothing was written."});
         case ImageReadBack::Outcome::Complete:
@@ -66,7 +66,7 @@ Outcome FailReadBack(ImageReadBack::Outcome outcome) {
 
 // True when the existing .c beside the chosen file may be replaced by the
 // source: it is missing, holds the same, or the user says so.
-Outcome MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen, const std::vector<std::uint8_t>& source) {
+Outcome MayReplaceSource(WindowSeam& window, const wxFileName& sourceFile, const wxFileName& chosen, const std::vector<std::uint8_t>& source) {
     // The save dialog has already asked about the chosen file itself.
     if (sourceFile.SameAs(chosen) || !sourceFile.FileExists() || FileHolds(sourceFile.GetFullPath(), source))
         return {};
@@ -75,7 +75,7 @@ Outcome MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen,
         sourceFile.GetFullName());
     // A No keeps the local source and ends the upload with nothing written.
     const Outcome kept = Outcome::FileErrorAt(sourceFile.GetFullPath(), question);
-    return ShowTransferMessage(kept, wxYES_NO | wxICON_QUESTION) == wxYES ? Outcome() : kept;
+    return window.Ask(kept, "") ? Outcome() : kept;
 }
 
 }  // namespace
@@ -83,21 +83,22 @@ Outcome MayReplaceSource(const wxFileName& sourceFile, const wxFileName& chosen,
 Outcome UploadImage(const ControllerConnection& connection, const ControllerStatus& status, const wxFileName& file) {
     // Written beside the file and renamed over it at the end, so a failed
     // upload leaves an existing file as it was.
+    WindowSeam& window = connection.window;
     platform::PendingFile output = PendingOutput(file);
-    if (!output.Outcome().Done()) return EndWith(Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
+    if (!output.Outcome().Done()) return EndWith(window, Outcome::FileErrorAt(file.GetFullPath(), OpenErrorText));
 
     const ImageReadBack image = ReadStoredImageBack(connection, status);
-    if (image.outcome != ImageReadBack::Outcome::Complete) return FailReadBack(image.outcome);
+    if (image.outcome != ImageReadBack::Outcome::Complete) return FailReadBack(window, image.outcome);
 
     const StoredImageContent content = ReadStoredImage(image.bytes.data(), image.endMarker);
     switch (content.kind) {
         case StoredImageContent::Kind::Empty:
         case StoredImageContent::Kind::Compiled:
-            return WrittenInto(output, image.bytes.data(), content.fileLength, file);
+            return WrittenInto(window, output, image.bytes.data(), content.fileLength, file);
         case StoredImageContent::Kind::DamagedSource:
-            return EndWith({OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
+            return EndWith(window, {OutcomeKind::FileError, "The source stored with the macro is damaged.\nNothing was written."});
         case StoredImageContent::Kind::OversizedSource:
-            return EndWith({OutcomeKind::FileError,
+            return EndWith(window, {OutcomeKind::FileError,
                             wxString::Format("The source stored with the macro is too large: more than %d bytes.\n"
                                              "Nothing was written.",
                                              static_cast<int>(MacroImageSize))});
@@ -107,15 +108,15 @@ Outcome UploadImage(const ControllerConnection& connection, const ControllerStat
     wxFileName sourceFile(file);
     sourceFile.SetExt("c");
     // Keeping a newer local source means writing nothing at all.
-    const Outcome replace = MayReplaceSource(sourceFile, file, content.source);
+    const Outcome replace = MayReplaceSource(window, sourceFile, file, content.source);
     if (!replace.Done()) return replace;
     platform::PendingFile source = PendingOutput(sourceFile);
-    if (!source.Outcome().Done()) return EndWith(Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
+    if (!source.Outcome().Done()) return EndWith(window, Outcome::FileErrorAt(sourceFile.GetFullPath(), OpenErrorText));
     // The chosen file receives the compiled image, unless it is the .c file
     // itself: then the source is what stays.
     const Outcome chosenWritten = sourceFile.SameAs(file)
-                                      ? WrittenInto(output, content.source.data(), content.source.size(), file)
-                                      : WrittenInto(output, image.bytes.data(), content.fileLength, file);
+                                      ? WrittenInto(window, output, content.source.data(), content.source.size(), file)
+                                      : WrittenInto(window, output, image.bytes.data(), content.fileLength, file);
     if (!chosenWritten.Done()) return chosenWritten;
-    return WrittenInto(source, content.source.data(), content.source.size(), sourceFile);
+    return WrittenInto(window, source, content.source.data(), content.source.size(), sourceFile);
 }

@@ -31,9 +31,9 @@ ImageComparison::Result Failed(BlockReply reply) {
 
 }  // namespace
 
-ImageComparison CompareWithImage(BlockReader& reader, const MacroImage& image, std::size_t words) {
-    Window().SetGaugeValue(0);
-    Window().SetGaugeRange(VerifyGaugeRange, ProgressPass::Verify);
+ImageComparison CompareWithImage(WindowSeam& window, BlockReader& reader, const MacroImage& image, std::size_t words) {
+    window.SetGaugeValue(0);
+    window.SetGaugeRange(VerifyGaugeRange, ProgressPass::Verify);
     reader.StartReading();
     for (std::size_t first = 0; first < words; first += BlockWords) {
         const auto offset = static_cast<std::uint32_t>(first);
@@ -49,7 +49,7 @@ ImageComparison CompareWithImage(BlockReader& reader, const MacroImage& image, s
         }
         if (differs) return {ImageComparison::Result::Mismatch, *differs};
         const std::size_t compared = std::min(first + BlockWords, words);
-        Window().SetGaugeValue(static_cast<int>(compared * VerifyGaugeRange / words));
+        window.SetGaugeValue(static_cast<int>(compared * VerifyGaugeRange / words));
     }
     return {ImageComparison::Result::Match, {}};
 }
@@ -57,14 +57,14 @@ ImageComparison CompareWithImage(BlockReader& reader, const MacroImage& image, s
 Outcome VerifyImage(const ControllerConnection& connection, const MacroImage& image) {
     SocketLine line(connection.deviceSocket.get(), platform::FormatIpv4(connection.ipAddress));
     BlockReader reader(line);
-    const ImageComparison comparison = CompareWithImage(reader, image, image.length / 2);
+    const ImageComparison comparison = CompareWithImage(connection.window, reader, image, image.length / 2);
     switch (comparison.result) {
         case ImageComparison::Result::Match:
             return {};
         case ImageComparison::Result::Refused:
-            return EndWith({OutcomeKind::Refused, ReceiveErrorText});
+            return EndWith(connection.window, {OutcomeKind::Refused, ReceiveErrorText});
         case ImageComparison::Result::NoReply:
-            return EndWith({OutcomeKind::NoResponse, NoResponseText});
+            return EndWith(connection.window, {OutcomeKind::NoResponse, NoResponseText});
         case ImageComparison::Result::Mismatch:
             break;
     }
@@ -72,5 +72,5 @@ Outcome VerifyImage(const ControllerConnection& connection, const MacroImage& im
     const wxString text =
         wxString::Format("ERROR: Verification Failed at 0x%X. (Got %X, Expected %X)", static_cast<unsigned>(mismatch.word),
                          static_cast<unsigned>(mismatch.got), static_cast<unsigned>(mismatch.expected));
-    return EndWith(Outcome::MismatchAt(mismatch, text), wxOK | wxICON_WARNING);
+    return EndWith(connection.window, Outcome::MismatchAt(mismatch, text), wxOK | wxICON_WARNING);
 }

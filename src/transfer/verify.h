@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "link/controller_connection.h"
+#include "seam/window_seam.h"
 #include "transfer/block_read.h"
 #include "transfer/macro_image.h"
 
@@ -19,7 +20,7 @@ struct ImageComparison {
 // differs is read again and counts only when it still differs: a reply that
 // stood in for another block shows a difference the flash does not hold. A
 // difference in the image's last word, the end marker's tail, is not one.
-ImageComparison CompareWithImage(BlockReader& reader, const MacroImage& image, std::size_t words);
+ImageComparison CompareWithImage(WindowSeam& window, BlockReader& reader, const MacroImage& image, std::size_t words);
 
 // Reads the controller's copy back block by block and compares it with the
 // image (its length must not be 0). Done when they match; otherwise the

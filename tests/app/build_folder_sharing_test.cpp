@@ -65,7 +65,7 @@ protected:
         for (const char* side : {"window", "zarvo"}) fs::create_directories(folder.Path() / side);
         fs::copy_file(kit / "examples" / "counter.c", WindowSource());
         fs::copy_file(kit / "examples" / "ramp.c", ZarvoSource());
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(frame->Seam(), "127.0.0.1", "127.0.0.1").Done());
         // A build finds the kit's headers from the working folder, as zarvo's does.
         fs::current_path(folder.Path());
     }

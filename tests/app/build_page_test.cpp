@@ -31,9 +31,9 @@ TEST_F(BuildPageTest, UsesAFixedWidthFontAndHighlightsDiagnosticsAsTheyComplete)
     wxRichTextCtrl& pane = *frame->buildReport;
     EXPECT_TRUE(pane.GetBasicStyle().GetFont().IsFixedWidth());
     // The log arrives in pieces that cut a line.
-    Window().WriteBuildText("--------Compiling [probe.c]--------\n\n"
+    frame->Seam().WriteBuildText("--------Compiling [probe.c]--------\n\n"
                             "/w/probe.c: In function 'Macro':\n/w/probe.c:4:5: err");
-    Window().WriteBuildText("or: 'x' undeclared\n    4 |     x = 1;\n      |     ^\n"
+    frame->Seam().WriteBuildText("or: 'x' undeclared\n    4 |     x = 1;\n      |     ^\n"
                             "/w/probe.c:9:1: warning: unused\n");
     EXPECT_TRUE(Highlighted(pane, "/w/probe.c:4:5: error"));
     EXPECT_TRUE(Highlighted(pane, "/w/probe.c:9:1: warning"));
@@ -56,9 +56,9 @@ TEST_F(BuildPageTest, AfterADoubleClickOnAnErrorTheNextLogIsPlain) {
     const ScopedEnvironment editor("ZARVO_EDITOR", "true");
     wxRichTextCtrl& pane = *frame->buildReport;
     const wxString error = "/w/probe.c:4:5: error: 'x' undeclared";
-    Window().ClearBuildPane();
-    Window().WriteBuildText("--------Compiling [probe.c]--------\n\n" + error + "\n");
-    Window().WriteBuildVerdict("\nBUILD FAILED", {204, 0, 0});
+    frame->Seam().ClearBuildPane();
+    frame->Seam().WriteBuildText("--------Compiling [probe.c]--------\n\n" + error + "\n");
+    frame->Seam().WriteBuildVerdict("\nBUILD FAILED", {204, 0, 0});
     PumpEvents(100);
     const std::optional<wxPoint> onError = PointInLine(pane, error);
     ASSERT_TRUE(onError) << "the error line is not in sight";
@@ -70,9 +70,9 @@ TEST_F(BuildPageTest, AfterADoubleClickOnAnErrorTheNextLogIsPlain) {
     })) << "the double click did not reach the error line";
 
     // The next build, as the core reports it.
-    Window().ClearBuildPane();
-    Window().WriteBuildText("--------Compiling [probe.c]--------\n\n");
-    Window().WriteBuildVerdict("\nBUILD SUCCESS", {0, 153, 0});
+    frame->Seam().ClearBuildPane();
+    frame->Seam().WriteBuildText("--------Compiling [probe.c]--------\n\n");
+    frame->Seam().WriteBuildVerdict("\nBUILD SUCCESS", {0, 153, 0});
     EXPECT_FALSE(Highlighted(pane, "Compiling"));
     EXPECT_FALSE(Highlighted(pane, "BUILD SUCCESS"));
     wxTextAttr verdict;

@@ -96,7 +96,7 @@ TEST_F(DeviceListChoiceTest, ActivatingARowChoosesItAsOkDoes) {
 }
 
 TEST_F(DeviceListChoiceTest, CancelKeepsTheConnectedController) {
-    currentController = std::make_unique<Zarvo>();
+    currentController = std::make_unique<Zarvo>(frame->Seam());
     Zarvo* const connected = currentController.get();
     connected->hardware = "connected before";
     const int result = ShowDeviceList({

@@ -27,7 +27,7 @@ protected:
         Write("ZARVO+_+_+MACRO image");
         downloadedFilePath = std::string(path.mb_str());
         downloadedFileTime = ModificationTime(path);
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(frame->Seam(), "127.0.0.1", "127.0.0.1").Done());
     }
 
     void TearDown() override {
@@ -91,7 +91,7 @@ TEST_F(FileWatchTest, NothingIsWatchedWithoutAControllerBeforeADownloadOrDuringA
     Touch(10);
     currentController.reset();
     Ticks();
-    currentController = std::make_unique<Zarvo>();
+    currentController = std::make_unique<Zarvo>(frame->Seam());
     downloadedFilePath.clear();
     Ticks();
     downloadedFilePath = std::string(path.mb_str());

@@ -31,7 +31,7 @@ protected:
         userDataDir = (disk.Folder() / "data").string();
         appDataPath.clear();
         fs::copy_file(fs::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples" / "counter.c", source);
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(frame->Seam(), "127.0.0.1", "127.0.0.1").Done());
         disk.Fill();
     }
     void TearDown() override {

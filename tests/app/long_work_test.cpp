@@ -94,7 +94,7 @@ TEST_F(LongWorkTest, WhileWorkWaitsTheWindowRunsItsTimersTakesNoInputAndPollsNoS
         });
         controller.Drain();
         const LongCommand working(*frame);
-        Pause(600);
+        Pause(600, frame->Seam());
         EXPECT_TRUE(controller.Drain().empty()) << "a status poll went out while the work waited";
     }
     EXPECT_GE(ticks, 5) << "timers ran while the work waited";
@@ -119,7 +119,7 @@ TEST_F(LongWorkTest, AWindowClosedDuringWorkClosesWhenTheWorkIsDone) {
             asked = true;
             EXPECT_FALSE(frame->Close()) << "the close was not put off";
         });
-        Pause(300);
+        Pause(300, frame->Seam());
         EXPECT_TRUE(asked);
         PumpEvents(50);
         EXPECT_FALSE(destroyed) << "the window closed in the middle of the work";
@@ -159,7 +159,7 @@ TEST_P(EndSignalTest, WorkUnderWayRunsToItsEndFirst) {
     {
         const LongCommand working(*frame);
         std::raise(GetParam());
-        Pause(300);
+        Pause(300, frame->Seam());
         PumpEvents(50);
         EXPECT_FALSE(destroyed) << "the window closed in the middle of the work";
     }
@@ -222,7 +222,8 @@ TEST_P(EndSignalTest, TheProgramEndsWhileItsStartUpDeviceListIsOpen) {
     int status = 0;
     bool ended = false;
     const Deadline patience = Deadline::After(5000);
-    while (!(ended = waitpid(loader, &status, WNOHANG) == loader) && !patience.Passed()) Pause(20);
+    SilentWindow nobody;  // the program under test has its own window
+    while (!(ended = waitpid(loader, &status, WNOHANG) == loader) && !patience.Passed()) Pause(20, nobody);
     if (!ended) {
         ADD_FAILURE() << "the program still runs 5 s after the signal";
         kill(loader, SIGKILL);

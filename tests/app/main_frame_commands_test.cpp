@@ -28,7 +28,7 @@ protected:
 
     // A controller on loopback, as the device list leaves it after a choice.
     void Connect() {
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(frame->Seam(), "127.0.0.1", "127.0.0.1").Done());
     }
 
     // The message types the controller received, leaving out the status polls.
@@ -41,6 +41,17 @@ protected:
 
     PeerSocket peer;
 };
+
+// A question of the core is the window's Yes/No box over the main window.
+TEST_F(MainFrameCommandsTest, AQuestionIsAYesNoBoxOverTheWindow) {
+    const Outcome ifNo(OutcomeKind::FileError, "\"macro.c\" already exists.\nDo you want to replace it?");
+    for (const int answer : {wxID_YES, wxID_NO}) {
+        bool yes = answer != wxID_YES;
+        wxTEST_DIALOG(yes = frame->Seam().Ask(ifNo, ""),
+                      ExpectMessage(ifNo.text, wxYES_NO | wxICON_QUESTION, answer, frame));
+        EXPECT_EQ(yes, answer == wxID_YES);
+    }
+}
 
 TEST_F(MainFrameCommandsTest, WithoutAControllerTransfersAskForConnectAndTheRestDoNothing) {
     wxTEST_DIALOG(Click(frame->downloadButton), ExpectMessage(NoController, wxOK | wxICON_EXCLAMATION));

@@ -39,7 +39,7 @@ protected:
     }
     // Connects the window to the simulator, as choosing it in the device list does.
     void Connect() {
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(frame->Seam(), "127.0.0.1", "127.0.0.1").Done());
     }
     void StoreMacro(std::size_t words, bool autorun, std::uint32_t fileTime = 1700000000) {
         simulator->Locked([&](ControllerSimulator& controller) {

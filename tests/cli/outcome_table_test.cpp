@@ -29,7 +29,7 @@ namespace {
 
 struct OutcomeCase {
     const char* name;
-    std::function<Outcome(const TemporaryFolder&)> operation;  // gives back what it came to
+    std::function<Outcome(WindowSeam&, const TemporaryFolder&)> operation;  // gives back what it came to
     OutcomeKind kind;
     wxString text;
     long style;
@@ -79,49 +79,49 @@ std::pair<ExitCode, std::string> ZarvoVerdict(const RecordedMessage& message, co
 
 TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) {
     const OutcomeCase cases[] = {
-        {"VerifyWithoutImage", [](const TemporaryFolder&) { return Zarvo().Verify(); }, OutcomeKind::FileError,
+        {"VerifyWithoutImage", [](WindowSeam& window, const TemporaryFolder&) { return Zarvo(window).Verify(); }, OutcomeKind::FileError,
          "No File Loaded yet!!", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
         {"DownloadWithoutController",
-         [](const TemporaryFolder& folder) { return Zarvo().Download(folder.File("macro.hnc")); },
+         [](WindowSeam& window, const TemporaryFolder& folder) { return Zarvo(window).Download(folder.File("macro.hnc")); },
          OutcomeKind::NoResponse, NoController, wxOK | wxICON_ERROR, ExitCode::NoResponse, {}},
-        {"MissingFile", [](const TemporaryFolder& folder) { return Zarvo().Load(folder.File("missing.hnc")); },
+        {"MissingFile", [](WindowSeam& window, const TemporaryFolder& folder) { return Zarvo(window).Load(folder.File("missing.hnc")); },
          OutcomeKind::FileError, "Error opening file", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
         {"EmptyFile",
-         [](const TemporaryFolder& folder) {
+         [](WindowSeam& window, const TemporaryFolder& folder) {
              WriteBytes(folder.File("empty.hnc"), "");
-             return Zarvo().Load(folder.File("empty.hnc"));
+             return Zarvo(window).Load(folder.File("empty.hnc"));
          },
          OutcomeKind::FileError, "No Data Found", wxOK | wxICON_ERROR, ExitCode::FileError, {}},
         {"BasicMacroNotice",
-         [](const TemporaryFolder& folder) {
+         [](WindowSeam& window, const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.bas"), "PRINT 1\n");
              const auto controller = RefusingController(116);
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+             EXPECT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
              return currentController->Download(folder.File("macro.bas"));
          },
          OutcomeKind::Notice, "Visual Basic not supported. Please write a C Macro", wxOK | wxICON_ERROR,
          ExitCode::Done, {}},
         {"RefusedBlock",
-         [](const TemporaryFolder& folder) {
+         [](WindowSeam& window, const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO" + std::string(600, 'x'));
              const auto controller = RefusingController(116);
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+             EXPECT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
              return currentController->Download(folder.File("macro.hnc"));
          },
          OutcomeKind::Refused, wxString("Programming Checksum Error.\nPlease try again.") + Incomplete,
          wxOK | wxICON_ERROR, ExitCode::Refused, 116},
         {"SilentController",
-         [](const TemporaryFolder& folder) {
+         [](WindowSeam& window, const TemporaryFolder& folder) {
              WriteBytes(folder.File("macro.hnc"), "ZARVO+_+_+MACRO");
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+             EXPECT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
              return currentController->Download(folder.File("macro.hnc"));
          },
          OutcomeKind::NoResponse, "No Response from Device. Please try again", wxOK | wxCENTRE, ExitCode::NoResponse,
          {}},
         {"StartRefused",
-         [](const TemporaryFolder&) {
+         [](WindowSeam& window, const TemporaryFolder&) {
              const auto controller = RefusingController(116);  // nor does it hold a macro to start
-             EXPECT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+             EXPECT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
              EXPECT_TRUE(currentController->AwaitStatus().Done());
              return currentController->SetRunning(true);
          },
@@ -130,7 +130,7 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
     for (const OutcomeCase& row : cases) {
         SCOPED_TRACE(row.name);
         RecordingWindow window;
-        const Outcome outcome = row.operation(folder);
+        const Outcome outcome = row.operation(window, folder);
         currentController.reset();
         // The operation ends with the box it showed last; a notice is not an end.
         if (row.kind != OutcomeKind::Notice) {
@@ -170,7 +170,7 @@ TEST_F(OutcomeTableTest, AMismatchCarriesTheWordAndBothValues) {
     SimServer controller(options);
     std::string error;
     ASSERT_TRUE(controller.Start(error)) << error;
-    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+    ASSERT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
     ASSERT_TRUE(currentController->Download(folder.File("macro.hnc")).Done());
 
     macroImage.bytes[40] ^= 0x01;  // in word 20, where the controller holds "xx"

@@ -7,7 +7,8 @@
 namespace {
 
 TEST(ZarvoInitialState, KnowsNothingBeforeItIsChosenAndPolled) {
-    const Zarvo controller;
+    SilentWindow window;
+    const Zarvo controller(window);
     EXPECT_EQ(controller.deviceSocket, nullptr);
     EXPECT_EQ(controller.ipAddress, 0u);
     EXPECT_FALSE(controller.online || controller.macroRunning || controller.macroAutorun || controller.macroEnabled);
@@ -23,7 +24,8 @@ TEST(ZarvoInitialState, KnowsNothingBeforeItIsChosenAndPolled) {
 
 // Two entries, the first selecting every kind of macro file at once.
 TEST(ZarvoInitialState, OffersMacroFilesTogetherAndThenAllFiles) {
-    EXPECT_EQ(Zarvo().fileWildcard, "Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||");
+    SilentWindow window;
+    EXPECT_EQ(Zarvo(window).fileWildcard, "Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(AdapterListTest, TakesTheFirstAddressOfEveryInterfaceThatIsUp) {
     EXPECT_EQ(AdapterTable(), (std::vector<Entry>{{"127.0.0.1", "255.0.0.0"},
                                                   {"10.1.0.1", "255.255.255.0"},
                                                   {"10.4.0.1", "255.255.255.128"}}));
-    DeviceSocket socket;
+    SilentWindow window;
+    DeviceSocket socket(window);
     ASSERT_TRUE(socket.Open("10.4.0.1"));
     EXPECT_EQ(socket.broadcastAddress, "10.4.0.127");
 }

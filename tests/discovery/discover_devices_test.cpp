@@ -31,7 +31,7 @@ protected:
     // The rows this scan added; a scan with an adapter is done whatever answered.
     int Scan() {
         const std::size_t before = rows.size();
-        const Outcome scanned = DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); });
+        const Outcome scanned = DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); });
         EXPECT_TRUE(scanned.Done()) << scanned.text;
         return static_cast<int>(rows.size() - before);
     }
@@ -88,7 +88,7 @@ TEST_F(DiscoverDevicesTest, EachControllerIsHeardOnceWhileTheScanListens) {
     std::vector<std::string> heard;
     std::vector<std::string> handed;
     int lastHeardAtKeepAlive = 0;
-    const Outcome scanned = DiscoverDevices(
+    const Outcome scanned = DiscoverDevices(window,
         [&](DeviceInfo& device) { handed.push_back(device.texts[IpAddressText]); }, nullptr,
         [&](const DeviceInfo& device) {
             EXPECT_TRUE(handed.empty());
@@ -165,7 +165,7 @@ TEST_F(DiscoverDevicesTest, AFloodOfControllersIsListedUpToTheCapAndTheRestIsTol
     constexpr std::size_t Answering = MaxScanDevices + 300;
     const DiscoverAnswerer controllers(ManyControllers(Answering, 1), "127.255.255.255", EveryRequest);
     ScanNotes notes;
-    EXPECT_TRUE(DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
+    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
     EXPECT_EQ(rows.size(), MaxScanDevices);
     std::set<std::string> addresses;
     for (const Row& row : rows) addresses.insert(row[IpAddressText]);
@@ -187,9 +187,9 @@ TEST_F(DiscoverDevicesTest, RepliesLostToAFullQueueAreHeardInALaterRound) {
                                  AnswerPlan{EveryRequest, 2 * DiscoverSends, 100});
     ScanNotes notes;
     bool heldUp = false;
-    EXPECT_TRUE(DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
+    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
                                 [&](const DeviceInfo&) {
-                                    if (!std::exchange(heldUp, true)) Pause(20);
+                                    if (!std::exchange(heldUp, true)) Pause(20, window);
                                 })
                     .Done());
     EXPECT_EQ(rows.size(), Answering);
@@ -206,8 +206,8 @@ TEST_F(DiscoverDevicesTest, RepliesLostInEveryRoundAreToldAfterTheLastRound) {
     DiscoverAnswerer controllers(ManyControllers(Answering, 3), "127.255.255.255",
                                  AnswerPlan{EveryRequest, MaxScanRounds * DiscoverSends});
     ScanNotes notes;
-    EXPECT_TRUE(DiscoverDevices([this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
-                                [](const DeviceInfo&) { Pause(1); })
+    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
+                                [this](const DeviceInfo&) { Pause(1, window); })
                     .Done());
     EXPECT_LT(rows.size(), Answering);
     EXPECT_GT(notes.lostReplies, 0u);

@@ -16,7 +16,7 @@ TEST(DiscoverDevicesWithoutAdapter, TellsTheUserOnceAndFindsNothing) {
 
     RecordingWindow window;
     int found = 0;
-    const Outcome scanned = DiscoverDevices([&](DeviceInfo&) { ++found; });
+    const Outcome scanned = DiscoverDevices(window, [&](DeviceInfo&) { ++found; });
     EXPECT_EQ(scanned.kind, OutcomeKind::NoResponse);
     EXPECT_EQ(scanned.text, "ERROR: Network Adapter could not be found");
     EXPECT_EQ(found, 0);

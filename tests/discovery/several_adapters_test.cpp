@@ -30,7 +30,7 @@ protected:
 
     std::vector<Row> Scan() {
         std::vector<Row> rows;
-        DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); });
+        DiscoverDevices(window, [&](DeviceInfo& device) { rows.push_back(device.texts); });
         return rows;
     }
 
@@ -114,7 +114,7 @@ TEST_F(SeveralAdaptersTest, AdaptersBeyondTheTableAreNamedInANotice) {
 
     std::vector<Row> rows;
     ScanNotes notes;
-    EXPECT_TRUE(DiscoverDevices([&](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
+    EXPECT_TRUE(DiscoverDevices(window, [&](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
     const std::vector<std::string>& unscanned = notes.unscannedAdapters;
     const std::vector<std::string> scanned = AdaptersInScanOrder();
     ASSERT_EQ(scanned.size(), 10u);

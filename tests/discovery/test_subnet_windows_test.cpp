@@ -47,10 +47,8 @@ TEST_F(TestSubnet, TheAdapterTableListsTheSubnetAndNoLoopback) {
 
 TEST_F(TestSubnet, TheScanFindsTheSimulatorOnTheFarEnd) {
     RecordingWindow window;
-    SetWindow(&window);
     std::vector<DeviceInfo> found;
-    DiscoverDevices([&](DeviceInfo& device) { found.push_back(device); });
-    SetWindow(nullptr);
+    DiscoverDevices(window, [&](DeviceInfo& device) { found.push_back(device); });
 
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ(far, found[0].texts[IpAddressText]);
@@ -64,11 +62,9 @@ TEST_F(TestSubnet, TheScanFindsTheSimulatorOnTheFarEnd) {
 TEST_F(TestSubnet, WithASmallQueueTheScanListensAgainAndLosesNothing) {
     const ScopedEnvironment smallQueue("ZARVO_TEST_SCAN_RCVBUF", "2048");
     RecordingWindow window;
-    SetWindow(&window);
     std::vector<DeviceInfo> found;
     ScanNotes notes;
-    DiscoverDevices([&](DeviceInfo& device) { found.push_back(device); }, &notes);
-    SetWindow(nullptr);
+    DiscoverDevices(window, [&](DeviceInfo& device) { found.push_back(device); }, &notes);
 
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ(far, found[0].texts[IpAddressText]);

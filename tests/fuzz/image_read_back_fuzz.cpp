@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                             : input.ConsumeIntegral<std::uint32_t>();
     ScriptedController controller(input, stored, reportedWords, namesOffset);
     BlockReader reader(controller);
-    const ImageReadBack image = ReadCertainImage(reader, statusWords);
+    SilentWindow window;
+    const ImageReadBack image = ReadCertainImage(window, reader, statusWords);
     if (image.outcome != ImageReadBack::Outcome::Complete) return 0;
     // A stale reply standing in for one that was lost looks exactly like the
     // right one when replies do not name their offset: no reading can tell.

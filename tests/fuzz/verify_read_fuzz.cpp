@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScriptedController controller(input, stored, static_cast<std::uint32_t>(words), namesOffset);
     BlockReader reader(controller);
-    const ImageComparison comparison = CompareWithImage(reader, macroImage, words);
+    SilentWindow window;
+    const ImageComparison comparison = CompareWithImage(window, reader, macroImage, words);
     if (comparison.result == ImageComparison::Result::Refused || comparison.result == ImageComparison::Result::NoReply)
         return 0;
     if (!namesOffset && controller.lostReply && controller.staleReply) return 0;

@@ -27,7 +27,7 @@ protected:
 
     RecordingWindow window;
     PeerSocket peer;
-    DeviceSocket socket;
+    DeviceSocket socket{window};
     std::uint32_t code = 0xDEADBEEF;
 };
 
@@ -38,7 +38,7 @@ TEST_F(DeviceSocketTest, OpenBindsTheAdapterAndFindsItsBroadcastAddress) {
     EXPECT_EQ(socket.adapterAddress, "127.0.0.1");
     EXPECT_EQ(socket.broadcastAddress, "127.255.255.255");
 
-    DeviceSocket unlisted;  // bindable, but not an adapter of the table
+    DeviceSocket unlisted(window);  // bindable, but not an adapter of the table
     EXPECT_TRUE(unlisted.Open("127.0.0.2"));
     EXPECT_EQ(unlisted.broadcastAddress, "0.0.0.0");
 }
@@ -101,7 +101,7 @@ TEST_F(DeviceSocketTest, WaitForAckWithoutAReplyTellsTheUserOnce) {
 TEST(DeviceSocketOpen, AnAddressThatCannotBeBoundLeavesNoSocket) {
     if (RunningUnderWine()) GTEST_SKIP() << "Wine binds an address of no local adapter";
     RecordingWindow window;
-    DeviceSocket socket;
+    DeviceSocket socket{window};
     EXPECT_FALSE(socket.Open("192.0.2.1"));  // no adapter of this machine has it
     EXPECT_FALSE(socket.handle.IsValid());
     EXPECT_EQ(socket.adapterAddress, "192.0.2.1");

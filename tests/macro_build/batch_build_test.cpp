@@ -61,7 +61,7 @@ protected:
 }  // namespace
 
 TEST_F(RealBuild, ASuccessfulBuildShowsItsLogAndBuildSuccessInGreen) {
-    EXPECT_EQ(0, CompileMacro(Source()));
+    EXPECT_EQ(0, CompileMacro(window, Source()));
     EXPECT_EQ(1, window.buildPageSelections);
     const std::string pane = window.buildPane.utf8_string();
     // wxNow: the C library's ctime form without its line feed.
@@ -80,7 +80,7 @@ TEST_F(RealBuild, ASuccessfulBuildShowsItsLogAndBuildSuccessInGreen) {
 
 TEST_F(RealBuild, AFailingStepEndsTheBuildWithItsExitCode) {
     ScopedEnvironment linkFails("LINK_EXIT", "7");
-    EXPECT_EQ(7, CompileMacro(Source()));
+    EXPECT_EQ(7, CompileMacro(window, Source()));
     EXPECT_EQ("pic32-gcc ran\npic32-gcc ran\npic32-gcc ran\npic32-gcc ran\n\nBUILD FAILED", PaneAfterAnnouncement());
     ASSERT_EQ(1u, window.verdicts.size());
     const Rgb red = window.verdicts[0].second;
@@ -95,7 +95,7 @@ TEST_F(RealBuild, OnlyTheFirst100000BytesOfALongLogAreShown) {
     Write(root / "long.log", longLog);
     ScopedEnvironment firstCompileLog("FIRST_COMPILE_LOG", (root / "long.log").string());
     std::string buildLog;
-    EXPECT_EQ(0, RunBatchBuild(buildLog, BuildFilesFor(currentController.get(), Source())));
+    EXPECT_EQ(0, RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), Source())));
     ASSERT_GT(Log().size(), MaxBuildLogBytes);
     // Compared as a whole, not printed: the texts are long.
     EXPECT_TRUE(Log().substr(0, MaxBuildLogBytes) == buildLog) << buildLog.size() << " bytes shown";
@@ -106,7 +106,7 @@ TEST_F(RealBuild, ALogCutInsideACharacterStillShows) {
     const std::string head(MaxBuildLogBytes - 1, 'x');
     Write(root / "long.log", head + "\xC3\xA9 and more\n");
     ScopedEnvironment firstCompileLog("FIRST_COMPILE_LOG", (root / "long.log").string());
-    EXPECT_EQ(0, CompileMacro(Source()));
+    EXPECT_EQ(0, CompileMacro(window, Source()));
     const std::string shown = PaneAfterAnnouncement();
     EXPECT_TRUE(head + "\xEF\xBF\xBD" + kUnreadElfNote + "\nBUILD SUCCESS" == shown) << shown.substr(shown.size() - 40);
 }
@@ -116,14 +116,14 @@ TEST_F(RealBuild, AStaleLogNeverShows) {
     WriteShellProgram(root / "quiet interpreter", "exit 0\n");
     ScopedEnvironment comSpec("ComSpec", (root / "quiet interpreter").string());
     Write(BuildFolder() / "build.log", "STALE LOG OF AN EARLIER BUILD");
-    EXPECT_EQ(0, CompileMacro(Source()));
+    EXPECT_EQ(0, CompileMacro(window, Source()));
     EXPECT_EQ("\nBuild Log could not be found" + kUnreadElfNote + "\nBUILD SUCCESS", PaneAfterAnnouncement());
 }
 
 TEST_F(RealBuild, AnInterpreterThatCannotStartGivesTheSystemsErrorCode) {
     ScopedEnvironment comSpec("ComSpec", (root / "no such interpreter").string());
     Write(BuildFolder() / "build.log", "STALE LOG OF AN EARLIER BUILD");
-    EXPECT_EQ(ENOENT, CompileMacro(Source()));
+    EXPECT_EQ(ENOENT, CompileMacro(window, Source()));
     EXPECT_EQ("\nERROR: Could not execute batch build\nBuild Log could not be found\nBUILD FAILED",
               PaneAfterAnnouncement());
 }
@@ -133,7 +133,7 @@ TEST_F(RealBuild, TheInterpreterGetsTheScriptAndTheLogOnItsCommandLine) {
     WriteShellProgram(root / "interpreter", "printf '%s|' \"$@\" > \"" + seen.string() + "\"\n");
     ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
     std::string buildLog;
-    EXPECT_EQ(0, RunBatchBuild(buildLog, BuildFilesFor(currentController.get(), Source())));
+    EXPECT_EQ(0, RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), Source())));
     const std::string folder = BuildFolder().string();
     EXPECT_EQ("/c\"\"" + folder + "\\build.bat\" 2> \"" + folder + "\\build.log\"\"|", Read(seen));
 }
@@ -144,7 +144,7 @@ TEST_F(RealBuild, WithoutAScriptNothingRunsAndTheOldLogStays) {
     const fs::path mark = root / "interpreter ran";
     WriteShellProgram(root / "interpreter", ": > \"" + mark.string() + "\"\n");
     ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
-    EXPECT_EQ(-1, CompileMacro(Source()));
+    EXPECT_EQ(-1, CompileMacro(window, Source()));
     EXPECT_EQ("ERROR: Could not generate batch build\nBUILD FAILED", PaneAfterAnnouncement());
     EXPECT_FALSE(fs::exists(mark));
     EXPECT_EQ("old log", Log());
@@ -167,7 +167,7 @@ public:
 TEST_F(RealBuild, WithoutAControllerTheBoxFollowsTheAnnouncement) {
     currentController.reset();
     PaneAtMessageWindow paneWindow;
-    EXPECT_EQ(-1, CompileMacro(Source()));
+    EXPECT_EQ(-1, CompileMacro(paneWindow, Source()));
     ASSERT_EQ(1u, paneWindow.messages.size());
     EXPECT_EQ("No Controller Selected", paneWindow.messages[0].text);
     EXPECT_EQ("Message", paneWindow.messages[0].caption);
@@ -207,7 +207,7 @@ TEST_F(RealBuild, ItsLogShowsWhileItRunsAndACancelEndsItWithEveryProgramItStarte
         if (group < 0) group = GroupOf(IdsIn(pids).first);
         if (++callsWhileShown == 3) window.cancelBuild = true;
     };
-    EXPECT_EQ(BuildCancelled, CompileMacro(Source()));
+    EXPECT_EQ(BuildCancelled, CompileMacro(window, Source()));
     EXPECT_GE(callsWhileShown, 3) << "the log line showed before the build ended";
     const std::string pane = PaneAfterAnnouncement();
     EXPECT_EQ(0u, pane.find("compiling ")) << pane;
@@ -230,7 +230,7 @@ TEST_F(RealBuild, ItsLogShowsWhileItRunsAndACancelEndsItWithEveryProgramItStarte
 TEST_F(RealBuild, ABuildThatEndsLeavesNothingOfItRunning) {
     const fs::path pids = root / "compiler.pids";
     WriteShellProgram(BuildFolder() / "pic32-gcc.exe", CompilerWithHelper(pids, "exit 0"));
-    EXPECT_EQ(0, CompileMacro(Source()));
+    EXPECT_EQ(0, CompileMacro(window, Source()));
     const auto [compiler, helper] = IdsIn(pids);
     ASSERT_GT(helper, 0);
     const pid_t group = GroupOf(helper);
@@ -242,7 +242,7 @@ TEST_F(RealBuild, ABuildThatEndsLeavesNothingOfItRunning) {
 
 TEST_F(RealBuild, CancelledBeforeTheScriptStartsRunsNothing) {
     window.cancelBuild = true;
-    EXPECT_EQ(BuildCancelled, CompileMacro(Source()));
+    EXPECT_EQ(BuildCancelled, CompileMacro(window, Source()));
     EXPECT_EQ("\nBUILD CANCELLED", PaneAfterAnnouncement());
     EXPECT_FALSE(fs::exists(BuildFolder() / "pic32-gcc.exe.calls"));
     EXPECT_FALSE(fs::exists(BuildFolder() / "build.log"));

@@ -32,7 +32,7 @@ void BuildFixture::TearDown() {
 }
 
 void BuildFixture::Connect() {
-    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+    ASSERT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
 }
 
 void BuildFixture::StartController(const MemSpecsSettings& memSpecs) {

@@ -51,16 +51,14 @@ protected:
         fs::current_path(startFolder);
         userDataDir = userData.wstring();
         appDataPath.clear();
-        SetWindow(&window);
 
         controller = StartSimulator("127.0.0.1");
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
     }
 
     void TearDown() override {
         currentController.reset();
         controller.reset();
-        SetWindow(nullptr);
         if (!previousFolder.empty()) fs::current_path(previousFolder);
         userDataDir.clear();
         appDataPath.clear();
@@ -87,7 +85,7 @@ TEST_F(WindowsBuild, BuildsFromAnotherDriveAndFoldersWithAmpersandAndUmlaut) {
     ASSERT_FALSE(text.empty());
     const fs::path source = WriteSource(L"counter.c", text);
 
-    EXPECT_EQ(0, CompileMacro(wxFileName(source.wstring())));
+    EXPECT_EQ(0, CompileMacro(window, wxFileName(source.wstring())));
     EXPECT_EQ("\nBUILD SUCCESS", Verdict()) << window.buildPane.utf8_string();
     EXPECT_GT(fs::file_size(userData / "Zarvo" / "obj" / "counter.hnc"), 0u) << window.buildPane.utf8_string();
 }
@@ -95,7 +93,7 @@ TEST_F(WindowsBuild, BuildsFromAnotherDriveAndFoldersWithAmpersandAndUmlaut) {
 TEST_F(WindowsBuild, AFailingCompilerFailsTheBuildWithItsMessages) {
     const fs::path source = WriteSource(L"broken.c", "void Macro(void) { this is not C; }\n");
 
-    EXPECT_NE(0, CompileMacro(wxFileName(source.wstring())));
+    EXPECT_NE(0, CompileMacro(window, wxFileName(source.wstring())));
     EXPECT_EQ("\nBUILD FAILED", Verdict());
     // The compiler's own message, naming the source where the first blank letter is.
     EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("broken.c:1:")) << window.buildPane.utf8_string();
@@ -109,7 +107,7 @@ TEST_F(WindowsBuild, BuildsANameWithCaretsOperatorsAndBrackets) {
     const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
     const fs::path source = WriteSource(L"^x & y  (1) = 2.c", text);
 
-    EXPECT_EQ(0, CompileMacro(wxFileName(source.wstring())));
+    EXPECT_EQ(0, CompileMacro(window, wxFileName(source.wstring())));
     EXPECT_EQ("\nBUILD SUCCESS", Verdict()) << window.buildPane.utf8_string();
     EXPECT_GT(fs::file_size(userData / "Zarvo" / "obj" / L"^x & y  (1) = 2.hnc"), 0u);
 }
@@ -137,7 +135,7 @@ TEST_F(WindowsBuild, NamesTheInterpreterWouldMisreadAreRefused) {
         currentController->buildInputs.includeFolder = misread.includeFolder;
         userDataDir = misread.userData;
         const fs::path chosen = misread.sourceName == L"probe.c" ? source : WriteSource(misread.sourceName, "");
-        EXPECT_EQ(-1, CompileMacro(wxFileName(chosen.wstring())));
+        EXPECT_EQ(-1, CompileMacro(window, wxFileName(chosen.wstring())));
         EXPECT_EQ(0u, window.buildPane.utf8_string().find("--------Compiling"));
         EXPECT_NE(std::string::npos, window.buildPane.utf8_string().find("ERROR: Cannot build \""))
             << window.buildPane.utf8_string();

@@ -41,7 +41,7 @@ protected:
     // Builds the source through the whole loader path and returns the result.
     int BuildMacro(const std::string& name, const std::string& source) {
         Write(root / "macros" / (name + ".c"), source);
-        return CompileMacro(wxFileName((root / "macros" / (name + ".c")).string()));
+        return CompileMacro(window, wxFileName((root / "macros" / (name + ".c")).string()));
     }
 };
 

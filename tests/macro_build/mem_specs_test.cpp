@@ -196,7 +196,7 @@ TEST_P(MemSpecsReplyOutcome, IsDoneOrTheFirstNoticeShown) {
         StartController(*GetParam().controller);
     else
         silentController.emplace();
-    const MemSpecsReply reply = RequestMemSpecs(currentController->deviceSocket.get(), "127.0.0.1");
+    const MemSpecsReply reply = RequestMemSpecs(window, currentController->deviceSocket.get(), "127.0.0.1");
     EXPECT_EQ(reply.outcome.kind, GetParam().kind);
     EXPECT_EQ(reply.outcome.text, GetParam().text);
     EXPECT_EQ(reply.Accepted(), GetParam().kind == OutcomeKind::Done);

@@ -22,7 +22,7 @@ protected:
         server = std::make_unique<SimServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
-        ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+        ASSERT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
     }
     void TearDown() override {
         currentController.reset();

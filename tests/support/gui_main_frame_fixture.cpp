@@ -29,4 +29,4 @@ void MainFrameFixture::ShowOutputPage() {
     PumpEvents(50);  // the toolkit restyles what it just made
 }
 
-void ConnectTo(const char* address) { ASSERT_TRUE(ConnectController(address, address).Done()); }
+void ConnectTo(const char* address) { ASSERT_TRUE(ConnectController(mainFrame->Seam(), address, address).Done()); }

@@ -29,17 +29,20 @@ protected:
 };
 
 // Expects a message box with this text and these icon and button styles,
-// and answers it.
+// over the parent when one is given, and answers it.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
 public:
-    ExpectMessage(const wxString& text, long style, int answer = wxID_OK)
-        : text_(text), style_(style), answer_(answer) {}
+    ExpectMessage(const wxString& text, long style, int answer = wxID_OK, const wxWindow* parent = nullptr)
+        : text_(text), style_(style), answer_(answer), parent_(parent) {}
 
 protected:
     int OnInvoked(wxMessageDialog* box) const override {
         constexpr long shown = wxOK | wxYES_NO | wxCANCEL | wxICON_MASK;
         EXPECT_EQ(box->GetMessage(), text_);
         EXPECT_EQ(box->GetMessageDialogStyle() & shown, style_ & shown) << "for \"" << text_ << "\"";
+        if (parent_) {
+            EXPECT_EQ(box->GetParent(), parent_) << "for \"" << text_ << "\"";
+        }
         return answer_;
     }
     wxString GetDefaultDescription() const override { return "message box \"" + text_ + "\""; }
@@ -48,6 +51,7 @@ private:
     wxString text_;
     long style_;
     int answer_;
+    const wxWindow* parent_;
 };
 
 // Runs the event loop (timers, idle, posted calls) for the given time.

@@ -8,12 +8,25 @@ std::vector<wxString> RecordingWindow::MessageTexts() const {
     return texts;
 }
 
-int RecordingWindow::ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) {
-    messages.push_back({outcome.text, caption, style, parented, outcome.kind, outcome.resultCode});
+namespace {
+
+int NextAnswer(std::vector<int>& answers) {
     if (answers.empty()) return wxOK;
     const int answer = answers.front();
     answers.erase(answers.begin());
     return answer;
+}
+
+}  // namespace
+
+int RecordingWindow::ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) {
+    messages.push_back({outcome.text, caption, style, parented, outcome.kind, outcome.resultCode});
+    return NextAnswer(answers);
+}
+
+bool RecordingWindow::Ask(const Outcome& ifNo, const wxString& caption) {
+    questions.push_back({ifNo.text, caption, ifNo.kind});
+    return NextAnswer(answers) == wxYES;
 }
 
 void RecordingWindow::SetGaugeRange(int range, ProgressPass pass) {

@@ -1,7 +1,7 @@
 #pragma once
 // A window for core tests: records every call the core makes, answers each
-// message box from a queue (wxOK when the queue is empty), and can stand in
-// for the build with a given result.
+// message box and question from a queue (wxOK, and No to a question, when
+// the queue is empty). A test hands it to the sessions and functions it runs.
 
 #include <cstdint>
 #include <functional>
@@ -20,13 +20,17 @@ struct RecordedMessage {
     std::optional<std::uint32_t> resultCode;
 };
 
+struct RecordedQuestion {
+    wxString text;
+    wxString caption;
+    OutcomeKind kind;  // of the outcome a No leads to
+};
+
 class RecordingWindow : public WindowSeam {
 public:
-    RecordingWindow() { SetWindow(this); }
-    ~RecordingWindow() override { SetWindow(nullptr); }
-
     std::vector<RecordedMessage> messages;
-    std::vector<int> answers;          // answered in order, then wxOK
+    std::vector<RecordedQuestion> questions;
+    std::vector<int> answers;          // answered in order, then wxOK; wxYES says Yes to a question
     std::vector<int> gaugeValues;      // every value set, in order
     std::vector<int> gaugeRanges;      // every range set, in order
     std::vector<ProgressPass> passes;  // the pass of each range
@@ -46,6 +50,7 @@ public:
     std::vector<wxString> MessageTexts() const;
 
     int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) override;
+    bool Ask(const Outcome& ifNo, const wxString& caption) override;
     void SetGaugeRange(int range, ProgressPass pass) override;
     int GaugeRange() const override { return gaugeRanges.empty() ? 100 : gaugeRanges.back(); }
     void SetGaugeValue(int value) override;

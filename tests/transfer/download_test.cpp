@@ -314,7 +314,7 @@ TEST_F(DownloadTest, VerifyFailsOnRefusalSilenceAndShortReplies) {
 }
 
 TEST_F(TransferTest, RefusesWithoutImageOrController) {
-    Zarvo detached;
+    Zarvo detached(window);
     EXPECT_FALSE(detached.VerifyMacro());
     WriteFile(folder.File("macro.hnc"), {1, 2, 3});
     detached.DownloadMacro(folder.File("macro.hnc"));

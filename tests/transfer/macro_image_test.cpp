@@ -45,7 +45,7 @@ protected:
 
     // Loads with the build stand-in: a failed build gives no image path.
     bool Load(const std::string& path) {
-        return LoadMacroInto(macroImage, path, [this](const wxFileName& source) {
+        return LoadMacroInto(window, macroImage, path, [this](const wxFileName& source) {
                    built.push_back(source);
                    if (build && build(source)) return BuiltImage{BuiltImagePath(source), {}};
                    return BuiltImage{{}, Outcome::BuildFailedWith(2, "BUILD FAILED")};

@@ -7,7 +7,7 @@
 #include "link/protocol.h"
 
 void ProgramControlFixture::SetUp() {
-    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+    ASSERT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
     controller = currentController.get();
 }
 

@@ -69,5 +69,5 @@ void TransferTest::SetUp() {
 void TransferTest::TearDown() { currentController.reset(); }
 
 void TransferTest::Connect() {
-    ASSERT_TRUE(ConnectController("127.0.0.1", "127.0.0.1").Done());
+    ASSERT_TRUE(ConnectController(window, "127.0.0.1", "127.0.0.1").Done());
 }

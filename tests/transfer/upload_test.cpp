@@ -175,18 +175,21 @@ TEST_F(UploadTest, AnExistingSourceThatDiffersIsReplacedOnlyWhenTheUserSaysSo) {
     for (const ExistingSourceCase& existing : cases) {
         SCOPED_TRACE(existing.name);
         window.messages.clear();
+        window.questions.clear();
         window.answers = existing.answers;
         WriteFile(chosen, TextBytes("an older macro"));
         WriteFile(beside, TextBytes(existing.existing));
         EXPECT_EQ(Upload(), existing.replaced);
+        // A question of its own, never a box: the window shows it as its Yes/No box.
+        EXPECT_TRUE(window.messages.empty());
         if (existing.asked) {
-            ASSERT_EQ(window.MessageTexts(),
-                      std::vector<wxString>{"\"macro.c\" already exists and differs from the source stored with the "
-                                            "macro.\nDo you want to replace it?"});
-            EXPECT_EQ(window.messages[0].style, wxYES_NO | wxICON_QUESTION);
-            EXPECT_TRUE(window.messages[0].parented);
+            ASSERT_EQ(window.questions.size(), 1u);
+            EXPECT_EQ(window.questions[0].text, "\"macro.c\" already exists and differs from the source stored with "
+                                                "the macro.\nDo you want to replace it?");
+            EXPECT_EQ(window.questions[0].caption, "");
+            EXPECT_EQ(window.questions[0].kind, OutcomeKind::FileError);
         } else {
-            EXPECT_TRUE(window.messages.empty());
+            EXPECT_TRUE(window.questions.empty());
         }
         // No keeps both files as they were: the upload writes nothing.
         EXPECT_EQ(ReadFile(beside), existing.replaced ? source : TextBytes(existing.existing));

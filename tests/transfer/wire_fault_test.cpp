@@ -54,7 +54,7 @@ protected:
         TransferTest::SetUp();
         simulator = StartSimulator(SimulatorAddress);
         proxy = std::make_unique<FaultProxy>(ControllerAddress, SimulatorAddress);
-        ASSERT_TRUE(ConnectController(ControllerAddress, AdapterAddress).Done());
+        ASSERT_TRUE(ConnectController(window, ControllerAddress, AdapterAddress).Done());
         macroPath = folder.File("macro.hnc");
         Bytes bytes(ImageWords * 2 - 9);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
@@ -211,7 +211,7 @@ TEST_F(WireFaultTest, OnABusyNetworkNoCopyOfAReplyStandsInForAnotherBlock) {
     std::copy(signature.begin(), signature.end(), bytes.begin() + 2);
     WriteFile(small, bytes);
     proxy->DelayAndDuplicate(0.3, milliseconds(400), milliseconds(150));
-    const auto fresh = [] { ASSERT_TRUE(ConnectController(ControllerAddress, AdapterAddress).Done()); };
+    const auto fresh = [this] { ASSERT_TRUE(ConnectController(window, ControllerAddress, AdapterAddress).Done()); };
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
         fresh();
