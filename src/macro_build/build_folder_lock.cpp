@@ -15,8 +15,10 @@ namespace {
 // How often a waiting build tries the lock again.
 constexpr unsigned RetryMilliseconds = 50;
 
-int openScopes = 0;
-std::unique_ptr<platform::FileLock> buildFolderLock;
+// Each thread's own: a lock file opened anew excludes every other opening,
+// another thread's of this program included.
+thread_local int openScopes = 0;
+thread_local std::unique_ptr<platform::FileLock> buildFolderLock;
 
 std::string LockPath() {
     // The folder of the lock is the user's data folder, made when missing.

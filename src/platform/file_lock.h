@@ -1,6 +1,8 @@
 #pragma once
 // An exclusive lock on a file, held for the life of the object: programs
-// that share one build folder take their turns through it.
+// that share one build folder take their turns through it. Each object opens
+// the file anew, and its lock excludes every other object's, of this program
+// too (another thread's) as of any other.
 
 #include <string>
 

@@ -1,8 +1,11 @@
 #include "transfer/transfer_in_progress.h"
 
+#include <atomic>
+
 namespace {
 
-int transfersRunning = 0;
+// Of every session in the program, whichever thread runs it.
+std::atomic<int> transfersRunning{0};
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
-// Whether a load, build, download, verify or upload is running. Timer ticks
-// still run inside the message boxes these show, and the downloaded-file
-// watch must not start a download of its own in the middle of one: the
-// interrupted operation would resume with a replaced image.
+// Whether a load, build, download, verify or upload is running in any
+// session of the program. Timer ticks still run inside the message boxes
+// these show, and the downloaded-file watch must not start a download of its
+// own in the middle of one: the interrupted operation would resume with a
+// replaced image.
 
 #include "platform/clock.h"
 
