@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/colour.h"
 #include "cli/commands.h"
@@ -97,17 +99,20 @@ struct Watched {
 // Polls the controller's status every 100 ms until every expected text has
 // come, a fail text comes, the macro stops or the time is up; the
 // simulator's own lines become notes. Nothing, with the failure, when the
-// simulator stops answering or ends.
+// simulator stops answering or ends. The texts that came while the start
+// was awaited count as come at its start.
 std::optional<Watched> WatchMacro(CommandContext& context, TestSimulator& simulator, double timeout,
-                                  Failure& failure) {
+                                  const std::vector<std::string>& early, Failure& failure) {
     Watched watched(context.options.expectations);
     TimedLines lines(context.reporter, simulator.Address());
     const auto started = std::chrono::steady_clock::now();
     const auto sinceStart = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
-    context.window.onDeviceText = [&](const std::string& text) {
+    const auto take = [&](const std::string& text) {
         watched.texts.Take(text, sinceStart());
         lines.Take(text, sinceStart());
     };
+    for (const std::string& text : early) take(text);
+    context.window.onDeviceText = take;
     const Deadline end = Deadline::After(static_cast<unsigned>(std::min(timeout * 1000, LongestWaitMilliseconds)));
     const bool textsExpected = !context.options.expectations.texts.empty();
     Zarvo& controller = *currentController;
@@ -289,9 +294,14 @@ ExitCode RunTest(CommandContext& context) {
     const Outcome answered = currentController->AwaitStatus();
     if (!answered.Done()) return context.Fail(Failure(answered));
 
-    if (const ExitCode code = DownloadAndStart(context, file); code != ExitCode::Done) return code;
+    // A macro may send its first texts, or fault, before the reply that shows it running.
+    std::vector<std::string> early;
+    context.window.onDeviceText = [&early](const std::string& text) { early.push_back(text); };
+    const ExitCode started = DownloadAndStart(context, file);
+    context.window.onDeviceText = nullptr;
+    if (started != ExitCode::Done) return started;
     const std::optional<Watched> watched =
-        WatchMacro(context, simulator, options.timeout.value_or(DefaultTimeoutSeconds), failure);
+        WatchMacro(context, simulator, options.timeout.value_or(DefaultTimeoutSeconds), early, failure);
     if (!watched) return context.Fail(failure);
     // The values as they stand at the end, from a fresh status reply.
     const Outcome final = currentController->AwaitStatus();
