@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -17,6 +18,7 @@ namespace platform {
 namespace {
 
 std::atomic<bool> interrupted{false};
+constexpr int UsualRows = 24;
 
 #ifdef _WIN32
 BOOL WINAPI OnConsoleControl(DWORD event) {
@@ -55,11 +57,24 @@ bool EnableTerminalEscapes() {
     return enabled;
 }
 
+int TerminalRows() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return UsualRows;
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    return rows > 0 ? rows : UsualRows;
+}
+
 #else
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 bool EnableTerminalEscapes() { return true; }
+
+int TerminalRows() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return UsualRows;
+    return size.ws_row;
+}
 
 namespace {
 

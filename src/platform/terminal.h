@@ -15,6 +15,10 @@ bool StandardOutputIsTerminal();
 // colours (the Windows console needs to be asked); false when it cannot.
 bool EnableTerminalEscapes();
 
+// How many rows the terminal of standard error shows now (it may be resized
+// between two calls); 24, as most terminals start, when it cannot tell.
+int TerminalRows();
+
 // From now on Ctrl-C (and, on POSIX, SIGTERM) only raises a flag that
 // InterruptRequested reports, so that a watching command can end cleanly.
 void CatchInterrupt();
