@@ -5,6 +5,23 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+// Rows a terminal shows over themselves: each drawing goes back up to the
+// first row of the one before and leaves no rest of it.
+class RowsInPlace {
+public:
+    // The bytes that draw the rows of text (no newline at its end) in place
+    // of the last ones, after the lasting lines: those are put where the last
+    // rows began, and scroll up with the output, never drawn over again.
+    // The same text again with no lasting lines draws nothing.
+    std::string Draw(const std::string& text, const std::vector<std::string>& lasting = {});
+
+private:
+    bool drawn_ = false;
+    std::string shown_;
+    std::size_t rows_ = 0;  // drawn last, the cursor on the row below them
+};
 
 class RedrawnFrame {
 public:
@@ -17,6 +34,6 @@ public:
 
 private:
     bool inPlace_;
-    std::size_t lines_ = 0;  // rows drawn so far, 0 before the first
-    std::string shown_;
+    bool shownAny_ = false;
+    RowsInPlace rows_;
 };
