@@ -74,11 +74,21 @@ struct Fleet::Member {
     }
 };
 
+namespace {
+
+FleetMemberState StateOf(const Fleet::Member& member) {
+    return {member.target->address, member.target->serial, member.stage,   member.value,
+            member.range,           member.finished,       member.exitCode, member.firstError};
+}
+
+}  // namespace
+
 Fleet::Fleet(CommandContext& context, std::string command, std::string file)
     : context_(context),
       arguments_{platform::ExecutablePath(), std::move(command), std::move(file), "--report", "--arguments-on-input"},
       showsProgress_(context.reporter.Mode() == OutputMode::Text && context.reporter.Level() != Verbosity::Quiet),
-      onTerminal_(showsProgress_ && platform::StandardErrorIsTerminal() && platform::EnableTerminalEscapes()) {
+      onTerminal_(showsProgress_ && platform::StandardErrorIsTerminal() && platform::EnableTerminalEscapes()),
+      view_(context.reporter, StandardErrorColoured()) {
     // The children follow the options that change what is sent, and how.
     const CliOptions& options = context.options;
     if (options.run) arguments_.push_back("--run");
@@ -185,8 +195,8 @@ void Fleet::JoinThreads() {
 ExitCode Fleet::Finish() {
     Release();
     std::unique_lock<std::mutex> lock(mutex_);
-    for (bool drawn = false;; drawn = true) {
-        Draw(drawn);
+    for (;;) {
+        Draw();
         const bool done = std::all_of(served_.begin(), served_.end(), [](auto* member) { return member->finished; });
         if (done) break;
         // Woken at once when a child ends, so the fleet ends with its last controller.
@@ -197,15 +207,8 @@ ExitCode Fleet::Finish() {
     return Summarise();
 }
 
-std::string Fleet::StateText(const Member& member) const {
-    if (!member.finished) return member.stage.empty() ? "starting" : member.stage + " " + BarText(member.value, member.range);
-    if (member.exitCode == 0) return "verified";
-    return "FAILED (" + std::to_string(member.exitCode) + ")" +
-           (member.firstError.empty() ? "" : ": " + member.firstError);
-}
-
 // Called under the lock, every redraw.
-void Fleet::Draw(bool redraw) {
+void Fleet::Draw() {
     // Without progress the messages pass as they come (those --quiet keeps: the errors).
     if (!showsProgress_) {
         for (Member* member : served_) FlushMessages(*member);
@@ -215,11 +218,10 @@ void Fleet::Draw(bool redraw) {
         for (Member* member : served_) DrawPlain(*member);
         return;
     }
-    // Messages wait for the end: they would tear the bars apart.
-    if (redraw) std::fprintf(stderr, "\x1b[%zuA", served_.size());
-    for (const Member* member : served_)
-        std::fprintf(stderr, "\r\x1b[K%-15s %s\n", member->target->address.c_str(),
-                     context_.reporter.Shown(StateText(*member)).c_str());
+    // Messages wait for the end: they would tear the view apart.
+    std::vector<FleetMemberState> states;
+    for (const Member* member : served_) states.push_back(StateOf(*member));
+    std::fputs(view_.Draw(states, platform::TerminalRows()).c_str(), stderr);
     std::fflush(stderr);
 }
 
@@ -247,7 +249,7 @@ ExitCode Fleet::Summarise() {
         if (first == ExitCode::Done) first = code;
         if (reporter.Mode() == OutputMode::Text) {
             const Colour colour = code == ExitCode::Done ? Colour::Green : Colour::Red;
-            reporter.Result({}, member->target->address + ": ", {StateText(*member), colour}, "");
+            reporter.Result({}, member->target->address + ": ", {FleetStateText(StateOf(*member)), colour}, "");
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
         } else {

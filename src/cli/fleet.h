@@ -14,6 +14,7 @@
 #include <wx/stopwatch.h>
 
 #include "cli/command_context.h"
+#include "cli/fleet_view.h"
 
 // A DEVICE operand that names no controller alone: it fails by itself and
 // the others are served.
@@ -64,16 +65,16 @@ private:
     void RunChild(Member& member);
     void Release();
     void JoinThreads();
-    void Draw(bool redraw);
+    void Draw();
     void DrawPlain(Member& member);
     void FlushMessages(Member& member);
-    std::string StateText(const Member& member) const;
     ExitCode Summarise();
 
     CommandContext& context_;
     std::vector<std::string> arguments_;  // every child's, up to its DEVICE
     bool showsProgress_;  // text for people, not --quiet
-    bool onTerminal_;     // the progress as bars redrawn in place
+    bool onTerminal_;     // the progress redrawn in place
+    FleetView view_;
     wxStopWatch clock_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,6 +1,7 @@
 // zarvo on a real pseudo-terminal, as a person sees it: status --watch
-// redraws its rows in place, colour comes only where it belongs, and piped
-// output carries no escape sequence at all.
+// redraws its rows in place, a fleet larger than the terminal fits in it,
+// colour comes only where it belongs, and piped output carries no escape
+// sequence at all.
 #include "cli_fixture.h"
 
 #include <pty.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "support/child_program.h"
+
 namespace {
 
 // What a program wrote to its terminal (both streams), and its exit code.
@@ -19,11 +22,13 @@ struct TerminalRun {
     std::string bytes;
 };
 
-// Runs the program on a new pseudo-terminal of 100 x 40 with exactly the environment.
+constexpr unsigned short TerminalRows = 40;
+
+// Runs the program on a new pseudo-terminal of 100 columns with exactly the environment.
 TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                          const std::filesystem::path& folder) {
+                          const std::filesystem::path& folder, unsigned short rows) {
     winsize size{};
-    size.ws_row = 40;
+    size.ws_row = rows;
     size.ws_col = 100;
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
@@ -60,14 +65,15 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
 // The screen the bytes leave on a terminal, as far as zarvo moves on it:
 // text, carriage return, line feed, cursor up, erase to the end of the line
 // and colours (which leave no mark). Rows written count every row the text
-// was put on, again or not.
+// was put on, again or not. The cursor goes up no further than the top of
+// the terminal's height: the rows above it have scrolled away and stay.
 struct Screen {
     std::vector<std::string> rows{1};
     std::size_t row = 0;
     std::size_t column = 0;
     std::size_t rowsWritten = 0;
 
-    explicit Screen(const std::string& bytes) {
+    explicit Screen(const std::string& bytes, std::size_t height = TerminalRows) {
         static const std::regex escape("^\x1b\\[([0-9;]*)([A-Za-z])");
         for (std::size_t i = 0; i < bytes.size();) {
             const char c = bytes[i];
@@ -76,7 +82,8 @@ struct Screen {
             if (c == '\x1b' && std::regex_search(rest, match, escape)) {
                 const char command = match[2].str()[0];
                 const int count = match[1].length() ? std::atoi(match[1].str().c_str()) : 1;
-                if (command == 'A') row -= std::min<std::size_t>(row, static_cast<std::size_t>(count));
+                const std::size_t top = rows.size() > height ? rows.size() - height : 0;
+                if (command == 'A') row -= std::min<std::size_t>(row - top, static_cast<std::size_t>(count));
                 if (command == 'K') rows[row].resize(std::min(rows[row].size(), column));
                 EXPECT_TRUE(command == 'A' || command == 'K' || command == 'm') << "unexpected escape " << match[0];
                 i += static_cast<std::size_t>(match.length(0));
@@ -118,10 +125,11 @@ protected:
         return environment;
     }
 
-    TerminalRun OnTerminal(const std::vector<std::string>& arguments, const std::vector<std::string>& extra = {}) const {
+    TerminalRun OnTerminal(const std::vector<std::string>& arguments, const std::vector<std::string>& extra = {},
+                           unsigned short rows = TerminalRows) const {
         std::vector<std::string> command = {ZarvoProgram()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return RunOnTerminal(command, Environment(extra), work);
+        return RunOnTerminal(command, Environment(extra), work, rows);
     }
 
     // A controller whose registers move, so that every status differs.
@@ -145,6 +153,48 @@ TEST_F(TerminalTest, StatusWatchRedrawsTheSameRowsInPlace) {
     // Several frames, each on the same nine rows.
     EXPECT_GE(screen.rowsWritten, 3u * 9u) << watch.bytes;
     EXPECT_EQ(screen.rows.size(), 10u) << watch.bytes;  // the nine, and the cursor's row below
+}
+
+// 250 controllers on a terminal of 50 rows, ten of them refusing: the
+// progress is a few rows redrawn in place, each failure is printed once above
+// them as it happens, and what scrolls up is the failures, the results, the
+// messages and the summary, no old drawing.
+TEST_F(TerminalTest, AFleetLargerThanTheTerminalFitsInAFewRows) {
+    constexpr int Serving = 240;
+    constexpr int Refusing = 10;
+    constexpr unsigned short Rows = 50;
+    BackgroundProgram serving({ZARVO_BIN_DIR "/zarvo-sim", "--bind", "127.1.0.1", "--controllers",
+                               std::to_string(Serving), "--serial", "4096"},
+                              "listening");
+    BackgroundProgram refusing({ZARVO_BIN_DIR "/zarvo-sim", "--bind", "127.2.0.1", "--controllers",
+                                std::to_string(Refusing), "--serial", "8192", "--refuse", "download-end:5"},
+                               "listening");
+    ASSERT_EQ(serving.Problem(), "");
+    ASSERT_EQ(refusing.Problem(), "");
+    const TerminalRun fleet = OnTerminal({"download", WriteFile("fleet.hnc", MacroBytes(3000, 2)), "--all"}, {}, Rows);
+    EXPECT_EQ(fleet.exitCode, 3) << fleet.bytes;
+    const Screen screen(fleet.bytes, Rows);
+
+    std::size_t viewRows = 0;
+    std::size_t failuresAsTheyHappened = 0;
+    std::size_t results = 0;
+    std::size_t other = 0;
+    for (const std::string& row : screen.NonEmptyRows()) {
+        if (row.rfind("in work", 0) == 0 || row.rfind("finished", 0) == 0 || row.rfind("[", 0) == 0)
+            ++viewRows;
+        else if (std::regex_search(row, std::regex("^127\\.2\\.0\\.[0-9]+ \\(serial 20[0-9A-F]{2}\\): FAILED \\(3\\): ")))
+            ++failuresAsTheyHappened;
+        else if (std::regex_search(row, std::regex("^127\\.[12]\\.0\\.[0-9]+: (verified|FAILED)")))
+            ++results;
+        else if (row.rfind("zarvo: ", 0) != 0 && row.rfind("summary: ", 0) != 0)
+            ++other;  // neither a message nor the summary
+    }
+    EXPECT_EQ(viewRows, 3u) << fleet.bytes;
+    EXPECT_EQ(failuresAsTheyHappened, static_cast<std::size_t>(Refusing)) << fleet.bytes;
+    EXPECT_EQ(results, static_cast<std::size_t>(Serving + Refusing));
+    EXPECT_EQ(other, 0u) << fleet.bytes;
+    // Drawn more than once, always over itself.
+    EXPECT_GT(screen.rowsWritten, screen.NonEmptyRows().size() + 3) << fleet.bytes;
 }
 
 TEST_F(TerminalTest, ColourOnlyOnATerminalAndNeverWithNoColor) {
