@@ -82,7 +82,7 @@ void Connect(WindowSeam& window) {
 double MeasureRoundTrip() {
     SocketLine line(currentController->deviceSocket.get(), "127.0.0.1");
     BlockReader reader(line);
-    BlockReplyBuffer reply;
+    ReadBlockReply reply;
     for (int i = 0; i < 20; ++i) reader.Read(0, reply);  // warm up
     return Timed([&] {
                for (int i = 0; i < RoundTripSamples; ++i) reader.Read(static_cast<std::uint32_t>(256 * (i % 200)), reply);
