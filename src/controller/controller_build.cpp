@@ -10,34 +10,31 @@
 
 BuildPreparation BuildFilesFor(WindowSeam& window, Zarvo* controller, const wxFileName& source) {
     return [&window, controller, source](std::string& buildLog) {
-        if (!controller) {
-            window.ShowMessage({OutcomeKind::NoResponse, "No Controller Selected"}, "Message", wxOK | wxCENTRE, false);
-            return false;
-        }
-        if (controller->BuildMacro(source)) return true;
-        buildLog += "ERROR: Could not generate batch build";
-        return false;
+        if (!controller)
+            return window.ShowEnding({OutcomeKind::NoResponse, "No Controller Selected"}, "Message", wxOK | wxCENTRE,
+                                     false);
+        const Outcome written = controller->WriteBuildFiles(source);
+        if (!written.Done()) buildLog += "ERROR: Could not generate batch build";
+        return written;
     };
 }
 
-int CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName& source) {
+Outcome CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName& source) {
     return BuildAndReport(window, source, BuildFilesFor(window, controller, source), [controller] {
         return controller ? controller->linkedWindows : std::nullopt;
     });
 }
 
 int CompileMacro(WindowSeam& window, wxFileName source) {
-    return CompileMacroFor(window, currentController.get(), source);
+    return BuildResultOf(CompileMacroFor(window, currentController.get(), source));
 }
 
 BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source) {
     if (!controller.buildInputs.builtImage.empty()) return {controller.buildInputs.builtImage, {}};
-    const int exitCode = CompileMacroFor(controller.window, &controller, source);
+    const Outcome built = CompileMacroFor(controller.window, &controller, source);
+    if (built.Done()) return {BuiltImagePath(source), {}};
     // A cancelled build has said so in its verdict and has no exit code.
-    if (exitCode == BuildCancelled) return {{}, {OutcomeKind::BuildCancelled, "BUILD CANCELLED"}};
-    if (exitCode != 0) {
-        controller.window.WriteBuildText(wxString::Format("\nExited with error code %d", exitCode));
-        return {{}, Outcome::BuildFailedWith(exitCode, "BUILD FAILED")};
-    }
-    return {BuiltImagePath(source), {}};
+    if (built.kind != OutcomeKind::BuildCancelled)
+        controller.window.WriteBuildText(wxString::Format("\nExited with error code %d", BuildResultOf(built)));
+    return {{}, built};
 }

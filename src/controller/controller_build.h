@@ -14,7 +14,7 @@
 class Zarvo;
 
 // What a build of a C source gave: the image file's path, or an empty path
-// and the failed build's outcome (the build has told the user why).
+// and what the failed build came to (it has told the user why).
 struct BuiltImage {
     wxString path;
     Outcome outcome;
@@ -25,10 +25,9 @@ struct BuiltImage {
 BuildPreparation BuildFilesFor(WindowSeam& window, Zarvo* controller, const wxFileName& source);
 
 // Builds the source for the controller and reports it in the window's Build
-// page. Returns 0 when the image is ready, BuildCancelled when the user
-// cancelled it, anything else a failure.
-int CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName& source);
-// The same for the connected controller.
+// page; gives back what the build came to (RunBatchBuild).
+Outcome CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName& source);
+// The same for the connected controller, as the window's number for it (BuildResultOf).
 int CompileMacro(WindowSeam& window, wxFileName source);
 
 // Builds the C source for the controller, unless its build inputs name an

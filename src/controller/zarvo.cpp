@@ -95,11 +95,13 @@ Outcome Zarvo::Switch(bool ControllerStatus::*flag, bool wanted, void (Zarvo::*t
     return AwaitStatus([flag, wanted](const ControllerStatus& status) { return status.*flag == wanted; });
 }
 
-bool Zarvo::BuildMacro(wxFileName source) {
+bool Zarvo::BuildMacro(wxFileName source) { return WriteBuildFiles(source).Done(); }
+
+Outcome Zarvo::WriteBuildFiles(const wxFileName& source) {
     // A name the script cannot carry would change what it runs: nothing is
     // asked of the controller and nothing is written.
     BuildScriptValues values;
-    if (!ComposeBuildScript(window, source, buildInputs.includeFolder, values)) return false;
+    if (!ComposeBuildScript(window, source, buildInputs.includeFolder, values)) return UnpreparedBuild();
     const std::optional<MemSpecsReply>& offline = buildInputs.offlineMemSpecs;
     const MemSpecsReply reply =
         offline ? *offline : RequestMemSpecs(window, deviceSocket.get(), platform::FormatIpv4(ipAddress));
@@ -114,13 +116,13 @@ bool Zarvo::BuildMacro(wxFileName source) {
     // The folder comes first, so that the first build on a fresh machine has its linker script.
     MakeBuildFolder();
     // A linker script that cannot be written (a full disk) ends the build: no link can succeed without it.
-    if (!WriteLinkerScript(HexText(reply.programOrigin), HexText(reply.programLength), HexText(reply.dataOrigin),
-                           HexText(reply.dataLength)))
-        return false;
+    const Outcome linkerScript = WriteLinkerScriptFile(window, HexText(reply.programOrigin), HexText(reply.programLength),
+                                                       HexText(reply.dataOrigin), HexText(reply.dataLength));
+    if (!linkerScript.Done()) return linkerScript;
     return WriteBuildScript(window, values);
 }
 
 bool Zarvo::WriteLinkerScript(wxString programOrigin, wxString programLength, wxString dataOrigin,
                               wxString dataLength) {
-    return WriteLinkerScriptFile(window, programOrigin, programLength, dataOrigin, dataLength);
+    return WriteLinkerScriptFile(window, programOrigin, programLength, dataOrigin, dataLength).Done();
 }

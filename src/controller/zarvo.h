@@ -55,6 +55,10 @@ public:
     // last read differs; done once a status reply shows the state asked for.
     Outcome SetRunning(bool running);
     Outcome SetAutorun(bool on);
+    // BuildMacro's work: done once the linker script and build.bat are
+    // written; a file error after its box, or a build not prepared
+    // (UnpreparedBuild) after its reason in the build pane.
+    Outcome WriteBuildFiles(const wxFileName& source);
 
     std::string hardware;
     std::string serialNumber;

@@ -177,9 +177,8 @@ Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNot
             notes->unscannedAdapters.push_back(platform::FormatIpv4(address));
     }
     if (count <= 0) {
-        const Outcome noAdapter(OutcomeKind::NoResponse, "ERROR: Network Adapter could not be found");
-        window.ShowMessage(noAdapter, wxEmptyString, wxOK | wxICON_ERROR, true);
-        return noAdapter;
+        return window.ShowEnding({OutcomeKind::NoResponse, "ERROR: Network Adapter could not be found"}, wxEmptyString,
+                                 wxOK | wxICON_ERROR, true);
     }
     DeviceCount devices;
     Probes probes;

@@ -31,8 +31,8 @@ bool SentByController(std::uint32_t senderAddress, std::uint16_t senderPort, std
     return senderAddress == controller && senderPort == DevicePort;
 }
 
-void ShowTransportMessage(WindowSeam& window, const Outcome& outcome) {
-    window.ShowMessage(outcome, "Message", wxOK | wxCENTRE, false);
+Outcome ShowTransportMessage(WindowSeam& window, const Outcome& outcome) {
+    return window.ShowEnding(outcome, "Message", wxOK | wxCENTRE, false);
 }
 
 bool DeviceSocket::Open(const std::string& adapter) {

@@ -83,5 +83,6 @@ private:
     mutable std::chrono::steady_clock::time_point requestSent_{};
 };
 
-// The transport's own message box: caption "Message", no parent.
-void ShowTransportMessage(WindowSeam& window, const Outcome& outcome);
+// The transport's own message box: caption "Message", no parent. Gives
+// the outcome back, marked as shown.
+Outcome ShowTransportMessage(WindowSeam& window, const Outcome& outcome);

@@ -32,10 +32,29 @@ private:
 
 }  // namespace
 
-int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch) {
-    if (!prepare(buildLog)) return BuildNotPrepared;
+Outcome UnpreparedBuild() { return Outcome::BuildFailedWith(BuildNotPrepared, "BUILD FAILED"); }
+
+Outcome CancelledBuild() { return {OutcomeKind::BuildCancelled, "BUILD CANCELLED"}; }
+
+int BuildResultOf(const Outcome& built) {
+    switch (built.kind) {
+        case OutcomeKind::Done:
+            return 0;
+        case OutcomeKind::BuildCancelled:
+            return BuildCancelled;
+        default:
+            return built.buildExitCode.value_or(BuildNotPrepared);
+    }
+}
+
+Outcome RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const BuildWatch& watch) {
+    Outcome prepared = prepare(buildLog);
+    if (!prepared.Done()) {
+        prepared.buildExitCode = BuildNotPrepared;
+        return prepared;
+    }
     // A script without its tools would fail in the interpreter's words.
-    if (!ReadyToolchain(appDataPath, buildLog)) return BuildNotPrepared;
+    if (!ReadyToolchain(appDataPath, buildLog)) return UnpreparedBuild();
 
     const wxString logPath = appDataPath + wxFILE_SEP_PATH + "build.log";
     // The interpreter reads the script's own spelling: backslashes, quoted paths.
@@ -44,7 +63,7 @@ int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const 
     // An old log must never pass for this build's.
     if (wxFileExists(logPath)) wxRemoveFile(logPath);
     // Cancelled while the controller was asked for its memory: nothing runs.
-    if (watch && !watch(buildLog)) return BuildCancelled;
+    if (watch && !watch(buildLog)) return CancelledBuild();
 
     LogReader log(logPath, buildLog);
     platform::WhileRunning whileRunning;
@@ -57,5 +76,7 @@ int RunBatchBuild(std::string& buildLog, const BuildPreparation& prepare, const 
         platform::RunCommandInterpreter(platform::NarrowPath(commandLine), whileRunning);
     if (!outcome.started) buildLog += "\nERROR: Could not execute batch build";
     if (!log.TakeGrowth()) buildLog += "\nBuild Log could not be found";
-    return outcome.cancelled ? BuildCancelled : static_cast<int>(outcome.code);
+    if (outcome.cancelled) return CancelledBuild();
+    if (outcome.code == 0) return {};
+    return Outcome::BuildFailedWith(static_cast<int>(outcome.code), "BUILD FAILED");
 }

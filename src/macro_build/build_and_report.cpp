@@ -33,10 +33,10 @@ private:
     std::size_t shown_ = 0;
 };
 
-void WriteVerdict(WindowSeam& window, int result) {
-    if (result == 0)
+void WriteVerdict(WindowSeam& window, const Outcome& built) {
+    if (built.Done())
         window.WriteBuildVerdict("\nBUILD SUCCESS", SuccessGreen);
-    else if (result == BuildCancelled)
+    else if (built.kind == OutcomeKind::BuildCancelled)
         window.WriteBuildVerdict("\nBUILD CANCELLED", FailureRed);
     else
         window.WriteBuildVerdict("\nBUILD FAILED", FailureRed);
@@ -44,7 +44,8 @@ void WriteVerdict(WindowSeam& window, int result) {
 
 }  // namespace
 
-int BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows) {
+Outcome BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPreparation& prepare,
+                       const LinkedWindows& linkedWindows) {
     window.BuildStarted(source);
     window.SelectBuildPage();
     window.WriteBuildText(
@@ -60,12 +61,12 @@ int BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPrep
     // The build folder stays taken until the caller's scope ends too: a
     // load reads the image before another build can replace it.
     const BuildFolderScope buildFolder;
-    const int result = TakeBuildFolder(window) ? RunBatchBuild(buildLog, prepare, watch) : BuildCancelled;
+    const Outcome built = TakeBuildFolder(window) ? RunBatchBuild(buildLog, prepare, watch) : CancelledBuild();
     pane.ShowRest(buildLog);
     // A line between the tools' words and the memory's; none under the announcement.
-    if (result == 0)
+    if (built.Done())
         window.WriteBuildText((buildLog.empty() ? "" : "\n") + MemoryUseText(MeasureBuiltMacro(source, linkedWindows())));
-    WriteVerdict(window, result);
-    window.BuildEnded(result);
-    return result;
+    WriteVerdict(window, built);
+    window.BuildEnded(BuildResultOf(built));
+    return built;
 }

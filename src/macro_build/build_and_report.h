@@ -17,6 +17,7 @@ using LinkedWindows = std::function<std::optional<MemoryMap>()>;
 
 // Builds the source with the build files prepare writes; a successful build
 // ends its log with the memory the macro takes of the linked windows.
-// Returns the build's result: 0 when the image is ready, BuildCancelled when
-// the user cancelled it, anything else a failure.
-int BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPreparation& prepare, const LinkedWindows& linkedWindows);
+// Returns what the build came to (RunBatchBuild); cancelled too when the
+// user cancelled the wait for the build folder.
+Outcome BuildAndReport(WindowSeam& window, const wxFileName& source, const BuildPreparation& prepare,
+                       const LinkedWindows& linkedWindows);

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "macro_build/batch_build.h"
 #include "macro_build/build_file_io.h"
 #include "macro_build/build_folder.h"
 #include "seam/window_seam.h"
@@ -37,12 +38,11 @@ void MakeBuildFolder() {
     }
 }
 
-bool WriteBuildScript(WindowSeam& window, const BuildScriptValues& values) {
+Outcome WriteBuildScript(WindowSeam& window, const BuildScriptValues& values) {
     const wxString path = appDataPath + wxFILE_SEP_PATH + "build.bat";
     const platform::FileWriteOutcome written = WriteBuildFile(path, BuildScriptText(values));
-    // A script that cannot be opened is told by the build's log alone; one
-    // that cannot be written (a full disk) is a file error of its own.
+    if (written.Done()) return {};
     if (written.error == platform::FileWriteError::Write)
-        window.ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
-    return written.Done();
+        return window.ShowEnding(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
+    return UnpreparedBuild();
 }

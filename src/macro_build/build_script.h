@@ -19,6 +19,7 @@ wxString BuildScriptRefusal(const wxFileName& source, const wxString& includeFol
 // when missing: before the linker script is written into it.
 void MakeBuildFolder();
 
-// Writes the script into the build folder; false when the file cannot be
-// written whole (after a message box when the writing itself failed).
-bool WriteBuildScript(WindowSeam& window, const BuildScriptValues& values);
+// Writes the script into the build folder. A script that cannot be opened
+// fails the build as one not prepared (UnpreparedBuild); one that cannot be
+// written whole (a full disk) is a file error, given back after its box.
+Outcome WriteBuildScript(WindowSeam& window, const BuildScriptValues& values);

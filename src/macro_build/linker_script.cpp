@@ -75,18 +75,17 @@ std::string LinkerScriptText(const wxString& programOrigin, const wxString& prog
            Narrow(dataOrigin) + ", LENGTH = 0x" + Narrow(dataLength) + kTail;
 }
 
-bool WriteLinkerScriptFile(WindowSeam& window, const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
-                           const wxString& dataLength) {
+Outcome WriteLinkerScriptFile(WindowSeam& window, const wxString& programOrigin, const wxString& programLength,
+                              const wxString& dataOrigin, const wxString& dataLength) {
     // The build folder is not made here; a first build finds it missing.
     const wxString path = BuildFolder() + wxFILE_SEP_PATH + "pic32procdefs.ld";
     const platform::FileWriteOutcome written =
         WriteBuildFile(path, LinkerScriptText(programOrigin, programLength, dataOrigin, dataLength));
-    if (written.Done()) return true;
+    if (written.Done()) return {};
     // The build goes on: its link step must not find an earlier build's memory windows.
     {
         const wxLogNull quiet;
         if (wxFileExists(path)) wxRemoveFile(path);
     }
-    window.ShowMessage(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
-    return false;
+    return window.ShowEnding(BuildFileError(path, written), "", wxOK | wxICON_ERROR, true);
 }

@@ -13,8 +13,8 @@
 std::string LinkerScriptText(const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
                              const wxString& dataLength);
 
-// Writes the file into the build folder; false after telling the user it
-// could not be opened or written, and with no file left there (an earlier
-// build's, of other memory windows, included).
-bool WriteLinkerScriptFile(WindowSeam& window, const wxString& programOrigin, const wxString& programLength, const wxString& dataOrigin,
-                           const wxString& dataLength);
+// Writes the file into the build folder. When it cannot be opened or
+// written, no file is left there (an earlier build's, of other memory
+// windows, included) and the file error comes back after its box.
+Outcome WriteLinkerScriptFile(WindowSeam& window, const wxString& programOrigin, const wxString& programLength,
+                              const wxString& dataOrigin, const wxString& dataLength);

@@ -40,8 +40,7 @@ MemSpecsReply RequestMemSpecs(WindowSeam& window, const DeviceSocket* socket, co
     MemSpecsReply reply = ParseMemSpecsReply(record.data());
     // Each box is one the build goes on after; the reply keeps the first.
     const auto tell = [&reply, &window](const char* text) {
-        const Outcome notice(OutcomeKind::Notice, text);
-        window.ShowMessage(notice, "", wxOK | wxICON_ERROR, true);
+        const Outcome notice = window.ShowEnding({OutcomeKind::Notice, text}, "", wxOK | wxICON_ERROR, true);
         if (reply.Accepted()) reply.outcome = notice;
     };
     if (result < 0) tell("Error Downloading Controller Mem Specs. Please update Firmware to a newer version.");

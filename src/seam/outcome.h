@@ -31,13 +31,22 @@ struct Outcome {
     wxString text;
     std::optional<std::uint32_t> resultCode;  // Refused: the controller's result code, when it gave one
     std::optional<Mismatch> mismatch;         // Mismatch
-    std::optional<int> buildExitCode;         // BuildFailed
+    std::optional<int> buildExitCode;         // BuildFailed, or any other outcome that ended a build: its result
     wxString path;                            // FileError: the file, when one is known
+    // Its box has been shown: a front-end that reports the outcome once it is
+    // given back tells it no second time.
+    bool shown = false;
 
     Outcome() = default;
     Outcome(OutcomeKind kind, const wxString& text) : kind(kind), text(text) {}
 
     bool Done() const { return kind == OutcomeKind::Done; }
+    // The same outcome, once its box has been shown.
+    Outcome AsShown() const {
+        Outcome shownOne = *this;
+        shownOne.shown = true;
+        return shownOne;
+    }
 
     static Outcome RefusedWith(std::uint32_t code, const wxString& text) {
         Outcome refused(OutcomeKind::Refused, text);

@@ -31,6 +31,11 @@ public:
     // A modal message box with the outcome's text; parented puts it over the
     // main window. Returns the answer (wxOK, ...).
     virtual int ShowMessage(const Outcome& outcome, const wxString& caption, long style, bool parented) = 0;
+    // Shows the box an operation ends with and gives back its outcome, marked as shown.
+    Outcome ShowEnding(const Outcome& outcome, const wxString& caption, long style, bool parented) {
+        ShowMessage(outcome, caption, style, parented);
+        return outcome.AsShown();
+    }
 
     // A question with the text of ifNo, the outcome a No leads to, in a
     // Yes/No box over the main window: true for Yes.

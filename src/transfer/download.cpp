@@ -48,9 +48,7 @@ Outcome TellStop(WindowSeam& window, int reply, std::uint32_t code, bool blocksW
     const wxString note = blocksWritten ? wxString(IncompleteMacroNote) : wxString();
     if (reply == NegativeReply)
         return EndWith(window, Outcome::RefusedWith(code, wxString(DeviceErrorText(code).c_str(), *wxConvCurrent) + note));
-    const Outcome silent(OutcomeKind::NoResponse, NoResponseText + note);
-    ShowTransportMessage(window, silent);
-    return silent;
+    return ShowTransportMessage(window, {OutcomeKind::NoResponse, NoResponseText + note});
 }
 
 // How one pass from DownloadStart to DownloadEnd ended.

@@ -53,9 +53,8 @@ Outcome TakeDatagram(WindowSeam& window, ControllerStatus& status, std::uint32_t
             TakeStatusReply(status, datagram, length);
             break;
         case StartMacro | NackFlag: {
-            const Outcome refused(OutcomeKind::Refused, "Error Starting Program.");
-            window.ShowMessage(refused, wxEmptyString, wxOK | wxICON_ERROR, true);
-            return refused;
+            return window.ShowEnding({OutcomeKind::Refused, "Error Starting Program."}, wxEmptyString,
+                                     wxOK | wxICON_ERROR, true);
         }
         default:
             break;

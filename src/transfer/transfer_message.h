@@ -19,8 +19,8 @@ inline void ShowTransferMessage(WindowSeam& window, const Outcome& outcome, long
     window.ShowMessage(outcome, "", style, true);
 }
 
-// Shows the outcome's box in the window and gives the outcome back: an operation ends with it.
+// Shows the outcome's box in the window and gives the outcome back, marked as
+// shown: an operation ends with it.
 inline Outcome EndWith(WindowSeam& window, const Outcome& outcome, long style = wxOK | wxICON_ERROR) {
-    ShowTransferMessage(window, outcome, style);
-    return outcome;
+    return window.ShowEnding(outcome, "", style, true);
 }

@@ -73,9 +73,10 @@ Outcome MayReplaceSource(WindowSeam& window, const wxFileName& sourceFile, const
     const wxString question = wxString::Format(
         "\"%s\" already exists and differs from the source stored with the macro.\nDo you want to replace it?",
         sourceFile.GetFullName());
-    // A No keeps the local source and ends the upload with nothing written.
+    // A No keeps the local source and ends the upload with nothing written;
+    // the question the user answered was its box.
     const Outcome kept = Outcome::FileErrorAt(sourceFile.GetFullPath(), question);
-    return window.Ask(kept, "") ? Outcome() : kept;
+    return window.Ask(kept, "") ? Outcome() : kept.AsShown();
 }
 
 }  // namespace

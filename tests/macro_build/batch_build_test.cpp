@@ -95,7 +95,7 @@ TEST_F(RealBuild, OnlyTheFirst100000BytesOfALongLogAreShown) {
     Write(root / "long.log", longLog);
     ScopedEnvironment firstCompileLog("FIRST_COMPILE_LOG", (root / "long.log").string());
     std::string buildLog;
-    EXPECT_EQ(0, RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), Source())));
+    EXPECT_EQ(0, BuildResultOf(RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), Source()))));
     ASSERT_GT(Log().size(), MaxBuildLogBytes);
     // Compared as a whole, not printed: the texts are long.
     EXPECT_TRUE(Log().substr(0, MaxBuildLogBytes) == buildLog) << buildLog.size() << " bytes shown";
@@ -133,7 +133,7 @@ TEST_F(RealBuild, TheInterpreterGetsTheScriptAndTheLogOnItsCommandLine) {
     WriteShellProgram(root / "interpreter", "printf '%s|' \"$@\" > \"" + seen.string() + "\"\n");
     ScopedEnvironment comSpec("ComSpec", (root / "interpreter").string());
     std::string buildLog;
-    EXPECT_EQ(0, RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), Source())));
+    EXPECT_EQ(0, BuildResultOf(RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), Source()))));
     const std::string folder = BuildFolder().string();
     EXPECT_EQ("/c\"\"" + folder + "\\build.bat\" 2> \"" + folder + "\\build.log\"\"|", Read(seen));
 }

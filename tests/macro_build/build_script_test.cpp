@@ -121,7 +121,7 @@ TEST_P(UnsafePath, IsRefusedBeforeAnythingIsAskedWrittenOrStarted) {
     PeerSocket silentController;
 
     std::string buildLog;
-    EXPECT_EQ(-1, RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), wxFileName((root / GetParam().source).string()))));
+    EXPECT_EQ(-1, BuildResultOf(RunBatchBuild(buildLog, BuildFilesFor(window, currentController.get(), wxFileName((root / GetParam().source).string())))));
     EXPECT_EQ("ERROR: Could not generate batch build", buildLog);
     EXPECT_EQ(0u, window.buildPane.find("ERROR: Cannot build \"")) << window.buildPane;
     EXPECT_TRUE(window.messages.empty());
