@@ -58,7 +58,7 @@ ExitCode RunBuild(CommandContext& context) {
     if (!source.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + operands[0]});
     Failure failure;
     // The kept Mem Specs are read, no controller is asked yet.
-    if (operands.size() == 1 && !PrepareOfflineBuild(context, failure)) return context.Fail(failure);
+    if (operands.size() == 1 && !PrepareOfflineBuild(context, failure)) return context.reporter.Fail(failure);
     wxFileName image(source);
     image.SetExt("hnc");
     // As upload: an image already there (another build's, an uploaded one) goes only when asked.
@@ -73,7 +73,7 @@ ExitCode RunBuild(CommandContext& context) {
     std::optional<DeviceTarget> target;
     if (operands.size() == 2) {
         target = ConnectAnswering(context, operands[1], failure);
-        if (!target) return context.Fail(failure);
+        if (!target) return context.reporter.Fail(failure);
         // Its Mem Specs are kept under its serial number however it was named.
         currentController->serialNumber = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
     }
@@ -82,17 +82,18 @@ ExitCode RunBuild(CommandContext& context) {
     context.window.onBuildText = [&](const std::string& text) { reporter.Text(text); };
     // The build folder stays taken until the image is copied out of it.
     const BuildFolderScope buildFolder;
-    const int result = CompileMacro(context.window, source);
+    const Outcome built = CompileMacroFor(context.window, currentController.get(), source);
     reporter.Text("\n");
-    JsonObject details = JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", result);
-    if (result != 0) return context.Fail({}, details.Add("log", context.window.BuildLog()));
+    JsonObject details =
+        JsonObject().Add("file", Utf8(source.GetFullPath())).Add("build_exit_code", BuildResultOf(built));
+    if (!built.Done()) return reporter.Fail(Failure(built), details.Add("log", context.window.BuildLog()));
 
     // Whole or not at all: a full disk leaves no half an image beside the
     // source; renamed into place, so that a link is replaced, not written through.
     const platform::FileWriteOutcome copied = platform::CopyWholeFile(platform::NarrowPath(BuiltImagePath(source)),
                                                                       platform::NarrowPath(image.GetFullPath()));
     if (!copied.Done())
-        return context.Fail(
+        return reporter.Fail(
             {ExitCode::FileError, "cannot copy the image to " + Utf8(image.GetFullPath()) + ": " + copied.reason},
             details);
     const wxULongLong bytes = image.GetSize();

@@ -22,7 +22,7 @@ std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCod
     }
     Failure failure;
     std::optional<DeviceTarget> target = ConnectAnswering(context, context.options.operands[0], failure);
-    if (!target) code = context.Fail(failure);
+    if (!target) code = context.reporter.Fail(failure);
     return target;
 }
 

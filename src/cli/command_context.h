@@ -24,11 +24,6 @@ struct CommandContext {
     BuildInputs build;
     // Replies the scan of --all lost: its controllers may not all have been served.
     std::size_t scanLostReplies = 0;
-
-    // Reports the failure: the one the core reported first, when it did.
-    ExitCode Fail(const Failure& failure, const JsonObject& extra = {}) const {
-        return reporter.Fail(window.FirstFailure() ? *window.FirstFailure() : failure, extra);
-    }
 };
 
 // Resolves the operand, connects to the controller and waits for its first

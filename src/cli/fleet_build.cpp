@@ -49,8 +49,8 @@ public:
     // Asks every target for its Mem Specs (keeping them) and builds the
     // source once per distinct set, into byAddress. A target without an
     // understood reply gets no image: its child builds for itself and says
-    // why as it always did. False when a build failed.
-    bool Build(const CommandContext& context, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
+    // why as it always did. Why a build failed, when one did.
+    std::optional<Failure> Build(const CommandContext& context, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
         TerminalWindow& window = context.window;
         // The controllers of each distinct set of memory windows, and one reply that gave it.
         struct Layout {
@@ -78,21 +78,22 @@ public:
             const wxString image = folder_ + wxFILE_SEP_PATH + wxString::Format("image%zu.hnc", byAddress.size());
             // The image is taken before another build can replace it.
             const BuildFolderScope buildFolder;
-            if (CompileMacroFor(window, &builder, source) != 0 || !CopyImage(window, source, image)) return false;
+            const Outcome built = CompileMacroFor(window, &builder, source);
+            if (!built.Done()) return Failure(built);
+            if (std::optional<Failure> notCopied = CopyImage(source, image)) return notCopied;
             for (const std::string& address : layout.addresses) byAddress[address] = platform::NarrowPath(image);
         }
-        return true;
+        return std::nullopt;
     }
 
     std::map<std::string, std::string> byAddress;
 
 private:
-    static bool CopyImage(TerminalWindow& window, const wxFileName& source, const wxString& image) {
+    static std::optional<Failure> CopyImage(const wxFileName& source, const wxString& image) {
         const platform::FileWriteOutcome copied =
             platform::CopyWholeFile(platform::NarrowPath(BuiltImagePath(source)), platform::NarrowPath(image));
-        if (copied.Done()) return true;
-        window.RecordFailure({ExitCode::FileError, "cannot copy the built image to " + Utf8(image) + ": " + copied.reason});
-        return false;
+        if (copied.Done()) return std::nullopt;
+        return Failure{ExitCode::FileError, "cannot copy the built image to " + Utf8(image) + ": " + copied.reason};
     }
 
     wxString folder_;
@@ -107,13 +108,13 @@ std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context,
     // A roster says which controllers should be there: its addresses too are held against the scan.
     const bool rostered = !context.options.devicesFrom.empty();
     if (rostered && !ReadRoster(context.options.devicesFrom, operands, failure)) {
-        code = context.Fail(failure);
+        code = context.reporter.Fail(failure);
         return std::nullopt;
     }
     DeviceScan scan;
     const bool bySerial = rostered || std::any_of(operands.begin(), operands.end(), NamesBySerial);
     if (bySerial && !ScanForSerials(context.window, scan, failure)) {
-        code = context.Fail(failure);
+        code = context.reporter.Fail(failure);
         return std::nullopt;
     }
     const auto heard = [&scan](const DeviceTarget& target) {
@@ -132,7 +133,7 @@ std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context,
             unserved->push_back({operand, failure, absent});
         } else {
             // A mistyped operand stops them all: the user meant another controller.
-            code = context.Fail(failure);
+            code = context.reporter.Fail(failure);
             return std::nullopt;
         }
     }
@@ -155,7 +156,7 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     };
     const Outcome scanned = ScanNetwork(context.window, devices, &notes, fleet ? HeardSink(prepare) : HeardSink());
     if (!scanned.Done()) {
-        code = context.Fail(Failure(scanned));
+        code = context.reporter.Fail(Failure(scanned));
         return std::nullopt;
     }
     std::vector<DeviceTarget> targets;
@@ -170,12 +171,12 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     context.scanLostReplies = notes.lostReplies;
     if (notes.lostReplies > 0) context.reporter.Message(MessageLevel::Warning, LostRepliesNotice(notes.lostReplies));
     if (!targets.empty()) return targets;
-    code = context.Fail({ExitCode::NoResponse, devices.empty() ? "no controller answered the scan"
+    code = context.reporter.Fail({ExitCode::NoResponse, devices.empty() ? "no controller answered the scan"
                                                                : "no controller that answered the scan is chosen"});
     return std::nullopt;
 }
 
-std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
+FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
                                    const std::vector<DeviceTarget>& targets) {
     fleet.StartClock();
     FleetImages images;
@@ -186,15 +187,16 @@ std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const 
             fleet.Cancel();
             images.Remove();
         });
-        const bool built = images.Build(context, file, targets);
+        const std::optional<Failure> failed = images.Build(context, file, targets);
         // One that came after the build's last wait too.
         context.window.KeepAlive();
-        if (!built) {
+        if (failed) {
             context.reporter.Log(context.window.BuildLog());
-            context.Fail({}, JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog()));
-            return std::nullopt;
+            const JsonObject details =
+                JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog());
+            return {context.reporter.Fail(*failed, details), false};
         }
     }
     for (const DeviceTarget& target : targets) fleet.Add(target, images.byAddress[target.address]);
-    return fleet.Finish();
+    return {fleet.Finish()};
 }

@@ -23,8 +23,12 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
                                                       Fleet* fleet = nullptr,
                                                       std::vector<UnservedOperand>* unserved = nullptr);
 
-// Serves every target by a child of the fleet and gives the fleet's exit
-// code. Nothing, with nothing sent, when FILE is a C source that did not
-// build (its log reported).
-std::optional<ExitCode> ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
+// How serving a fleet ended: its exit code, and whether anything was sent.
+struct FleetEnd {
+    ExitCode code = ExitCode::Done;
+    bool sent = true;  // false when FILE is a C source that did not build (its log and failure reported)
+};
+
+// Serves every target by a child of the fleet.
+FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
                                    const std::vector<DeviceTarget>& targets);

@@ -9,7 +9,7 @@ ExitCode RunList(CommandContext& context) {
     ScanNotes notes;
     std::vector<DeviceInfo> devices;
     const Outcome scanned = ScanNetwork(context.window, devices, &notes);
-    if (!scanned.Done()) return context.Fail(Failure(scanned));
+    if (!scanned.Done()) return context.reporter.Fail(Failure(scanned));
     ReportScanNotes(context.reporter, notes);
     if (context.reporter.Mode() == OutputMode::Text) {
         char header[128];
@@ -30,7 +30,7 @@ ExitCode RunList(CommandContext& context) {
     }
     // The rows heard are listed all the same; a script learns by the code that some may be missing.
     if (notes.lostReplies > 0)
-        return context.Fail({ExitCode::NoResponse, LostRepliesNotice(notes.lostReplies)},
+        return context.reporter.Fail({ExitCode::NoResponse, LostRepliesNotice(notes.lostReplies)},
                             JsonObject().Add("lost_replies", static_cast<long long>(notes.lostReplies)));
     return ExitCode::Done;
 }

@@ -3,6 +3,10 @@
 // is labelled, and the exit code of a failure. Decided by the outcome's
 // kind alone; its text is only printed.
 
+#include <string>
+
+#include <wx/string.h>
+
 #include "cli/exit_code.h"
 #include "seam/outcome.h"
 
@@ -12,3 +16,11 @@ MessageLevel LevelOf(OutcomeKind kind);
 
 // The exit code of a failure of this kind; Done for the kinds a command goes on after.
 ExitCode ExitCodeOf(OutcomeKind kind);
+
+// The outcome's text as a terminal shows it. A box shows in the window the
+// user is working in; on a terminal the text alone may not tell which file
+// it means, so the file follows. A failed build says its exit code.
+std::string MessageText(const Outcome& outcome);
+
+// Narrow UTF-8 text of a toolkit string, for the terminal and JSON.
+std::string Utf8(const wxString& text);

@@ -34,14 +34,14 @@ ExitCode RunProgramControl(CommandContext& context) {
     if (!ReadRequest(context.options, request, error)) return context.reporter.Fail({ExitCode::Usage, error});
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, request.deviceOperand, failure);
-    if (!target) return context.Fail(failure);
+    if (!target) return context.reporter.Fail(failure);
 
     Zarvo& controller = *currentController;
     // Only a state that differs from the one just read is switched.
     const bool changed = (request.autorun ? controller.macroAutorun : controller.macroRunning) != request.wanted;
     const Outcome switched =
         request.autorun ? controller.SetAutorun(request.wanted) : controller.SetRunning(request.wanted);
-    if (!switched.Done()) return context.Fail(Failure(switched));
+    if (!switched.Done()) return context.reporter.Fail(Failure(switched));
     const char* flag = request.autorun ? "autorun" : "running";
     const std::string word = request.autorun ? (request.wanted ? "autorun on" : "autorun off")
                                              : (request.wanted ? "running" : "stopped");

@@ -33,14 +33,15 @@ struct Failure {
     Failure(ExitCode code, std::string message, std::optional<std::uint32_t> resultCode = std::nullopt,
             bool shown = false)
         : code(code), message(std::move(message)), resultCode(resultCode), shown(shown) {}
-    // The failure an outcome of the core means: its exit code by its kind, its text.
+    // The failure an outcome of the core means: its exit code by its kind,
+    // its text as the terminal shows it; shown when its box was.
     explicit Failure(const Outcome& outcome)
-        : Failure(ExitCodeOf(outcome.kind), outcome.text.utf8_string(), outcome.resultCode) {}
+        : Failure(ExitCodeOf(outcome.kind), MessageText(outcome), outcome.resultCode, outcome.shown) {}
 
     ExitCode code = ExitCode::Done;
     std::string message;
     std::optional<std::uint32_t> resultCode;  // a controller's refusal
-    bool shown = false;                       // already printed as a message
+    bool shown = false;                       // printed already, as the box of the outcome it came from
 };
 
 class Reporter {

@@ -1,7 +1,6 @@
 #include "cli/reporter_log.h"
 
-ReporterLog::ReporterLog(Reporter& reporter, TerminalWindow& window)
-    : reporter_(reporter), window_(window), previous_(wxLog::SetActiveTarget(this)) {}
+ReporterLog::ReporterLog(Reporter& reporter) : reporter_(reporter), previous_(wxLog::SetActiveTarget(this)) {}
 
 ReporterLog::~ReporterLog() { wxLog::SetActiveTarget(previous_); }
 
@@ -9,8 +8,6 @@ void ReporterLog::DoLogRecord(wxLogLevel level, const wxString& text, const wxLo
     const std::string message = Utf8(text);
     if (level <= wxLOG_Error) {
         reporter_.Message(MessageLevel::Error, message);
-        // The toolkit logs errors of files and folders: the command failed on one.
-        window_.RecordFailure({ExitCode::FileError, message, std::nullopt, true});
     } else if (level == wxLOG_Warning) {
         reporter_.Message(MessageLevel::Warning, message);
     } else if (level <= wxLOG_Info) {

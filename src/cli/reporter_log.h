@@ -1,17 +1,16 @@
 #pragma once
 // The toolkit's log on a terminal: its messages go through the reporter,
-// so --json output stays JSON on both streams, and an error it logs fails
-// the command.
+// so --json output stays JSON on both streams. What it logs is only shown:
+// the operation that met the error gives back its own outcome.
 
 #include <wx/log.h>
 
 #include "cli/reporter.h"
-#include "cli/terminal_window.h"
 
 class ReporterLog final : public wxLog {
 public:
     // Takes over as the toolkit's log target for the life of the object.
-    ReporterLog(Reporter& reporter, TerminalWindow& window);
+    explicit ReporterLog(Reporter& reporter);
     ~ReporterLog() override;
     ReporterLog(const ReporterLog&) = delete;
     ReporterLog& operator=(const ReporterLog&) = delete;
@@ -22,6 +21,5 @@ protected:
 
 private:
     Reporter& reporter_;
-    TerminalWindow& window_;
     wxLog* previous_;
 };

@@ -12,7 +12,8 @@ ExitCode RunSetup(CommandContext& context) {
     JsonObject details = JsonObject().Add("folder", Utf8(folder));
     // Never while a build uses the folder's tools.
     const BuildFolderScope buildFolder;
-    if (!TakeBuildFolder(context.window)) return context.Fail({ExitCode::Interrupted, "interrupted while waiting for the build folder"});
+    if (!TakeBuildFolder(context.window))
+        return context.reporter.Fail({ExitCode::Interrupted, "interrupted while waiting for the build folder"});
     if (HasToolchain(folder) && !context.options.force) {
         context.reporter.Result(details.Add("installed", false),
                                 "the build folder " + Utf8(folder) +
@@ -20,9 +21,9 @@ ExitCode RunSetup(CommandContext& context) {
         return ExitCode::Done;
     }
     const wxString kit = FindToolchainKit();
-    if (kit.empty()) return context.Fail({ExitCode::FileError, NoToolchainText(folder)}, details);
+    if (kit.empty()) return context.reporter.Fail({ExitCode::FileError, NoToolchainText(folder)}, details);
     std::string problem;
-    if (!InstallToolchainKit(kit, folder, problem)) return context.Fail({ExitCode::FileError, problem}, details);
+    if (!InstallToolchainKit(kit, folder, problem)) return context.reporter.Fail({ExitCode::FileError, problem}, details);
     context.reporter.Result(details.Add("kit", Utf8(kit)).Add("installed", true),
                             "installed the PIC32 toolchain kit from " + Utf8(kit) + " into " + Utf8(folder));
     return ExitCode::Done;

@@ -65,7 +65,7 @@ ExitCode RunStatus(CommandContext& context) {
     Zarvo& controller = *currentController;
     StatusRow row;
     const Outcome read = ReadStatusRow(controller, *target, context.options.checksum, context.transfer.roundTripTrace, row);
-    if (!read.Done()) return context.Fail(Failure(read));
+    if (!read.Done()) return context.reporter.Fail(Failure(read));
     if (!context.options.watch) {
         context.reporter.Result(StatusJson(row), StatusText(row));
         return ExitCode::Done;
@@ -78,7 +78,7 @@ ExitCode RunStatus(CommandContext& context) {
         if (!first) {
             Pause(StatusIntervalMilliseconds, context.window);
             const Outcome answered = controller.AwaitStatus();
-            if (!answered.Done()) return context.Fail(Failure(answered));
+            if (!answered.Done()) return context.reporter.Fail(Failure(answered));
             row.status = controller;
         }
         if (text)

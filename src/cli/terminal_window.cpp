@@ -5,40 +5,23 @@
 #include <wx/log.h>
 #include <wx/textfile.h>
 
-#include "macro_build/batch_build.h"
 #include "macro_build/build_folder.h"
 #include "platform/terminal.h"
 
-std::string Utf8(const wxString& text) {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return std::string(utf8.data(), utf8.length());
-}
-
 TerminalWindow::TerminalWindow(Reporter& reporter, bool answerYes) : reporter_(reporter), answerYes_(answerYes) {}
 
-void TerminalWindow::RecordFailure(const Failure& failure) {
-    if (!failure_) failure_ = failure;
-}
-
 bool TerminalWindow::Ask(const Outcome& ifNo, const wxString&) {
-    const std::string message = Utf8(ifNo.text);
+    const std::string question = Utf8(ifNo.text);
     if (answerYes_) {
-        reporter_.Message(MessageLevel::Info, message + " (answered Yes: --force)");
+        reporter_.Message(MessageLevel::Info, question + " (answered Yes: --force)");
         return true;
     }
-    reporter_.Message(MessageLevel::Error, message + " (answered No: run again with --force to answer Yes)");
-    RecordFailure({ExitCodeOf(ifNo.kind), message, std::nullopt, true});
+    reporter_.Message(MessageLevel::Error, question + " (answered No: run again with --force to answer Yes)");
     return false;
 }
 
 int TerminalWindow::ShowMessage(const Outcome& outcome, const wxString&, long, bool) {
-    std::string message = Utf8(outcome.text);
-    // A box shows in the window the user is working in; on a terminal the
-    // text alone may not tell which file it means.
-    if (!outcome.path.empty() && !outcome.text.Contains(outcome.path)) message += ": " + Utf8(outcome.path);
-    const MessageLevel level = LevelOf(outcome.kind);
-    reporter_.Message(level, message);
-    if (level == MessageLevel::Error) RecordFailure({ExitCodeOf(outcome.kind), message, outcome.resultCode, true});
+    reporter_.Message(LevelOf(outcome.kind), MessageText(outcome));
     return wxOK;
 }
 
@@ -91,24 +74,10 @@ void TerminalWindow::ShowBuildCommands() {
         if (!script[i].Trim().empty()) reporter_.Message(MessageLevel::Info, "build.bat: " + Utf8(script[i]));
 }
 
-void TerminalWindow::BuildStarted(const wxFileName&) {
-    failureBeforeBuild_ = failure_;
-    building_ = true;
-}
+void TerminalWindow::BuildStarted(const wxFileName&) { building_ = true; }
 
-void TerminalWindow::BuildEnded(int result) {
+void TerminalWindow::BuildEnded(int) {
     if (reporter_.Level() == Verbosity::Verbose) ShowBuildCommands();
-    // The build goes on after its boxes (a linker script it cannot write, as
-    // in a build folder's first build): its own verdict is what counts, but
-    // when nothing could run, a build file it could not write is why.
-    const bool fileError = !failureBeforeBuild_ && failure_ && failure_->code == ExitCode::FileError;
-    if (result != BuildNotPrepared || !fileError) failure_ = failureBeforeBuild_;
-    // On a terminal only an interruption cancels a build.
-    if (result == BuildCancelled)
-        RecordFailure({ExitCode::Interrupted, "interrupted", std::nullopt, false});
-    else if (result != 0)
-        RecordFailure({ExitCode::BuildFailed, "BUILD FAILED (exit code " + std::to_string(result) + ")", std::nullopt,
-                       false});
     building_ = false;
     // An interruption cancelled the build: its programs are gone, the program may end.
     KeepAlive();

@@ -1,7 +1,8 @@
 #pragma once
 // The core's window on a terminal: message boxes become messages of the
 // reporter, questions are answered from the command line, the gauge becomes
-// a progress bar, and the build pane a log.
+// a progress bar, and the build pane a log. It only shows: a command
+// decides by the outcomes the core gives back.
 
 #include <functional>
 #include <optional>
@@ -34,7 +35,7 @@ public:
     void WriteBuildVerdict(const wxString& text, Rgb colour) override;
     void BeginBusyCursor() override {}
     void EndBusyCursor() override {}
-    // A failed build fails the command; the boxes it goes on after do not.
+    // While a build runs an interruption cancels it rather than ending the program.
     void BuildStarted(const wxFileName& source) override;
     void BuildEnded(int result) override;
     // Where an interruption (Ctrl-C, SIGTERM) is handled; it does not return.
@@ -50,11 +51,6 @@ public:
     // Shows the pass running at its end: a pass whose last step leaves its
     // gauge short of full (the upload's) has all the same ended.
     void EndPass();
-    // The first failure the core reported, if any.
-    const std::optional<Failure>& FirstFailure() const { return failure_; }
-    void RecordFailure(const Failure& failure);
-    // A new round of work starts with no failure.
-    void ForgetFailure() { failure_.reset(); }
     // What the build pane received.
     const std::string& BuildLog() const { return buildLog_; }
     // Where the build pane's text goes as it comes (nowhere when not set). A
@@ -83,12 +79,7 @@ private:
     int attempt_ = 1;
     bool downloadCompleted_ = false;
     std::string attemptLabel_;  // added to the pass's name from the second attempt on
-    std::optional<Failure> failure_;
-    std::optional<Failure> failureBeforeBuild_;
     bool building_ = false;
     std::string buildLog_;
     bool returnHeld_ = false;  // the text given last ended in a carriage return, not passed on yet
 };
-
-// Narrow UTF-8 text of a toolkit string, for the terminal and JSON.
-std::string Utf8(const wxString& text);

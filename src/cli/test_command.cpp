@@ -239,7 +239,12 @@ ExitCode DownloadAndStart(CommandContext& context, const wxFileName& file) {
     Reporter& reporter = context.reporter;
     // Asked of the simulator, which runs the macro at them; a build for it keeps nothing.
     const MemSpecsReply windows = RequestMemSpecs(controller.window, controller.deviceSocket.get(), reporter.Device());
-    if (!windows.Accepted()) return context.Fail(Failure(windows.outcome));
+    // The build would go on without them; the test cannot, its simulator answers no other way.
+    if (!windows.Accepted()) {
+        Failure unanswered(windows.outcome);
+        unanswered.code = ExitCode::NoResponse;
+        return reporter.Fail(unanswered);
+    }
     reporter.Message(MessageLevel::Info, "the simulator's memory windows: program " +
                                              Utf8(HexText(windows.programOrigin)) + " length " +
                                              Utf8(HexText(windows.programLength)) + ", data " +
@@ -253,11 +258,11 @@ ExitCode DownloadAndStart(CommandContext& context, const wxFileName& file) {
     window.onBuildText = nullptr;
     if (!downloaded.Done()) {
         JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
-        if (downloaded.kind == OutcomeKind::BuildFailed) details.Add("log", window.BuildLog());
-        return context.Fail(Failure(downloaded), details);
+        if (downloaded.buildExitCode) details.Add("log", window.BuildLog());
+        return context.reporter.Fail(Failure(downloaded), details);
     }
     const Outcome started = StartDownloadedMacro();
-    if (!started.Done()) return context.Fail(Failure(started));
+    if (!started.Done()) return context.reporter.Fail(Failure(started));
     reporter.Message(MessageLevel::Info, "downloaded and verified, " + std::to_string(controller.image.length) +
                                              " bytes; the macro runs");
     return ExitCode::Done;
@@ -277,22 +282,23 @@ ExitCode RunTest(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     Failure failure;
     std::optional<MemSpecsReply> windows;
-    if (!ChooseWindows(context, windows, failure)) return context.Fail(failure);
+    if (!ChooseWindows(context, windows, failure)) return context.reporter.Fail(failure);
 
     TestSimulator simulator;
     EndOnInterrupt(context, [] { return std::string(); }, [&simulator] { simulator.Stop(); });
     std::string error;
     if (!simulator.Start(windows, error)) {
         context.window.KeepAlive();  // an interruption ended it, when one came
-        return context.Fail({ExitCode::NoResponse, "the simulator did not start: " + error});
+        return context.reporter.Fail({ExitCode::NoResponse, "the simulator did not start: " + error});
     }
     context.reporter.Message(MessageLevel::Info, "zarvo-sim started on " + simulator.Address() + " (process " +
                                                      std::to_string(simulator.ProcessId()) + ")");
     const DeviceTarget target{simulator.Address(), "127.0.0.1", {}, {}};
     context.reporter.SetDevice(target.address);
-    if (!ConnectTarget(context.window, target, context.transfer, context.build, failure)) return context.Fail(failure);
+    if (!ConnectTarget(context.window, target, context.transfer, context.build, failure))
+        return context.reporter.Fail(failure);
     const Outcome answered = currentController->AwaitStatus();
-    if (!answered.Done()) return context.Fail(Failure(answered));
+    if (!answered.Done()) return context.reporter.Fail(Failure(answered));
 
     // A macro may send its first texts, or fault, before the reply that shows it running.
     std::vector<std::string> early;
@@ -302,9 +308,9 @@ ExitCode RunTest(CommandContext& context) {
     if (started != ExitCode::Done) return started;
     const std::optional<Watched> watched =
         WatchMacro(context, simulator, options.timeout.value_or(DefaultTimeoutSeconds), early, failure);
-    if (!watched) return context.Fail(failure);
+    if (!watched) return context.reporter.Fail(failure);
     // The values as they stand at the end, from a fresh status reply.
     const Outcome final = currentController->AwaitStatus();
-    if (!final.Done()) return context.Fail(Failure(final));
+    if (!final.Done()) return context.reporter.Fail(Failure(final));
     return Report(context, file, *watched);
 }

@@ -34,7 +34,7 @@ bool MayComeFromAnotherDownload(const Outcome& outcome) {
 ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::string& deviceOperand) {
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, deviceOperand, failure);
-    if (!target) return context.Fail(failure);
+    if (!target) return context.reporter.Fail(failure);
     // A C source is built for it: its Mem Specs are kept under its serial number however it was named.
     if (file.GetExt().Upper() == "C" && context.build.builtImage.empty())
         currentController->serialNumber = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
@@ -57,12 +57,12 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
         if (download && MayComeFromAnotherDownload(outcome))
             reporter.Message(MessageLevel::Info, "another program may be talking to the same controller: a download "
                                                  "of its own breaks into this one's sequence of blocks");
-        if (outcome.kind == OutcomeKind::BuildFailed) details.Add("log", window.BuildLog());
-        return context.Fail(Failure(outcome), details);
+        if (outcome.buildExitCode) details.Add("log", window.BuildLog());
+        return context.reporter.Fail(Failure(outcome), details);
     }
     if (download && context.options.run) {
         const Outcome started = StartDownloadedMacro();
-        if (!started.Done()) return context.Fail(Failure(started), details);
+        if (!started.Done()) return context.reporter.Fail(Failure(started), details);
         details.Add("running", true);
     } else {
         details.AddNull("running");  // not started, not asked
@@ -106,5 +106,5 @@ ExitCode RunTransfer(CommandContext& context) {
     for (const UnservedOperand& each : unserved) fleet.AddUnserved(each);
     if (options.expected) fleet.SetExpected(*options.expected);
     if (!options.devicesFrom.empty()) fleet.SetExpected(static_cast<int>(targets->size() + unserved.size()));
-    return ServeFleet(context, fleet, file, *targets).value_or(ExitCode::BuildFailed);
+    return ServeFleet(context, fleet, file, *targets).code;
 }

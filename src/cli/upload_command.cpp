@@ -104,18 +104,18 @@ ExitCode RunUpload(CommandContext& context) {
     }
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, operands[1], failure);
-    if (!target) return context.Fail(failure);
+    if (!target) return context.reporter.Fail(failure);
 
     context.window.showProgress = true;
     wxLogNull quiet;  // file errors are reported once, by us
     StagingFolder staging(file);
     if (!staging.Made())
-        return context.Fail({ExitCode::FileError, "cannot write into the folder of " + Utf8(file.GetFullPath())});
+        return context.reporter.Fail({ExitCode::FileError, "cannot write into the folder of " + Utf8(file.GetFullPath())});
     // An interrupted upload leaves the folder exactly as it was.
     EndOnInterrupt(context, [] { return std::string("; nothing was written"); }, [&staging] { staging.Remove(); });
     const Outcome uploaded = currentController->Upload(staging.Place(file));
     if (!uploaded.Done())
-        return context.Fail(Failure(uploaded));
+        return context.reporter.Fail(Failure(uploaded));
     context.window.EndPass();
 
     const wxFileName stagedSource = staging.Place(source);
@@ -124,13 +124,13 @@ ExitCode RunUpload(CommandContext& context) {
     const bool separate = file.GetFullName() != source.GetFullName();
     if (withSource) {
         if (const std::optional<Failure> failed = MoveIntoPlace(stagedSource, source, context.options.force))
-            return context.Fail(*failed);
+            return context.reporter.Fail(*failed);
     }
     if (separate) {
         if (const std::optional<Failure> failed = MoveIntoPlace(staging.Place(file), file, context.options.force)) {
             // The source alone is no upload: it goes again, from the name it had taken while that was free.
             if (withSource && !context.options.force) wxRemoveFile(source.GetFullPath());
-            return context.Fail(*failed);
+            return context.reporter.Fail(*failed);
         }
     }
 

@@ -14,11 +14,10 @@ constexpr unsigned SavePollMilliseconds = 50;
 // One round: build (a C source, once per memory layout), download with
 // verification to every controller in parallel (and start the macro with --run).
 bool RunRound(CommandContext& context, const wxFileName& file, const std::vector<DeviceTarget>& targets) {
-    context.window.ForgetFailure();
     Fleet fleet(context, "download", platform::NarrowPath(file.GetFullPath()));
-    const std::optional<ExitCode> code = ServeFleet(context, fleet, file, targets);
-    if (!code) context.reporter.Message(MessageLevel::Info, "nothing sent; waiting for the next save");
-    return code == ExitCode::Done;
+    const FleetEnd end = ServeFleet(context, fleet, file, targets);
+    if (!end.sent) context.reporter.Message(MessageLevel::Info, "nothing sent; waiting for the next save");
+    return end.code == ExitCode::Done;
 }
 
 }  // namespace

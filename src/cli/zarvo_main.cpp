@@ -143,11 +143,9 @@ ExitCode Run(std::vector<std::string> arguments) {
     // A data folder that cannot be used (a file stands there) serves no build: refused before anything is sent.
     if (!dataFolder.problem.empty()) return reporter.Fail({ExitCode::FileError, dataFolder.problem});
     TerminalWindow window(reporter, options.force);
-    const ReporterLog log(reporter, window);
+    const ReporterLog log(reporter);
     CommandContext context{options, reporter, window, TransferOptionsOf(options, reporter), BuildInputsOf(options)};
-    ExitCode code = command(context);
-    // An error the toolkit logged fails a command that did not fail otherwise.
-    if (code == ExitCode::Done && window.FirstFailure()) code = reporter.Fail(*window.FirstFailure());
+    const ExitCode code = command(context);
     // The controller and its socket go before the window they report to.
     currentController.reset();
     return code;

@@ -14,7 +14,6 @@
 
 #include "cli/message_outcome.h"
 #include "cli/reporter.h"
-#include "cli/terminal_window.h"
 #include "controller/connect_controller.h"
 #include "controller/zarvo.h"
 #include "link/protocol.h"
@@ -62,16 +61,13 @@ protected:
     TemporaryFolder folder{"zarvo-outcomes"};
 };
 
-// zarvo's exit code, and the JSON error object it prints, for one message box of the core.
-std::pair<ExitCode, std::string> ZarvoVerdict(const RecordedMessage& message, const wxString& text) {
+// zarvo's exit code, and the JSON error object it prints, for an outcome the core gave back with this text.
+std::pair<ExitCode, std::string> ZarvoVerdict(Outcome outcome, const wxString& text) {
+    outcome.text = text;
     Reporter reporter(OutputMode::Json);
-    TerminalWindow terminal(reporter, false);
-    Outcome outcome(message.kind, text);
-    outcome.resultCode = message.resultCode;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    terminal.ShowMessage(outcome, message.caption, message.style, message.parented);
-    const ExitCode code = terminal.FirstFailure() ? reporter.Fail(*terminal.FirstFailure()) : ExitCode::Done;
+    const ExitCode code = reporter.Fail(Failure(outcome));
     const std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     return {code, printed};
@@ -132,11 +128,12 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
         RecordingWindow window;
         const Outcome outcome = row.operation(window, folder);
         currentController.reset();
-        // The operation ends with the box it showed last; a notice is not an end.
+        // The operation ends with the box it showed last, and says it was shown; a notice is not an end.
         if (row.kind != OutcomeKind::Notice) {
             EXPECT_EQ(outcome.kind, row.kind);
             EXPECT_EQ(outcome.text, row.text);
             EXPECT_EQ(outcome.resultCode, row.resultCode);
+            EXPECT_TRUE(outcome.shown);
         }
         const auto shown = std::find_if(window.messages.begin(), window.messages.end(),
                                         [&](const RecordedMessage& message) { return message.text == row.text; });
@@ -146,12 +143,13 @@ TEST_F(OutcomeTableTest, EachKindIsTheSameBoxAndTheSameExitCodeWhateverItsText) 
         EXPECT_EQ(box.style, row.style);
         EXPECT_EQ(box.resultCode, row.resultCode);
 
+        // zarvo decides by the outcome given back; the operation a notice came from goes on.
+        if (row.kind == OutcomeKind::Notice) continue;
         for (const wxString& text : {row.text, wxString("a reworded message")}) {
             SCOPED_TRACE(text);
-            const auto [code, printed] = ZarvoVerdict(box, text);
+            const auto [code, printed] = ZarvoVerdict(outcome, text);
             EXPECT_EQ(code, row.code);
             EXPECT_EQ(code, ExitCodeOf(row.kind));
-            if (row.code == ExitCode::Done) continue;
             // The object's fields as JsonObject writes them; the Windows build has no JSON parser.
             EXPECT_NE(printed.find("\"code\":" + std::to_string(ToInt(row.code)) + ","), std::string::npos) << printed;
             if (row.resultCode) {
