@@ -11,26 +11,6 @@ MessageLevel LevelOf(OutcomeKind kind) {
     }
 }
 
-ExitCode ExitCodeOf(OutcomeKind kind) {
-    switch (kind) {
-        case OutcomeKind::Done:
-        case OutcomeKind::Notice:
-            return ExitCode::Done;
-        case OutcomeKind::NoResponse:
-            return ExitCode::NoResponse;
-        case OutcomeKind::Refused:
-            return ExitCode::Refused;
-        case OutcomeKind::Mismatch:
-            return ExitCode::Mismatch;
-        case OutcomeKind::BuildFailed:
-        case OutcomeKind::BuildCancelled:
-            return ExitCode::BuildFailed;
-        case OutcomeKind::FileError:
-            return ExitCode::FileError;
-    }
-    return ExitCode::Refused;
-}
-
 std::string MessageText(const Outcome& outcome) {
     std::string text = Utf8(outcome.text);
     if (!outcome.path.empty() && !outcome.text.Contains(outcome.path)) text += ": " + Utf8(outcome.path);

@@ -1,21 +1,18 @@
 #pragma once
 // What an outcome of the core means for a command-line run: how its message
-// is labelled, and the exit code of a failure. Decided by the outcome's
-// kind alone; its text is only printed.
+// is labelled and what it says (its exit code: controller/exit_code.h). Decided by the
+// outcome's kind alone; its text is only printed.
 
 #include <string>
 
 #include <wx/string.h>
 
-#include "cli/exit_code.h"
+#include "controller/exit_code.h"
 #include "seam/outcome.h"
 
 enum class MessageLevel { Info, Warning, Error };
 
 MessageLevel LevelOf(OutcomeKind kind);
-
-// The exit code of a failure of this kind; Done for the kinds a command goes on after.
-ExitCode ExitCodeOf(OutcomeKind kind);
 
 // The outcome's text as a terminal shows it. A box shows in the window the
 // user is working in; on a terminal the text alone may not tell which file

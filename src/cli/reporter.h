@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "cli/colour.h"
-#include "cli/exit_code.h"
-#include "cli/json_object.h"
 #include "cli/message_outcome.h"
 #include "cli/progress_bar.h"
+#include "controller/exit_code.h"
+#include "controller/json_object.h"
 
 enum class OutputMode { Text, Json, Report };
 // How much besides results and errors: --quiet, the default, --verbose.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/device_target.h"
-#include "cli/json_object.h"
+#include "controller/json_object.h"
 #include "controller/zarvo.h"
 #include "transfer/stored_image_digest.h"
 

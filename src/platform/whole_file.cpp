@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/system_error_text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -13,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #endif
 
 namespace platform {
@@ -21,32 +22,12 @@ namespace platform {
 namespace {
 
 #ifdef _WIN32
-
-std::string SystemReason(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring wide(text != nullptr ? text : L"", length);
-    if (text != nullptr) LocalFree(text);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.')) wide.pop_back();
-    if (wide.empty()) return "system error " + std::to_string(code);
-    return Narrowed(wide.data(), static_cast<int>(wide.size()));
-}
-
-std::string LastReason() { return SystemReason(GetLastError()); }
-
 unsigned long ProcessId() { return GetCurrentProcessId(); }
-
 #else
-
-std::string LastReason() { return std::strerror(errno); }
-
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
-
 #endif
 
-FileWriteOutcome Failed(FileWriteError error) { return {error, LastReason()}; }
+FileWriteOutcome Failed(FileWriteError error) { return {error, LastSystemErrorText()}; }
 
 // Beside the file, and of this process and this write alone: one program
 // may have two files of one name on their way (an upload into its own .c).
@@ -149,7 +130,7 @@ FileWriteOutcome MoveIntoPlace(const std::string& from, const std::string& to, E
     if (MoveFileExW(Widened(from).c_str(), Widened(to).c_str(), flags)) return {};
     const DWORD error = GetLastError();
     const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-    return {taken && existing == Existing::Keep ? FileWriteError::Exists : FileWriteError::Move, SystemReason(error)};
+    return {taken && existing == Existing::Keep ? FileWriteError::Exists : FileWriteError::Move, SystemErrorText(error)};
 }
 
 #else

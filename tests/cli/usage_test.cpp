@@ -5,7 +5,7 @@
 
 #include "cli/command_help.h"
 #include "cli/command_table.h"
-#include "cli/json_object.h"
+#include "controller/json_object.h"
 #include "cli/reporter.h"
 #include "support/case_names.h"
 #include "support/file_contents.h"

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/appended_line.h"
 #include "platform/whole_file.h"
 #include "support/file_contents.h"
 #include "support/full_disk.h"
@@ -25,6 +26,22 @@ TEST(FullDiskWrite, FailsWithTheReasonAndLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(written.reason, std::strerror(ENOSPC));
     EXPECT_EQ(ReadFileContents(file), "as it was");
     EXPECT_EQ(disk.Entries(), std::vector<std::string>{"kept.txt"});
+}
+
+// A line that does not fit is taken back whole: the file keeps its lines
+// and no part of the new one, and the next writer starts on a line of its own.
+TEST(FullDiskAppend, FailsWithTheReasonAndLeavesTheLinesBefore) {
+    TemporaryFolder folder{"zarvo-full-disk"};
+    FullDisk disk(folder.Path() / "disk");
+    ZARVO_SKIP_WITHOUT_FULL_DISK(disk);
+    const std::string file = (disk.Folder() / "report.jsonl").string();
+    ASSERT_TRUE(platform::AppendLine(file, "first\n").Done());
+    disk.Fill();
+
+    const platform::FileWriteOutcome appended = platform::AppendLine(file, std::string(20000, 'n') + "\n");
+    EXPECT_EQ(appended.error, platform::FileWriteError::Write);
+    EXPECT_EQ(appended.reason, std::strerror(ENOSPC));
+    EXPECT_EQ(ReadFileContents(file), "first\n");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "controller/macro_load.h"
 #include "macro_build/build_folder.h"
 #include "link/byte_order.h"
+#include "platform/sha256.h"
 #include "transfer/image_layout.h"
+#include "transfer/image_sha256.h"
 #include "transfer/macro_image.h"
 #include "transfer_fixture.h"
 
@@ -128,6 +130,24 @@ TEST_F(MacroImageTest, BuildsCSourceAndCarriesItCompressed) {
         EXPECT_EQ(Bytes(image.end() - 8, image.end()), TextBytes("M@Cr0EnD"));
         EXPECT_EQ(downloadedFilePath, path);
     }
+}
+
+// The image is known by its file's digest, what sha256sum gives for the
+// .hnc, whatever the loader laid out around it.
+TEST_F(MacroImageTest, IsKnownByTheSha256OfTheFileItCarries) {
+    const auto digest = [](const Bytes& bytes) {
+        return std::optional<std::string>(platform::Sha256Hex(bytes.data(), bytes.size()));
+    };
+    for (const Bytes& file : {Bytes{0x41}, Bytes{0x41, 0x42}, TextBytes("M@Cr0EnD\xFF\xFF")}) {
+        WriteFile(folder.File("macro.hnc"), file);
+        ASSERT_TRUE(Load(folder.File("macro.hnc")));
+        EXPECT_EQ(ImageSha256(macroImage), digest(file)) << file.size() << " bytes";
+    }
+    const Bytes compiled = TextBytes("\x01\x02ZARVO+_+_+MACRO\x03");
+    WriteFile(folder.File("macro.c"), SourceCompressingTo(true));
+    BuildsInto(compiled);
+    ASSERT_TRUE(Load(folder.File("macro.c")));
+    EXPECT_EQ(ImageSha256(macroImage), digest(compiled));
 }
 
 TEST_F(MacroImageTest, PadsAfterEndMarkerWhenCompressedSourceIsOdd) {

@@ -1,4 +1,4 @@
-#include "cli/json_object.h"
+#include "controller/json_object.h"
 
 #include <cmath>
 #include <cstdio>

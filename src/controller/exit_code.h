@@ -1,5 +1,9 @@
 #pragma once
-// The exit codes of zarvo, as the README documents them for scripts.
+// The exit codes of zarvo, as the README documents them for scripts, and
+// what an outcome of the core comes to among them: a record of an operation
+// carries the same code whichever front-end wrote it.
+
+#include "seam/outcome.h"
 
 enum class ExitCode : int {
     Done = 0,
@@ -15,3 +19,9 @@ enum class ExitCode : int {
 };
 
 inline int ToInt(ExitCode code) { return static_cast<int>(code); }
+
+// The exit code of a failure of this kind; Done for the kinds a command goes on after.
+ExitCode ExitCodeOf(OutcomeKind kind);
+
+// The code's name in JSON: "done", "no_response", "refused", ...
+const char* ExitCodeName(ExitCode code);

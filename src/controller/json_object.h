@@ -1,5 +1,6 @@
 #pragma once
-// One JSON object on one line: what zarvo prints for each result under --json.
+// One JSON object on one line: what zarvo prints for each result under --json,
+// and the line of a record of an operation, whichever front-end writes it.
 
 #include <cstdint>
 #include <optional>
