@@ -68,6 +68,7 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
         {"--data-dir", &CliOptions::dataDir},
         {"--include", &CliOptions::includeDir}, {"--like", &CliOptions::like},
         {"--devices-from", &CliOptions::devicesFrom},
+        {"--report", &CliOptions::reportFile},
         {BuiltImageOption, &CliOptions::builtImage},
     };
     for (const auto& [option, member] : texts)
@@ -112,7 +113,7 @@ bool TakeFlag(const std::string& name, CliOptions& options) {
     const std::pair<const char*, bool CliOptions::*> flags[] = {
         {"--json", &CliOptions::json},   {"--force", &CliOptions::force},     {"--watch", &CliOptions::watch},
         {"--values", &CliOptions::values}, {"--all", &CliOptions::all},       {"--help", &CliOptions::help},
-        {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--report", &CliOptions::report},
+        {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--line-protocol", &CliOptions::report},
         {"--quiet", &CliOptions::quiet}, {"--verbose", &CliOptions::verbose}, {"--time", &CliOptions::time},
         {"--csv", &CliOptions::csv},     {"--run", &CliOptions::run},         {"--raw", &CliOptions::raw},
         {"--checksum", &CliOptions::checksum},

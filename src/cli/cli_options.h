@@ -41,6 +41,7 @@ struct CliOptions {
     std::optional<double> timeout;   // test --timeout: how long the macro may run
     std::optional<int> expected;     // --expect: how many controllers --all should find
     std::string devicesFrom;         // --devices-from: the file that lists the DEVICEs, one a line
+    std::string reportFile;          // --report: the file each operation's record is appended to
     FleetChoice choice;              // --subnet, --hardware, --exclude: which controllers --all serves
 };
 

@@ -1,18 +1,25 @@
 #include "cli/command_context.h"
 
+#include "cli/operation_report.h"
+
 #include <cstdlib>
 
 #include "platform/terminal.h"
 
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure) {
+    BeginRecord(context, operand);
     std::optional<DeviceTarget> target = ResolveDevice(context.window, operand, context.options.adapter, failure);
     if (!target) return std::nullopt;
     context.reporter.SetDevice(target->address);
+    RecordController(context, *target, false);
     if (!ConnectTarget(context.window, *target, context.transfer, context.build, failure)) return std::nullopt;
     const Outcome answered = currentController->AwaitStatus();
-    if (answered.Done()) return target;
-    failure = Failure(answered);
-    return std::nullopt;
+    if (!answered.Done()) {
+        failure = Failure(answered);
+        return std::nullopt;
+    }
+    RecordController(context, *target, true);
+    return target;
 }
 
 std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code) {
@@ -32,7 +39,8 @@ std::function<void()> EndingOnInterrupt(CommandContext& context, std::function<s
                                         std::function<void()> cleanUp) {
     return [&context, note = std::move(note), cleanUp = std::move(cleanUp)] {
         if (cleanUp) cleanUp();
-        const ExitCode code = context.reporter.Fail({ExitCode::Interrupted, "interrupted" + note()});
+        const ExitCode code =
+            EndRecord(context, context.reporter.Fail({ExitCode::Interrupted, "interrupted" + note()}), false);
         // The core is inside a wait: the program ends here, its output flushed.
         std::exit(ToInt(code));
     };

@@ -13,6 +13,7 @@
 #include "cli/controller_link.h"
 #include "cli/reporter.h"
 #include "cli/terminal_window.h"
+#include "controller/operation_record.h"
 #include "platform/terminal.h"
 
 struct CommandContext {
@@ -24,6 +25,8 @@ struct CommandContext {
     BuildInputs build;
     // Replies the scan of --all lost: its controllers may not all have been served.
     std::size_t scanLostReplies = 0;
+    // With --report: the record of the operation under way, appended when it ends.
+    std::optional<OperationRecord> record = std::nullopt;
 };
 
 // Resolves the operand, connects to the controller and waits for its first

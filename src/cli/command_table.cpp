@@ -26,6 +26,12 @@ const OptionSpec DevicesFromOption = {"--devices-from", "FILE",
                                       "one that does not answer the scan fails as not found",
                                       false, nullptr, "--all"};
 
+// A record kept of each operation on a controller, for the people who must know afterwards what each one holds.
+const OptionSpec ReportOption = {"--report", "FILE",
+                                 "append one JSON line per controller and operation to FILE (made when missing): "
+                                 "the time, the controller, the image's SHA-256, the stored macro before and after, "
+                                 "how it ended"};
+
 }  // namespace
 
 const std::vector<CommandSpec>& Commands() {
@@ -35,7 +41,7 @@ const std::vector<CommandSpec>& Commands() {
          "that answers: the adapter, the controller's address, serial number and\n"
          "hardware.\n",
          OperandKind::None, {}, CommonOptionsTaken::AllButAdapter},
-        {"status", "zarvo status DEVICE [--checksum] [--watch [--for SECONDS]] [--json]",
+        {"status", "zarvo status DEVICE [--checksum] [--watch [--for SECONDS]] [--report FILE] [--json]",
          "flags, stored macro, registers and floats",
          "Prints the controller's serial number and hardware, its flags (enabled,\n"
          "autorun, running), the size and time of its stored macro, its 8 debug\n"
@@ -46,19 +52,20 @@ const std::vector<CommandSpec>& Commands() {
            "and whether a C source comes with it",
            false, nullptr, "--watch"},
           {"--watch", nullptr, "repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)"},
-          {"--for", "SECONDS", "with --watch: stop after that long", false, "--watch"}}},
-        {"run", "zarvo run DEVICE [--json]", "start the stored macro",
+          {"--for", "SECONDS", "with --watch: stop after that long", false, "--watch"},
+          ReportOption}},
+        {"run", "zarvo run DEVICE [--report FILE] [--json]", "start the stored macro",
          "Starts the stored macro unless it already runs; done when the controller\n"
          "reports it running.\n",
-         OperandKind::Device, {}},
-        {"stop", "zarvo stop DEVICE [--json]", "stop the macro",
+         OperandKind::Device, {ReportOption}},
+        {"stop", "zarvo stop DEVICE [--report FILE] [--json]", "stop the macro",
          "Stops the macro unless it is already stopped; done when the controller\n"
          "reports it stopped.\n",
-         OperandKind::Device, {}},
-        {"autorun", "zarvo autorun on|off DEVICE [--json]", "switch the macro's autorun setting",
+         OperandKind::Device, {ReportOption}},
+        {"autorun", "zarvo autorun on|off DEVICE [--report FILE] [--json]", "switch the macro's autorun setting",
          "Switches the macro's autorun setting when it differs; done when the\n"
          "controller reports the asked setting.\n",
-         OperandKind::Setting, {}},
+         OperandKind::Setting, {ReportOption}},
         {"build", "zarvo build FILE.c [DEVICE | --like SERIAL] [--include DIR] [--force] [--json]",
          "build a C macro for a controller",
          "Asks the controller for its memory layout, builds the C macro as the\n"
@@ -81,7 +88,7 @@ const std::vector<CommandSpec>& Commands() {
         {"download",
          "zarvo download FILE (DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
          "[--exclude DEVICE[,...]]) [--run] [--attempts N] "
-         "[--include DIR] [--json]",
+         "[--include DIR] [--report FILE] [--json]",
          "download and verify a macro",
          "Downloads the macro (a .c is built first, once for every controller\n"
          "that reports the same memory layout) and verifies it. Several devices,\n"
@@ -97,18 +104,21 @@ const std::vector<CommandSpec>& Commands() {
           DevicesFromOption,
           {"--run", nullptr, "start the macro once it is verified"},
           AttemptsOption,
-          IncludeOption}},
+          IncludeOption,
+          ReportOption}},
         {"verify", "zarvo verify FILE (DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
-         "[--exclude DEVICE[,...]]) [--include DIR] [--json]",
+         "[--exclude DEVICE[,...]]) [--include DIR] [--report FILE] [--json]",
          "compare a controller's macro with a file",
          "Compares the controller's stored macro with the image of FILE (a .c is\n"
          "built first). Several devices are served in parallel.\n",
-         OperandKind::File, {AllOption, ExpectOption, SubnetOption, HardwareOption, ExcludeOption, DevicesFromOption, IncludeOption}},
-        {"upload", "zarvo upload FILE DEVICE [--force] [--json]", "read the stored macro back into a file",
+         OperandKind::File,
+         {AllOption, ExpectOption, SubnetOption, HardwareOption, ExcludeOption, DevicesFromOption, IncludeOption,
+          ReportOption}},
+        {"upload", "zarvo upload FILE DEVICE [--force] [--report FILE] [--json]", "read the stored macro back into a file",
          "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
          "receives the image as it was downloaded, and a C source the macro carries\n"
          "goes to the .c file beside it. Never replaces an existing file without --force.\n",
-         OperandKind::File, {{"--force", nullptr, "replace existing files"}}},
+         OperandKind::File, {{"--force", nullptr, "replace existing files"}, ReportOption}},
         {"monitor", "zarvo monitor DEVICE [--values [--csv]] [--time] [--for SECONDS] [--json]",
          "the macro's text messages and values",
          "Prints the controller's text messages as lines until Ctrl-C; on a terminal\n"

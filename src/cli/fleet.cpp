@@ -85,7 +85,7 @@ FleetMemberState StateOf(const Fleet::Member& member) {
 
 Fleet::Fleet(CommandContext& context, std::string command, std::string file)
     : context_(context),
-      arguments_{platform::ExecutablePath(), std::move(command), std::move(file), "--report", "--arguments-on-input"},
+      arguments_{platform::ExecutablePath(), std::move(command), std::move(file), "--line-protocol", "--arguments-on-input"},
       showsProgress_(context.reporter.Mode() == OutputMode::Text && context.reporter.Level() != Verbosity::Quiet),
       onTerminal_(showsProgress_ && platform::StandardErrorIsTerminal() && platform::EnableTerminalEscapes()),
       view_(context.reporter, StandardErrorColoured()) {

@@ -127,6 +127,7 @@ void Reporter::ShowResult(const JsonObject& object, const std::string& shownLine
 }
 
 ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
+    lastFailure_ = failure;
     // The error object under --json says it all; elsewhere it is a message too.
     if (!failure.shown && mode_ != OutputMode::Json) Message(MessageLevel::Error, failure.message);
     if (mode_ == OutputMode::Text) return failure.code;

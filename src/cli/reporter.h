@@ -68,6 +68,8 @@ public:
     // Reports the failure (with the object's extra fields under --json) and
     // returns its exit code.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {});
+    // The failure reported last; none while none was.
+    const std::optional<Failure>& LastFailure() const { return lastFailure_; }
     void Progress(const std::string& stage, int value, int range);
     // Text for people only (the build log of `zarvo build`): standard output
     // in text mode, nothing otherwise.
@@ -89,6 +91,7 @@ private:
     bool logLineOpen_ = false;
     std::string device_;
     ProgressBar bar_;
+    std::optional<Failure> lastFailure_;
 };
 
 // Adds the fields a failure object always carries, as null, where the object has none.

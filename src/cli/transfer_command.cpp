@@ -6,6 +6,7 @@
 #include "controller/controller_build.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
+#include "transfer/image_sha256.h"
 #include "transfer/transfer_message.h"
 
 namespace {
@@ -35,9 +36,9 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, deviceOperand, failure);
     if (!target) return context.reporter.Fail(failure);
-    // A C source is built for it: its Mem Specs are kept under its serial number however it was named.
-    if (file.GetExt().Upper() == "C" && context.build.builtImage.empty())
-        currentController->serialNumber = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
+    // The results name it by its serial number; a C source's Mem Specs are kept under it however it was named.
+    const std::string serial = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
+    currentController->serialNumber = serial;
     TerminalWindow& window = context.window;
     Reporter& reporter = context.reporter;
     // A build's log helps only where a person reads it as it comes; a failed build carries it.
@@ -52,7 +53,12 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     Zarvo& controller = *currentController;
     Outcome outcome = download ? controller.Download(path) : controller.Load(path);
     if (!download && outcome.Done()) outcome = controller.Verify();
-    JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
+    if (context.record) {
+        if (controller.image.length > 0) context.record->TakeImage(controller.image);
+        if (download) context.record->attempts = window.DownloadAttempt();
+    }
+    JsonObject details = JsonObject().Add("serial", serial.empty() ? std::nullopt : std::optional<std::string>(serial))
+                             .Add("file", Utf8(file.GetFullPath()));
     if (!outcome.Done()) {
         if (download && MayComeFromAnotherDownload(outcome))
             reporter.Message(MessageLevel::Info, "another program may be talking to the same controller: a download "
@@ -73,6 +79,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
                         .Add("device", target->address)
                         .Merge(details)
                         .Add("bytes", static_cast<long long>(controller.image.length))
+                        .Add("image_sha256", ImageSha256(controller.image))
                         .Add("verified", true)
                         .Add("attempts", download ? std::optional<int>(window.DownloadAttempt()) : std::nullopt)
                         .Add("seconds", seconds),
@@ -97,6 +104,8 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (const std::optional<Failure> refused = BuildRefusal(file, context.build.includeFolder)) return context.reporter.Fail(*refused);
     if (devices == 1 && !options.all && options.devicesFrom.empty()) return ServeOne(context, file, options.operands[1]);
+    if (!options.reportFile.empty())
+        return context.reporter.Fail({ExitCode::Usage, "--report records the operation on one DEVICE; name one"});
 
     Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
     ExitCode code = ExitCode::Done;

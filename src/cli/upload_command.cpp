@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -12,6 +13,7 @@
 #include "cli/macro_file.h"
 #include "platform/path_text.h"
 #include "platform/process.h"
+#include "platform/sha256.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -69,6 +71,17 @@ private:
 };
 
 long long FileSize(const wxFileName& file) { return static_cast<long long>(file.GetSize().GetValue()); }
+
+// The uploaded file's SHA-256, and the size of the stored image it came from.
+void RecordUploadedImage(OperationRecord& record, const wxFileName& file) {
+    wxFile uploaded;
+    if (!uploaded.Open(file.GetFullPath())) return;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(uploaded.Length()));
+    if (!bytes.empty() && uploaded.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return;
+    const std::string digest = platform::Sha256Hex(bytes.data(), bytes.size());
+    if (!digest.empty()) record.imageSha256 = digest;
+    if (record.before) record.imageBytes = record.before->bytes;
+}
 
 Failure TakenFailure(const wxFileName& file) {
     return {ExitCode::FileError, Utf8(file.GetFullPath()) + " exists; run again with --force to replace it"};
@@ -134,6 +147,8 @@ ExitCode RunUpload(CommandContext& context) {
         }
     }
 
+    // The file is the compiled image as it was downloaded: its digest is the one the download's record gave.
+    if (context.record && separate) RecordUploadedImage(*context.record, file);
     JsonObject result = JsonObject()
                             .Add("device", target->address)
                             .Add("file", Utf8(file.GetFullPath()))

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/did_you_mean.h"
 #include "cli/macro_file.h"
+#include "cli/operation_report.h"
 #include "cli/reporter_log.h"
 #include "controller/controller_build.h"
 #include "macro_build/build_folder.h"
@@ -144,8 +145,10 @@ ExitCode Run(std::vector<std::string> arguments) {
     if (!dataFolder.problem.empty()) return reporter.Fail({ExitCode::FileError, dataFolder.problem});
     TerminalWindow window(reporter, options.force);
     const ReporterLog log(reporter);
+    // A record that could not be kept would be lost: refused before anything is sent.
+    if (const std::optional<Failure> refused = ReportFileRefusal(options)) return reporter.Fail(*refused);
     CommandContext context{options, reporter, window, TransferOptionsOf(options, reporter), BuildInputsOf(options)};
-    const ExitCode code = command(context);
+    const ExitCode code = EndRecord(context, command(context));
     // The controller and its socket go before the window they report to.
     currentController.reset();
     return code;

@@ -80,6 +80,7 @@ TEST_F(FleetTest, OneRefusingControllerFailsTheFleetWithItsCode) {
     ASSERT_EQ(objects.size(), 4u) << fleet;
     EXPECT_EQ(objects[0]["verified"], true);
     EXPECT_EQ(objects[1], nlohmann::json({{"device", "127.0.0.3"},
+                                          {"serial", "1E240"},
                                           {"file", (work / "fleet.hnc").string()},
                                           {"error", "Error Programming Flash Sector.\nPlease try again." +
                                                         std::string(IncompleteMacroNote)},
@@ -212,7 +213,7 @@ TEST_F(FleetTest, AChildTakesItsControllerOnItsInputOnceReady) {
         SCOPED_TRACE(handed.served ? "handed a controller" : "handed nothing");
         platform::PipedChild child;
         std::string error;
-        ASSERT_TRUE(child.Start({ZarvoProgram(), "download", file, "--report", "--arguments-on-input", "--data-dir",
+        ASSERT_TRUE(child.Start({ZarvoProgram(), "download", file, "--line-protocol", "--arguments-on-input", "--data-dir",
                                  data.string()},
                                 error, platform::ChildInput::Piped))
             << error;

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RunForce", {"run", "127.0.0.2", "--force"},
                   "--force does not apply to run: it is an option of build, setup and upload"},
         UsageCase{"MonitorWatch", {"monitor", "127.0.0.2", "--watch"}, "--watch does not apply to monitor"},
+        UsageCase{"BuildReport", {"build", "m.c", "127.0.0.2", "--report", "r.jsonl"},
+                  "--report does not apply to build: it is an option of status, run, stop, autorun, download, verify "
+                  "and upload"},
         UsageCase{"TestRun", {"test", "m.c", "--run"}, "--run does not apply to test"},
         UsageCase{"SetupInclude", {"setup", "--include", "pic32"}, "--include does not apply to setup"},
         UsageCase{"ListAdapter", {"list", "--adapter", "127.0.0.1"}, "--adapter does not apply to list"},

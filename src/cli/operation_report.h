@@ -1,0 +1,31 @@
+#pragma once
+// --report FILE: the record of a command's operation on its controller,
+// appended to the file as one JSON line when the command ends, whether it
+// succeeded or not.
+
+#include <optional>
+#include <string>
+
+#include "cli/command_context.h"
+
+// Why the report file cannot take lines (no folder, no permission): the
+// command is refused with it before any controller is asked anything.
+// Nothing when it can, or when no --report was given. A missing file is
+// made, empty.
+std::optional<Failure> ReportFileRefusal(const CliOptions& options);
+
+// With --report, the record of the operation on the controller the operand
+// names is begun; without, nothing is kept.
+void BeginRecord(CommandContext& context, const std::string& operand);
+
+// The controller the operand resolved to goes into the record begun: its
+// address and adapter; once it answered, also its serial number (asked of
+// it when no scan told it, and kept in target) and its stored macro.
+void RecordController(CommandContext& context, DeviceTarget& target, bool answered);
+
+// Appends the record begun, if any, with how the command ended: code, and
+// the text of the failure reported last. The controller's stored macro is
+// read once more first, when it answered and asked is set. The exit code
+// the command ends with: its own, or, when only the record could not be
+// written, that of a file error, reported.
+ExitCode EndRecord(CommandContext& context, ExitCode code, bool readAfter = true);
