@@ -213,6 +213,20 @@ TEST_F(ReportTest, AReportFileThatCannotBeOpenedIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Records().size(), 1u);
 }
 
+// Several controllers at once keep no record yet: refused, rather than a report that leaves them out.
+TEST_F(ReportTest, SeveralControllersAtOnceAreRefusedBeforeAnythingIsSent) {
+    SimServer& first = Simulator("127.0.0.2");
+    SimServer& second = Simulator("127.0.0.3");
+    WriteFile("macro.hnc", MacroBytes(1001, 12));
+    const ZarvoRun fleet = Zarvo({"download", "macro.hnc", "127.0.0.2", "127.0.0.3", "--report", report, "--json"});
+    EXPECT_EQ(fleet.exitCode, 1) << fleet;
+    EXPECT_NE(fleet.Object()["error"].get<std::string>().find("--report records the operation on one DEVICE"),
+              std::string::npos)
+        << fleet;
+    EXPECT_EQ(Stored(first).bytes + Stored(second).bytes, 0u);
+    EXPECT_EQ(ReadFile(report), "");
+}
+
 TEST_F(ReportTest, SeveralZarvosAtOnceEachAddAWholeLine) {
     const std::vector<std::string> addresses = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
     for (std::size_t i = 0; i < addresses.size(); ++i) {
