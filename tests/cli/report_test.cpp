@@ -204,7 +204,8 @@ TEST_F(ReportTest, AReportFileThatCannotBeOpenedIsRefusedBeforeAnythingIsSent) {
     const std::string unreachable = (work / "no such folder" / "report.jsonl").string();
     const ZarvoRun download = Zarvo({"download", "macro.hnc", "127.0.0.2", "--report", unreachable, "--json"});
     EXPECT_EQ(download.exitCode, 6) << download;
-    EXPECT_EQ(download.Object()["error"], "Error writing file report.jsonl (No such file or directory)") << download;
+    EXPECT_EQ(download.Object()["error"], "Error writing file report.jsonl (No such file or directory): " + unreachable)
+        << download;
     EXPECT_EQ(Stored(simulator).bytes, 0u);
     EXPECT_FALSE(fs::exists(unreachable));
     // A missing file where one can be made is made.
@@ -263,7 +264,7 @@ TEST_F(ReportTest, OnAFullDiskTheRecordIsAnErrorAndTheFileKeepsItsLines) {
     const std::vector<nlohmann::json> objects = download.Objects();
     ASSERT_EQ(objects.size(), 2u) << download;
     EXPECT_EQ(objects[0]["verified"], true) << download;
-    EXPECT_EQ(objects[1]["error"], "Error writing file report.jsonl (No space left on device)") << download;
+    EXPECT_EQ(objects[1]["error"], "Error writing file report.jsonl (No space left on device): " + report) << download;
     EXPECT_EQ(Stored(simulator).bytes, 1010u);
     EXPECT_EQ(ReadFile(report), kept);
 }
