@@ -57,7 +57,13 @@ Outcome Zarvo::Download(const std::string& path) {
     const TransferGuard running;
     if (!deviceSocket) return EndWith(window, {OutcomeKind::NoResponse, NoControllerText});
     const Outcome loaded = Load(path);
-    if (!loaded.Done()) return loaded;
+    return loaded.Done() ? Send() : loaded;
+}
+
+Outcome Zarvo::Send() {
+    const TransferGuard running;
+    if (image.length == 0) return EndWith(window, {OutcomeKind::FileError, "No File Loaded yet!!"});
+    if (!deviceSocket) return EndWith(window, {OutcomeKind::NoResponse, NoControllerText});
     if (macroRunning) {
         ToggleRun();
         Pause(200, window);

@@ -48,6 +48,8 @@ public:
     Outcome Upload(const wxFileName& file);
     Outcome Verify();
     Outcome Download(const std::string& path);
+    // Downloads the image the session holds, stopping a running macro first, and verifies it.
+    Outcome Send();
     Outcome Load(const std::string& path);
     // Waits for a fresh status reply that shows what reached asks for.
     Outcome AwaitStatus(const std::function<bool(const ControllerStatus&)>& reached = AnyStatus);
