@@ -46,12 +46,17 @@ bool TakeExpectation(const std::string& name, const std::string& value, MacroExp
     return false;
 }
 
-// A fleet's child is handed the image its parent built; no user types it.
-constexpr const char* BuiltImageOption = "--built";
-
 bool TakesValue(const std::string& name) {
     const OptionSpec* option = FindOption(name);
-    return (option && option->value) || name == BuiltImageOption;
+    return option && option->value;
+}
+
+// A count of controllers, from 1 up.
+bool ParseCount(const std::string& text, std::size_t& count) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    count = static_cast<std::size_t>(value);
+    return !text.empty() && *end == '\0' && value >= 1 && value <= MaxFleetCount;
 }
 
 // Options that take a value, given as "--name value" or "--name=value".
@@ -69,7 +74,6 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
         {"--include", &CliOptions::includeDir}, {"--like", &CliOptions::like},
         {"--devices-from", &CliOptions::devicesFrom},
         {"--report", &CliOptions::reportFile},
-        {BuiltImageOption, &CliOptions::builtImage},
     };
     for (const auto& [option, member] : texts)
         if (name == option) {
@@ -89,10 +93,21 @@ bool TakeValueOption(const std::string& name, const std::string& value, CliOptio
         {"--subnet", TakeSubnet}, {"--hardware", TakeHardware}, {"--exclude", TakeExcluded}};
     for (const auto& [option, take] : choosing)
         if (name == option) return take(value, options.choice, error);
+    const std::pair<const char*, std::optional<std::size_t> CliOptions::*> counts[] = {
+        {"--jobs", &CliOptions::jobs}, {"--canary", &CliOptions::canary}, {"--max-failures", &CliOptions::maxFailures}};
+    for (const auto& [option, member] : counts)
+        if (name == option) {
+            std::size_t count = 0;
+            if (!ParseCount(value, count)) {
+                error = name + ": not a number of controllers from 1 up: " + value;
+                return false;
+            }
+            options.*member = count;
+            return true;
+        }
     if (name == "--expect") {
-        char* end = nullptr;
-        const long count = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || count < 1 || count > 100000) {
+        std::size_t count = 0;
+        if (!ParseCount(value, count)) {
             error = "--expect: not a number of controllers: " + value;
             return false;
         }
@@ -113,12 +128,9 @@ bool TakeFlag(const std::string& name, CliOptions& options) {
     const std::pair<const char*, bool CliOptions::*> flags[] = {
         {"--json", &CliOptions::json},   {"--force", &CliOptions::force},     {"--watch", &CliOptions::watch},
         {"--values", &CliOptions::values}, {"--all", &CliOptions::all},       {"--help", &CliOptions::help},
-        {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--line-protocol", &CliOptions::report},
-        {"--quiet", &CliOptions::quiet}, {"--verbose", &CliOptions::verbose}, {"--time", &CliOptions::time},
-        {"--csv", &CliOptions::csv},     {"--run", &CliOptions::run},         {"--raw", &CliOptions::raw},
-        {"--checksum", &CliOptions::checksum},
-        // A fleet's child is started before its controller is known; no user types it.
-        {"--arguments-on-input", &CliOptions::argumentsOnInput},
+        {"-h", &CliOptions::help},       {"--version", &CliOptions::version}, {"--quiet", &CliOptions::quiet},
+        {"--verbose", &CliOptions::verbose}, {"--time", &CliOptions::time}, {"--csv", &CliOptions::csv},
+        {"--run", &CliOptions::run},     {"--raw", &CliOptions::raw},         {"--checksum", &CliOptions::checksum},
     };
     for (const auto& [flag, member] : flags)
         if (name == flag) {
@@ -140,7 +152,6 @@ std::string UnknownOption(const std::string& argument, const std::string& name, 
 }
 
 // The options of the table that were given, to be held against the command's.
-// The ones a parent zarvo hands its children are no user's to misplace.
 void NoteGiven(const std::string& name, std::vector<std::string>& given) {
     const std::string tableName = name == "-h" ? "--help" : name;
     if (FindOption(tableName)) given.push_back(tableName);

@@ -8,6 +8,9 @@
 #include "cli/fleet_choice.h"
 #include "cli/macro_expectations.h"
 
+// The most controllers --expect, --jobs, --canary and --max-failures count.
+constexpr long MaxFleetCount = 100000;
+
 // The most --attempts allows: each attempt may wait seconds for a silent controller.
 constexpr int MaxDownloadAttempts = 10;
 
@@ -21,8 +24,6 @@ struct CliOptions {
     bool all = false;
     bool help = false;
     bool version = false;
-    bool report = false;             // a child of zarvo: speak the line protocol
-    bool argumentsOnInput = false;   // a child of zarvo: the rest of the command line comes on standard input
     bool quiet = false;              // results and errors only
     bool verbose = false;            // the build's commands, each request's round trip
     bool time = false;               // monitor: the time in front of every line
@@ -36,13 +37,15 @@ struct CliOptions {
     std::optional<int> attempts;     // --attempts: how often a download may start (1: never again)
     std::string includeDir;          // --include: the folder of the macro's headers
     std::string like;                // --like: build for the controller with this serial number
-    std::string builtImage;          // --built: a fleet child's image, built from FILE.c by its parent
     MacroExpectations expectations;  // test: --expect-text, --fail-text, --expect-register, --expect-float
     std::optional<double> timeout;   // test --timeout: how long the macro may run
     std::optional<int> expected;     // --expect: how many controllers --all should find
     std::string devicesFrom;         // --devices-from: the file that lists the DEVICEs, one a line
     std::string reportFile;          // --report: the file each operation's record is appended to
     FleetChoice choice;              // --subnet, --hardware, --exclude: which controllers --all serves
+    std::optional<std::size_t> jobs;         // --jobs: the most controllers of a fleet in work at once
+    std::optional<std::size_t> canary;       // --canary: how many are served first, alone
+    std::optional<std::size_t> maxFailures;  // --max-failures: after how many failures no more start
 };
 
 // Reads the arguments after the program's name; false with the reason when

@@ -2,9 +2,34 @@
 
 #include "cli/operation_report.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/terminal.h"
+
+namespace {
+
+// "request 0x... to 192.168.1.20: reply 0x... after 1.3 ms"; a reply taken
+// at a status poll says so, since it came at some time within.
+std::string RoundTripText(const RoundTrip& trip) {
+    char text[120];
+    std::snprintf(text, sizeof(text), "request 0x%X to %s: reply 0x%X %s %.1f ms", trip.requestType,
+                  trip.device.c_str(), trip.replyType, trip.polled ? "taken at a poll within" : "after",
+                  trip.milliseconds);
+    return text;
+}
+
+}  // namespace
+
+TransferOptions TransferOptionsOf(const CliOptions& options, Reporter& reporter) {
+    TransferOptions transfer;
+    if (options.attempts) transfer.downloadAttempts = *options.attempts;
+    if (options.verbose)
+        transfer.roundTripTrace = [&reporter](const RoundTrip& trip) {
+            reporter.Message(MessageLevel::Info, RoundTripText(trip));
+        };
+    return transfer;
+}
 
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure) {
     BeginRecord(context, operand);

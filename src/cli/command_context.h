@@ -29,6 +29,10 @@ struct CommandContext {
     std::optional<OperationRecord> record = std::nullopt;
 };
 
+// How the controllers' transfers go by the options: --attempts, and with
+// --verbose each request's round trip as a note of the reporter.
+TransferOptions TransferOptionsOf(const CliOptions& options, Reporter& reporter);
+
 // Resolves the operand, connects to the controller and waits for its first
 // status reply; nothing after reporting why not into failure.
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure);

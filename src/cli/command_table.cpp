@@ -32,6 +32,15 @@ const OptionSpec ReportOption = {"--report", "FILE",
                                  "the time, the controller, the image's SHA-256, the stored macro before and after, "
                                  "how it ended"};
 
+// Staging the controllers of a fleet.
+const OptionSpec JobsOption = {"--jobs", "N", "at most N controllers in work at once (default: all of them)"};
+const OptionSpec CanaryOption = {"--canary", "K",
+                                 "the first K controllers (in address order) alone first; the rest only once all "
+                                 "K succeeded"};
+const OptionSpec MaxFailuresOption = {"--max-failures", "N",
+                                      "once N controllers have failed, start no more; the rest are reported "
+                                      "\"not started\""};
+
 }  // namespace
 
 const std::vector<CommandSpec>& Commands() {
@@ -87,14 +96,15 @@ const std::vector<CommandSpec>& Commands() {
          CommonOptionsTaken::AllButAdapter},
         {"download",
          "zarvo download FILE (DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
-         "[--exclude DEVICE[,...]]) [--run] [--attempts N] "
+         "[--exclude DEVICE[,...]]) [--jobs N] [--canary K] [--max-failures N] [--run] [--attempts N] "
          "[--include DIR] [--report FILE] [--json]",
          "download and verify a macro",
          "Downloads the macro (a .c is built first, once for every controller\n"
          "that reports the same memory layout) and verifies it. Several devices,\n"
          "or --all (every controller the scan finds), are served in parallel, with\n"
-         "a summary at the end. When an acknowledgement does not come, the\n"
-         "download starts again from its beginning.\n",
+         "a summary at the end; --jobs, --canary and --max-failures stage them.\n"
+         "Ctrl-C starts no more controllers; those in work finish. When an\n"
+         "acknowledgement does not come, the download starts again from its beginning.\n",
          OperandKind::File,
          {AllOption,
           ExpectOption,
@@ -102,18 +112,21 @@ const std::vector<CommandSpec>& Commands() {
           HardwareOption,
           ExcludeOption,
           DevicesFromOption,
+          JobsOption,
+          CanaryOption,
+          MaxFailuresOption,
           {"--run", nullptr, "start the macro once it is verified"},
           AttemptsOption,
           IncludeOption,
           ReportOption}},
         {"verify", "zarvo verify FILE (DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
-         "[--exclude DEVICE[,...]]) [--include DIR] [--report FILE] [--json]",
+         "[--exclude DEVICE[,...]]) [--jobs N] [--canary K] [--max-failures N] [--include DIR] [--report FILE] [--json]",
          "compare a controller's macro with a file",
          "Compares the controller's stored macro with the image of FILE (a .c is\n"
-         "built first). Several devices are served in parallel.\n",
+         "built first). Several devices are served in parallel, staged as download's.\n",
          OperandKind::File,
-         {AllOption, ExpectOption, SubnetOption, HardwareOption, ExcludeOption, DevicesFromOption, IncludeOption,
-          ReportOption}},
+         {AllOption, ExpectOption, SubnetOption, HardwareOption, ExcludeOption, DevicesFromOption, JobsOption,
+          CanaryOption, MaxFailuresOption, IncludeOption, ReportOption}},
         {"upload", "zarvo upload FILE DEVICE [--force] [--report FILE] [--json]", "read the stored macro back into a file",
          "Reads the stored macro back into FILE, as the window's Upload does: FILE\n"
          "receives the image as it was downloaded, and a C source the macro carries\n"
@@ -131,7 +144,8 @@ const std::vector<CommandSpec>& Commands() {
                               "with --json: each object's time field"},
           {"--for", "SECONDS", "stop after that long"}}},
         {"watch",
-         "zarvo watch FILE (DEVICE... | --all) [--run] [--time] [--for SECONDS] [--attempts N] [--include DIR] [--json]",
+         "zarvo watch FILE (DEVICE... | --all) [--jobs N] [--canary K] [--max-failures N] [--run] [--time] "
+         "[--for SECONDS] [--attempts N] [--include DIR] [--json]",
          "download a macro on every save",
          "Waits for FILE to be saved; then builds it (a .c, once for every memory\n"
          "layout the controllers report), downloads it with verification to every\n"
@@ -140,6 +154,9 @@ const std::vector<CommandSpec>& Commands() {
          "nothing. Ends on Ctrl-C.\n",
          OperandKind::File,
          {AllOption,
+          JobsOption,
+          CanaryOption,
+          MaxFailuresOption,
           {"--run", nullptr, "start the macro after each download"},
           {"--time", nullptr, "start every monitor line with the time, also when the output is no terminal"},
           {"--for", "SECONDS", "stop after that long"},

@@ -13,10 +13,3 @@ bool ConnectTarget(WindowSeam& window, const DeviceTarget& target, const Transfe
     currentController->serialNumber = target.serial;
     return true;
 }
-
-Outcome StartDownloadedMacro() {
-    Zarvo& controller = *currentController;
-    // The download stopped the macro; the switch decides from a fresh status.
-    const Outcome answered = controller.AwaitStatus();
-    return answered.Done() ? controller.SetRunning(true) : answered;
-}

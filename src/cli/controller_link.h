@@ -10,7 +10,3 @@
 // builds as given. False, with the failure, when no socket can be opened there.
 bool ConnectTarget(WindowSeam& window, const DeviceTarget& target, const TransferOptions& transfer, const BuildInputs& build,
                    Failure& failure);
-
-// Starts the macro just downloaded to the connected controller; done when
-// the controller reports it running.
-Outcome StartDownloadedMacro();

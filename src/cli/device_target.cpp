@@ -86,8 +86,8 @@ bool IsDeviceAddress(const std::string& text) {
     return IsDottedAddress(text) && IsControllerAddress(platform::ParseIpv4(text), 0xFFFFFFFFu);
 }
 
-Outcome ScanNetwork(WindowSeam& window, std::vector<DeviceInfo>& devices, ScanNotes* notes, const HeardSink& heard) {
-    return DiscoverDevices(window, [&](DeviceInfo& device) { devices.push_back(device); }, notes, heard);
+Outcome ScanNetwork(WindowSeam& window, std::vector<DeviceInfo>& devices, ScanNotes* notes) {
+    return DiscoverDevices(window, [&](DeviceInfo& device) { devices.push_back(device); }, notes);
 }
 
 void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {

@@ -21,11 +21,9 @@ struct DeviceTarget {
 DeviceTarget TargetOf(const DeviceInfo& device);
 
 // Every controller a scan finds, in the order they answered, into devices;
-// the scan's outcome. What the scan left out goes into notes when asked;
-// heard, when given, is told of each controller as the scan hears it. The
+// the scan's outcome. What the scan left out goes into notes when asked. The
 // scan reports to the window.
-Outcome ScanNetwork(WindowSeam& window, std::vector<DeviceInfo>& devices, ScanNotes* notes = nullptr,
-                    const HeardSink& heard = {});
+Outcome ScanNetwork(WindowSeam& window, std::vector<DeviceInfo>& devices, ScanNotes* notes = nullptr);
 
 // Tells the user, on standard error, what the scan left out.
 void ReportScanNotes(Reporter& reporter, const ScanNotes& notes);

@@ -3,258 +3,226 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <thread>
+#include <utility>
 
+#include "cli/colour.h"
 #include "cli/progress_bar.h"
+#include "cli/transfer_session.h"
 #include "discovery/discover_devices.h"
-#include "platform/executable_path.h"
-#include "platform/piped_child.h"
+#include "platform/open_files.h"
 #include "platform/terminal.h"
 
 namespace {
 
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 
-// A child's exit status as one of ours; a child that crashed had no answer.
-ExitCode ChildCode(int exitCode) {
-    if (exitCode >= 0 && exitCode <= ToInt(ExitCode::FileError)) return static_cast<ExitCode>(exitCode);
-    return ExitCode::NoResponse;
-}
-
 }  // namespace
 
-// One controller served by one child zarvo. Its thread fills the fields
-// under the fleet's lock; the main thread draws them.
-struct Fleet::Member {
-    explicit Member(const Reporter& parent) : reporter(parent.Mode(), parent.Level(), parent.Outside()) {}
+// One controller of the fleet. Its session's reporter hands everything to
+// the member (on the session's thread, under the fleet's lock); the main
+// thread draws and prints it.
+struct Fleet::Member final : ReportRecord {
+    Member(Fleet& fleet, const DeviceTarget& target, MacroImage* image)
+        : fleet(fleet),
+          target(target),
+          image(image),
+          printer(fleet.context_.reporter.Mode(), fleet.context_.reporter.Level(), fleet.context_.reporter.Outside()),
+          plainLines(target.address, false) {
+        state.address = target.address;
+        state.serial = target.serial;
+        state.started = false;
+        printer.SetDevice(target.address);
+        recorder.SetDevice(target.address);
+    }
 
-    std::optional<DeviceTarget> target;  // none while the child waits for its controller
-    std::string handed;                  // the rest of the child's command line, each argument ended by '\0'
-    Reporter reporter;                   // prints as zarvo does for one controller
-    platform::PipedChild child;
-    std::thread thread;
-    std::string stage;
-    int value = 0;
-    int range = 0;
-    ProgressBar plainLines{{}, false};
+    void Message(MessageLevel level, const std::string& text) override {
+        const std::lock_guard<std::mutex> lock(fleet.mutex_);
+        if (level == MessageLevel::Error && state.firstError.empty()) state.firstError = text;
+        messages.emplace_back(level, text);
+        // Plain lines come as the progress does, not only at a redraw.
+        if (fleet.showsProgress_ && !fleet.onTerminal_) fleet.DrawPlain(*this);
+    }
+    void Result(const std::string& json) override {
+        const std::lock_guard<std::mutex> lock(fleet.mutex_);
+        result = json;
+    }
+    void Progress(const std::string& stage, int value, int range) override {
+        const std::lock_guard<std::mutex> lock(fleet.mutex_);
+        state.stage = stage;
+        state.value = value;
+        state.range = range;
+        if (fleet.showsProgress_ && !fleet.onTerminal_) fleet.DrawPlain(*this);
+    }
+
+    Fleet& fleet;
+    const DeviceTarget target;
+    MacroImage* const image;  // shared with the fleet's other sessions; null: the session loads FILE
+    FleetMemberState state;
+    Reporter printer;          // prints as zarvo does for one controller
+    Reporter recorder{*this};  // the session's: records into this member
+    TerminalWindow* window = nullptr;  // the session's sink while it is in work
+    ProgressBar plainLines;
     std::vector<std::pair<MessageLevel, std::string>> messages;  // not printed yet
-    std::string firstError;
-    std::string result;  // the child's result object
-    bool finished = false;
-    int exitCode = 0;
-
-    void Serve(const DeviceTarget& served, const std::vector<std::string>& arguments) {
-        target = served;
-        for (const std::string& argument : arguments) handed += argument + '\0';
-        reporter.SetDevice(served.address);
-        plainLines = ProgressBar(served.address, false);
-    }
-
-    // Reads "progress VALUE RANGE STAGE", "message LEVEL TEXT" and "result {...}".
-    void TakeLine(const std::string& line) {
-        const std::size_t space = line.find(' ');
-        const std::string kind = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
-        if (kind == "progress") {
-            char* end = nullptr;
-            value = static_cast<int>(std::strtol(rest.c_str(), &end, 10));
-            range = static_cast<int>(std::strtol(end, &end, 10));
-            stage = *end == ' ' ? end + 1 : end;
-        } else if (kind == "message") {
-            const std::size_t split = rest.find(' ');
-            const std::string level = rest.substr(0, split);
-            const std::string text = split == std::string::npos ? std::string() : rest.substr(split + 1);
-            if (LevelNamed(level) == MessageLevel::Error && firstError.empty()) firstError = text;
-            messages.emplace_back(LevelNamed(level), text);
-        } else if (kind == "result") {
-            result = rest;
-        }
-    }
+    std::string result;                                          // the session's result object
 };
 
-namespace {
-
-FleetMemberState StateOf(const Fleet::Member& member) {
-    return {member.target->address, member.target->serial, member.stage,   member.value,
-            member.range,           member.finished,       member.exitCode, member.firstError};
-}
-
-}  // namespace
-
-Fleet::Fleet(CommandContext& context, std::string command, std::string file)
+Fleet::Fleet(CommandContext& context, std::string command, wxFileName file)
     : context_(context),
-      arguments_{platform::ExecutablePath(), std::move(command), std::move(file), "--line-protocol", "--arguments-on-input"},
+      command_(std::move(command)),
+      file_(std::move(file)),
       showsProgress_(context.reporter.Mode() == OutputMode::Text && context.reporter.Level() != Verbosity::Quiet),
       onTerminal_(showsProgress_ && platform::StandardErrorIsTerminal() && platform::EnableTerminalEscapes()),
-      view_(context.reporter, StandardErrorColoured()) {
-    // The children follow the options that change what is sent, and how.
-    const CliOptions& options = context.options;
-    if (options.run) arguments_.push_back("--run");
-    if (options.verbose) arguments_.push_back("--verbose");
-    if (options.attempts) arguments_.insert(arguments_.end(), {"--attempts", std::to_string(*options.attempts)});
-    if (!options.includeDir.empty()) arguments_.insert(arguments_.end(), {"--include", options.includeDir});
-}
+      view_(context.reporter, StandardErrorColoured()) {}
 
-Fleet::~Fleet() {
-    Release();
-    JoinThreads();
-}
+Fleet::~Fleet() = default;
 
-// Called under the lock. Each child is started by a thread of its own, so
-// that neither the scan nor a child waits for another to get going.
-Fleet::Member& Fleet::StartMember() {
-    members_.push_back(std::make_unique<Member>(context_.reporter));
-    Member& member = *members_.back();
-    member.thread = std::thread([this, &member] { RunChild(member); });
-    return member;
-}
-
-void Fleet::Prepare(const std::string& address) {
+void Fleet::Add(const DeviceTarget& target, MacroImage* image) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!released_ && prepared_.insert(address).second) StartMember();
+    for (const auto& member : members_)
+        if (member->target.address == target.address) return;
+    members_.push_back(std::make_unique<Member>(*this, target, image));
 }
 
-void Fleet::Add(const DeviceTarget& target, const std::string& builtImage) {
+std::vector<FleetMemberState> Fleet::Snapshot() const {
     const std::lock_guard<std::mutex> lock(mutex_);
-    for (const Member* member : served_)
-        if (member->target->address == target.address) return;
-    const auto waiting = std::find_if(members_.begin(), members_.end(), [](auto& member) { return !member->target; });
-    Member& member = waiting != members_.end() ? **waiting : StartMember();
-    std::vector<std::string> device = {target.address, "--adapter", target.adapter};
-    if (!builtImage.empty()) device.insert(device.end(), {"--built", builtImage});
-    member.Serve(target, device);
-    served_.push_back(&member);
-    changed_.notify_all();
+    std::vector<FleetMemberState> states;
+    for (const auto& member : members_) states.push_back(member->state);
+    return states;
 }
 
-void Fleet::RunChild(Member& member) {
-    // As many children start at once as the machine has cores: more only
-    // slow each other down, and the scan's listening with them.
-    static const unsigned startingAtOnce = std::max(1u, std::thread::hardware_concurrency());
-    std::unique_lock<std::mutex> lock(mutex_);
-    const auto unneeded = [&] { return released_ && !member.target; };
-    changed_.wait(lock, [&] { return starting_ < startingAtOnce || unneeded(); });
-    if (unneeded()) return;
-    ++starting_;
-    lock.unlock();
-    std::string error;
-    const bool started = member.child.Start(arguments_, error, platform::ChildInput::Piped);
-    // The child says "ready" once it has started up, then waits for its controller.
-    std::string line;
-    const bool said = started && member.child.ReadLine(line);
-    lock.lock();
-    if (said && line != "ready") member.TakeLine(line);
-    --starting_;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return member.target || released_; });
-    const bool serving = member.target.has_value();
-    const bool stopping = cancelled_;
-    const std::string handed = member.handed;
-    lock.unlock();
-    // A child handed nothing reads the end of its input and ends; a cancelled fleet's is ended.
-    if (stopping) member.child.Stop();
-    if (serving) member.child.WriteInput(handed);
-    member.child.CloseInput();
-    while (started && member.child.ReadLine(line)) {
-        const std::lock_guard<std::mutex> lineLock(mutex_);
-        member.TakeLine(line);
-        // Plain lines come as the progress does, not only at a redraw.
-        if (showsProgress_ && !onTerminal_) DrawPlain(member);
+Outcome Fleet::Serve(Zarvo& session, Member& member) {
+    CommandContext context{context_.options, member.recorder, *member.window, session.transferOptions,
+                           session.buildInputs};
+    const Outcome answered = session.AwaitStatus();
+    if (!answered.Done()) {
+        context.reporter.Fail(Failure(answered));
+        return answered;
     }
-    const int exitCode = started ? member.child.Wait() : ToInt(ExitCode::NoResponse);
-    lock.lock();
-    if (!started) member.firstError = "cannot start zarvo for this controller: " + error;
-    member.exitCode = exitCode;
-    member.finished = true;
-    changed_.notify_all();
+    // The results name it by its serial number; a C source's Mem Specs are kept under it however it was named.
+    const std::string serial = SerialNumberOf(context.window, member.target, session.transferOptions.roundTripTrace);
+    session.serialNumber = serial;
+    return ServeTransfer(context, session, member.target.address, serial, file_, command_ == "download",
+                         member.image != nullptr);
 }
 
-// Children still waiting are handed no controller.
-void Fleet::Release() {
+void Fleet::Ended(Member& member, SessionPhase phase, const Outcome& outcome) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
+    member.window = nullptr;
+    member.state.finished = true;
+    if (phase == SessionPhase::Ended) member.state.exitCode = ToInt(ExitCodeOf(outcome.kind));
+    if (onMemberEnd) onMemberEnd(member.state);
     changed_.notify_all();
-}
-
-void Fleet::Cancel() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        cancelled_ = true;
-    }
-    Release();
-    JoinThreads();
-}
-
-void Fleet::JoinThreads() {
-    for (auto& member : members_)
-        if (member->thread.joinable()) member->thread.join();
 }
 
 ExitCode Fleet::Finish() {
-    Release();
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        Draw();
-        const bool done = std::all_of(served_.begin(), served_.end(), [](auto* member) { return member->finished; });
-        if (done) break;
-        // Woken at once when a child ends, so the fleet ends with its last controller.
-        changed_.wait_for(lock, RedrawInterval);
+    const CliOptions& options = context_.options;
+    std::vector<SessionTarget> targets;
+    for (const auto& member : members_) {
+        Member& each = *member;
+        // Its round trips, with --verbose, are its own notes.
+        TransferOptions transfer = TransferOptionsOf(options, each.recorder);
+        targets.push_back({each.target.address, each.target.adapter, each.target.serial, transfer, context_.build,
+                           each.image});
     }
-    lock.unlock();
-    JoinThreads();
-    return Summarise();
+    const SessionStaging staging{options.jobs.value_or(0), options.canary.value_or(0), options.maxFailures.value_or(0)};
+    const auto sinks = [this](std::size_t index) -> std::shared_ptr<WindowSeam> {
+        auto window = std::make_shared<TerminalWindow>(members_[index]->recorder, context_.options.force);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        members_[index]->window = window.get();
+        members_[index]->state.started = true;
+        return window;
+    };
+    const auto serve = [this](Zarvo& session, std::size_t index) { return Serve(session, *members_[index]); };
+    const auto ended = [this](std::size_t index, SessionPhase phase, const Outcome& outcome) {
+        Ended(*members_[index], phase, outcome);
+    };
+    // A socket for every controller in work.
+    platform::RaiseOpenFilesLimit();
+    const platform::InterruptCatch interrupts;
+    SessionRun run(std::move(targets), staging, sinks, serve, ended);
+    run.Start();
+    bool interrupted = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            Draw();
+            if (!interrupted && platform::InterruptRequested()) {
+                interrupted = true;
+                run.Cancel();
+                context_.reporter.Message(MessageLevel::Warning,
+                                          "interrupted: no more controllers start; those in work finish");
+            }
+            const bool allEnded =
+                std::all_of(members_.begin(), members_.end(), [](auto& member) { return member->state.finished; });
+            if (allEnded || run.Finished()) break;
+            // Woken at once when a session ends, so the fleet ends with its last controller.
+            changed_.wait_for(lock, RedrawInterval);
+        }
+    }
+    run.Wait();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Draw();
+    }
+    return Summarise(interrupted);
 }
 
 // Called under the lock, every redraw.
 void Fleet::Draw() {
     // Without progress the messages pass as they come (those --quiet keeps: the errors).
     if (!showsProgress_) {
-        for (Member* member : served_) FlushMessages(*member);
+        for (auto& member : members_) FlushMessages(*member);
         return;
     }
     if (!onTerminal_) {
-        for (Member* member : served_) DrawPlain(*member);
+        for (auto& member : members_) DrawPlain(*member);
         return;
     }
     // Messages wait for the end: they would tear the view apart.
     std::vector<FleetMemberState> states;
-    for (const Member* member : served_) states.push_back(StateOf(*member));
+    for (const auto& member : members_) states.push_back(member->state);
     std::fputs(view_.Draw(states, platform::TerminalRows()).c_str(), stderr);
     std::fflush(stderr);
 }
 
 void Fleet::DrawPlain(Member& member) {
     FlushMessages(member);
-    // A child that ended between two draws still shows how far it got: the
-    // lines only ever move on, so nothing repeats.
-    if (!member.stage.empty()) member.plainLines.Show(member.stage, member.value, member.range);
+    // A session that ended between two draws still shows how far it got:
+    // the lines only ever move on, so nothing repeats.
+    if (!member.state.stage.empty()) member.plainLines.Show(member.state.stage, member.state.value, member.state.range);
 }
 
 void Fleet::FlushMessages(Member& member) {
-    for (const auto& [level, text] : member.messages) member.reporter.Message(level, text);
+    for (const auto& [level, text] : member.messages) member.printer.Message(level, text);
     member.messages.clear();
 }
 
-ExitCode Fleet::Summarise() {
+ExitCode Fleet::Summarise(bool interrupted) {
     const double seconds = clock_.Time() / 1000.0;
     Reporter& reporter = context_.reporter;
     ExitCode first = ExitCode::Done;
+    for (const auto& member : members_)
+        if (first == ExitCode::Done && member->state.started) first = static_cast<ExitCode>(member->state.exitCode);
+    // Those not started stayed so for the failure that stopped the starts, or the interruption.
+    const ExitCode stopped = interrupted || first == ExitCode::Done ? ExitCode::Interrupted : first;
     int verified = 0;
-    for (Member* member : served_) {
+    int notStarted = 0;
+    for (const auto& member : members_) {
         FlushMessages(*member);
-        const ExitCode code = ChildCode(member->exitCode);
-        if (code == ExitCode::Done) ++verified;
-        if (first == ExitCode::Done) first = code;
+        const FleetMemberState& state = member->state;
+        const bool succeeded = state.started && state.exitCode == 0;
+        if (succeeded) ++verified;
+        if (!state.started) ++notStarted;
         if (reporter.Mode() == OutputMode::Text) {
-            const Colour colour = code == ExitCode::Done ? Colour::Green : Colour::Red;
-            reporter.Result({}, member->target->address + ": ", {FleetStateText(StateOf(*member)), colour}, "");
+            reporter.Result({}, state.address + ": ", {FleetStateText(state), succeeded ? Colour::Green : Colour::Red},
+                            "");
+        } else if (!state.started) {
+            member->printer.Fail({stopped, "not started", std::nullopt, true}, JsonObject().Add("not_started", true));
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
         } else {
-            const std::string error = member->firstError.empty() ? "zarvo ended without a result" : member->firstError;
-            member->reporter.Fail({code, error});
+            const std::string error = state.firstError.empty() ? "the session ended without a result" : state.firstError;
+            member->printer.Fail({static_cast<ExitCode>(state.exitCode), error});
         }
     }
     for (const UnservedOperand& each : unserved_) {
@@ -269,23 +237,24 @@ ExitCode Fleet::Summarise() {
         }
     }
     // Every controller found is served or counts as failed: none is left out.
-    const int found = static_cast<int>(served_.size());
+    const int found = static_cast<int>(members_.size());
     const int named = found + static_cast<int>(unserved_.size());
     const int expected = expected_.value_or(named);
     const int absent = static_cast<int>(std::count_if(unserved_.begin(), unserved_.end(),
                                                       [](const UnservedOperand& each) { return each.notFound; }));
-    const int failed = named - verified - absent;
+    const int failed = named - verified - absent - notStarted;
     // Those --expect counts that the scan did not find are missing as well.
     const int notFound = absent + std::max(0, expected - named);
     const std::size_t lost = context_.scanLostReplies;
-    char summary[200];
+    const std::string notStartedText = notStarted > 0 ? ", " + std::to_string(notStarted) + " not started" : "";
+    char summary[240];
     if (unserved_.empty() && !expected_)
-        std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed in %.2f s", found,
-                      verified, failed, seconds);
+        std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed%s in %.2f s",
+                      found, verified, failed, notStartedText.c_str(), seconds);
     else
         std::snprintf(summary, sizeof(summary),
-                      "summary: expected %d, found %d, served %d, failed %d, not found %d in %.2f s", expected, found,
-                      verified, failed, notFound, seconds);
+                      "summary: expected %d, found %d, served %d, failed %d, not found %d%s in %.2f s", expected,
+                      found, verified, failed, notFound, notStartedText.c_str(), seconds);
     reporter.Result(JsonObject()
                         .Add("summary", true)
                         .Add("expected", expected)
@@ -295,9 +264,11 @@ ExitCode Fleet::Summarise() {
                         .Add("verified", verified)
                         .Add("failed", failed)
                         .Add("not_found", notFound)
+                        .Add("not_started", notStarted)
                         .Add("lost_replies", static_cast<long long>(lost))
                         .Add("seconds", seconds),
                     std::string(summary) + (lost > 0 ? "; " + LostRepliesNotice(lost) : ""));
+    if (interrupted) return ExitCode::Interrupted;
     // Controllers the scan may not have heard were not served: that is no success.
     if (first == ExitCode::Done && (lost > 0 || notFound > 0)) return ExitCode::NoResponse;
     return first;

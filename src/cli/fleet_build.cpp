@@ -6,19 +6,13 @@
 #include <map>
 #include <memory>
 
-#include <wx/filefn.h>
-#include <wx/log.h>
-
 #include "cli/memory_windows.h"
 #include "cli/roster_file.h"
 #include "controller/controller_build.h"
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
-#include "macro_build/build_folder.h"
-#include "macro_build/build_folder_lock.h"
 #include "macro_build/kept_mem_specs.h"
 #include "platform/path_text.h"
-#include "platform/whole_file.h"
 
 namespace {
 
@@ -28,30 +22,22 @@ MemoryWindows WindowsOf(const MemSpecsReply& reply) {
     return {reply.programOrigin, reply.programLength, reply.dataOrigin, reply.dataLength};
 }
 
-// The images of one fleet, in a folder of their own, removed with the object.
+// The images of one fleet, in memory: loaded once and shared by the
+// sessions that send or compare them.
 class FleetImages {
 public:
-    FleetImages() {
-        folder_ = wxFileName::CreateTempFileName("zarvo-fleet");
-        wxRemoveFile(folder_);
-        wxMkdir(folder_);
-    }
-    ~FleetImages() { Remove(); }
-    FleetImages(const FleetImages&) = delete;
-    FleetImages& operator=(const FleetImages&) = delete;
-
-    // Done by the object's end, unless the program ends first.
-    void Remove() const {
-        const wxLogNull quiet;
-        wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE);
-    }
-
-    // Asks every target for its Mem Specs (keeping them) and builds the
-    // source once per distinct set, into byAddress. A target without an
-    // understood reply gets no image: its child builds for itself and says
-    // why as it always did. Why a build failed, when one did.
-    std::optional<Failure> Build(const CommandContext& context, const wxFileName& source, const std::vector<DeviceTarget>& targets) {
-        TerminalWindow& window = context.window;
+    // Loads FILE for every target: an image as it is, once; a C source built
+    // once per distinct set of memory windows (its Mem Specs asked of every
+    // target, and kept). A target without an understood reply gets no image:
+    // its session builds for itself and says why, as for a controller alone.
+    // Anything but Done when a load or build failed, after reporting why.
+    Outcome Load(const CommandContext& context, const wxFileName& file, const std::vector<DeviceTarget>& targets) {
+        const std::string path = platform::NarrowPath(file.GetFullPath());
+        if (file.GetExt().Upper() != "C") {
+            const Outcome loaded = LoadImage(context, context.build, path);
+            for (const DeviceTarget& target : targets) byAddress_[target.address] = images_.back().get();
+            return loaded;
+        }
         // The controllers of each distinct set of memory windows, and one reply that gave it.
         struct Layout {
             MemSpecsReply reply;
@@ -59,7 +45,7 @@ public:
         };
         std::map<MemoryWindows, Layout> layouts;
         {
-            // What goes wrong in asking is shown by the child that builds for itself, not twice.
+            // What goes wrong in asking is shown by the session that builds for itself, not twice.
             SilentWindow quiet;
             for (const DeviceTarget& target : targets) {
                 const std::optional<MemSpecsReply> reply = AskMemSpecs(quiet, target, context.transfer.roundTripTrace);
@@ -69,34 +55,33 @@ public:
                 layout.addresses.push_back(target.address);
             }
         }
-        window.ClearBuildPane();
+        context.window.ClearBuildPane();
         for (const auto& [windows, layout] : layouts) {
-            // A controller of no address, built for with the memory windows its targets reported.
+            // Built as for a controller of no address, with the memory windows its targets reported.
             BuildInputs build = context.build;
             build.offlineMemSpecs = layout.reply;
-            Zarvo builder(window, macroImage, context.transfer, build);
-            const wxString image = folder_ + wxFILE_SEP_PATH + wxString::Format("image%zu.hnc", byAddress.size());
-            // The image is taken before another build can replace it.
-            const BuildFolderScope buildFolder;
-            const Outcome built = CompileMacroFor(window, &builder, source);
-            if (!built.Done()) return Failure(built);
-            if (std::optional<Failure> notCopied = CopyImage(source, image)) return notCopied;
-            for (const std::string& address : layout.addresses) byAddress[address] = platform::NarrowPath(image);
+            const Outcome built = LoadImage(context, build, path);
+            if (!built.Done()) return built;
+            for (const std::string& address : layout.addresses) byAddress_[address] = images_.back().get();
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::map<std::string, std::string> byAddress;
+    // The image the target's session takes; null when it loads FILE itself.
+    MacroImage* For(const std::string& address) const {
+        const auto found = byAddress_.find(address);
+        return found == byAddress_.end() ? nullptr : found->second;
+    }
 
 private:
-    static std::optional<Failure> CopyImage(const wxFileName& source, const wxString& image) {
-        const platform::FileWriteOutcome copied =
-            platform::CopyWholeFile(platform::NarrowPath(BuiltImagePath(source)), platform::NarrowPath(image));
-        if (copied.Done()) return std::nullopt;
-        return Failure{ExitCode::FileError, "cannot copy the built image to " + Utf8(image) + ": " + copied.reason};
+    Outcome LoadImage(const CommandContext& context, const BuildInputs& build, const std::string& path) {
+        images_.push_back(std::make_unique<MacroImage>());
+        Zarvo loader(context.window, *images_.back(), context.transfer, build);
+        return loader.Load(path);
     }
 
-    wxString folder_;
+    std::vector<std::unique_ptr<MacroImage>> images_;
+    std::map<std::string, MacroImage*> byAddress_;
 };
 
 // Every DEVICE operand after FILE resolved before the first controller is
@@ -143,22 +128,17 @@ std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context,
 
 }  // namespace
 
-std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code, Fleet* fleet,
+std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code,
                                                       std::vector<UnservedOperand>* unserved) {
     if (!context.options.all) return OperandTargets(context, code, unserved);
     ScanNotes notes;
     std::vector<DeviceInfo> devices;
-    // A child's start-up costs far more than its controller's answer: it
-    // overlaps the scan's listening, and the child takes its controller after.
-    const FleetChoice& choice = context.options.choice;
-    const auto prepare = [fleet, &choice](const DeviceInfo& device) {
-        if (Chosen(choice, device)) fleet->Prepare(device.texts[IpAddressText]);
-    };
-    const Outcome scanned = ScanNetwork(context.window, devices, &notes, fleet ? HeardSink(prepare) : HeardSink());
+    const Outcome scanned = ScanNetwork(context.window, devices, &notes);
     if (!scanned.Done()) {
         code = context.reporter.Fail(Failure(scanned));
         return std::nullopt;
     }
+    const FleetChoice& choice = context.options.choice;
     std::vector<DeviceTarget> targets;
     for (const DeviceInfo& device : devices) {
         if (!Chosen(choice, device)) continue;
@@ -177,26 +157,25 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
 }
 
 FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
-                                   const std::vector<DeviceTarget>& targets) {
+                    const std::vector<DeviceTarget>& targets) {
     fleet.StartClock();
     FleetImages images;
-    if (file.GetExt().Upper() == "C") {
-        // Ctrl-C or SIGTERM ends the build with every program it started,
-        // and the children waiting for their controllers, before anything is sent.
-        const InterruptEnding ending(context, [] { return std::string(); }, [&] {
-            fleet.Cancel();
-            images.Remove();
-        });
-        const std::optional<Failure> failed = images.Build(context, file, targets);
+    Outcome loaded;
+    {
+        // Ctrl-C or SIGTERM ends a build with every program it started, before anything is sent.
+        const InterruptEnding ending(context, [] { return std::string(); });
+        loaded = images.Load(context, file, targets);
         // One that came after the build's last wait too.
         context.window.KeepAlive();
-        if (failed) {
-            context.reporter.Log(context.window.BuildLog());
-            const JsonObject details =
-                JsonObject().Add("file", Utf8(file.GetFullPath())).Add("log", context.window.BuildLog());
-            return {context.reporter.Fail(*failed, details), false};
-        }
     }
-    for (const DeviceTarget& target : targets) fleet.Add(target, images.byAddress[target.address]);
-    return {fleet.Finish()};
+    if (!loaded.Done()) {
+        JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
+        if (loaded.buildExitCode) {
+            context.reporter.Log(context.window.BuildLog());
+            details.Add("log", context.window.BuildLog());
+        }
+        return {context.reporter.Fail(Failure(loaded), details), false};
+    }
+    for (const DeviceTarget& target : targets) fleet.Add(target, images.For(target.address));
+    return {fleet.Finish(), true};
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Serving a fleet: a C source for several controllers is built once per
-// distinct set of memory windows (controllers that report the same Mem
-// Specs share one image) before the downloads start in parallel, each by a
-// child zarvo that takes its image.
+// Serving a fleet: FILE is loaded once for all its controllers, a C source
+// built once per distinct set of memory windows (controllers that report the
+// same Mem Specs share one image), before the sessions start.
 
 #include <optional>
 #include <string>
@@ -15,20 +14,19 @@
 
 // The controllers the DEVICE operands after FILE name, or, with --all,
 // every controller the scan found (each once); nothing after reporting why
-// not into code. With --all, the fleet that will serve them, when given,
-// gets a child going for each controller as the scan hears it. Serial
-// numbers among the operands are looked up in one scan; an operand that names
-// no controller alone goes into unserved when given, and fails them all when not.
+// not into code. Serial numbers among the operands are looked up in one
+// scan; an operand that names no controller alone goes into unserved when
+// given, and fails them all when not.
 std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code,
-                                                      Fleet* fleet = nullptr,
                                                       std::vector<UnservedOperand>* unserved = nullptr);
 
-// How serving a fleet ended: its exit code, and whether anything was sent.
+// How a fleet ended: its exit code, and whether anything was sent at all
+// (not when FILE did not load, or a C source did not build: reported).
 struct FleetEnd {
-    ExitCode code = ExitCode::Done;
-    bool sent = true;  // false when FILE is a C source that did not build (its log and failure reported)
+    ExitCode code;
+    bool sent;
 };
 
-// Serves every target by a child of the fleet.
+// Serves every target by a session of the fleet.
 FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,
-                                   const std::vector<DeviceTarget>& targets);
+                    const std::vector<DeviceTarget>& targets);

@@ -12,7 +12,8 @@ namespace {
 constexpr int RowsBesideBars = 2;
 constexpr std::size_t AddressWidth = 15;
 
-bool Failed(const FleetMemberState& member) { return member.finished && member.exitCode != 0; }
+bool Failed(const FleetMemberState& member) { return member.finished && member.started && member.exitCode != 0; }
+bool NotStarted(const FleetMemberState& member) { return member.finished && !member.started; }
 
 // "N name, N name" of the counts above 0; "none" when all are 0.
 std::string Listed(const std::vector<std::pair<std::string, int>>& counts) {
@@ -25,13 +26,16 @@ std::string Listed(const std::vector<std::pair<std::string, int>>& counts) {
 // The controllers in work by their stage: those not at a pass yet first,
 // then the passes in the order they come, each attempt of one counted with it.
 std::string InWorkText(const std::vector<FleetMemberState>& members) {
-    std::vector<std::pair<std::string, int>> counts = {{"starting", 0},
+    std::vector<std::pair<std::string, int>> counts = {{"waiting", 0},
+                                                       {"starting", 0},
                                                        {PassName(ProgressPass::Download), 0},
                                                        {PassName(ProgressPass::Verify), 0},
                                                        {PassName(ProgressPass::Upload), 0}};
     for (const FleetMemberState& member : members) {
         if (member.finished) continue;
-        const std::string stage = member.stage.empty() ? "starting" : member.stage.substr(0, member.stage.find(" ("));
+        const std::string stage = !member.started      ? "waiting"
+                                  : member.stage.empty() ? "starting"
+                                                         : member.stage.substr(0, member.stage.find(" ("));
         auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto& count) { return count.first == stage; });
         if (counted == counts.end()) counted = counts.insert(counts.end(), {stage, 0});
         ++counted->second;
@@ -42,10 +46,13 @@ std::string InWorkText(const std::vector<FleetMemberState>& members) {
 std::string CountsText(const std::vector<FleetMemberState>& members) {
     const int total = static_cast<int>(members.size());
     const int failed = static_cast<int>(std::count_if(members.begin(), members.end(), Failed));
+    const int notStarted = static_cast<int>(std::count_if(members.begin(), members.end(), NotStarted));
     const int finished = static_cast<int>(
         std::count_if(members.begin(), members.end(), [](const FleetMemberState& member) { return member.finished; }));
     return "in work   " + InWorkText(members) + "\n" +
-           "finished  " + Listed({{"verified", finished - failed}, {"failed", failed}}) + "\n" +
+           "finished  " +
+           Listed({{"verified", finished - failed - notStarted}, {"failed", failed}, {"not started", notStarted}}) +
+           "\n" +
            BarText(finished, total) + "  " + std::to_string(finished) + " of " + std::to_string(total) + " controllers";
 }
 
@@ -57,6 +64,7 @@ std::string Padded(std::string text, std::size_t width) {
 }  // namespace
 
 std::string FleetStateText(const FleetMemberState& member) {
+    if (!member.started) return member.finished ? "not started" : "waiting";
     if (!member.finished) return member.stage.empty() ? "starting" : member.stage + " " + BarText(member.value, member.range);
     if (member.exitCode == 0) return "verified";
     return "FAILED (" + std::to_string(member.exitCode) + ")" +

@@ -21,9 +21,13 @@ struct FleetMemberState {
     bool finished = false;
     int exitCode = 0;        // once finished; 0 when it succeeded
     std::string firstError;  // the first error it reported, if any
+    // Its session has started: false while it waits for its stage, and for
+    // one that finished without starting (the fleet started no more).
+    bool started = true;
 };
 
-// "starting", "download [####......]  35%", "verified" or "FAILED (5): TEXT".
+// "waiting", "starting", "download [####......]  35%", "verified",
+// "FAILED (5): TEXT" or "not started".
 std::string FleetStateText(const FleetMemberState& member);
 
 class FleetView {

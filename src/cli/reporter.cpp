@@ -71,6 +71,8 @@ std::string OneLine(const std::string& text) {
 Reporter::Reporter(OutputMode mode, Verbosity verbosity, OutsideText outside)
     : mode_(mode), verbosity_(verbosity), outside_(outside), bar_({}, platform::StandardErrorIsTerminal()) {}
 
+Reporter::Reporter(ReportRecord& record) : Reporter(OutputMode::Recorded) { record_ = &record; }
+
 std::string Reporter::Shown(const std::string& text) const {
     return outside_ == OutsideText::Raw ? text : VisibleText(text);
 }
@@ -87,7 +89,7 @@ JsonObject Reporter::Labelled() const {
 }
 
 void Reporter::Message(MessageLevel level, const std::string& text) {
-    if (verbosity_ == Verbosity::Quiet && level != MessageLevel::Error && mode_ != OutputMode::Report) return;
+    if (verbosity_ == Verbosity::Quiet && level != MessageLevel::Error && mode_ != OutputMode::Recorded) return;
     switch (mode_) {
         case OutputMode::Text:
             bar_.Break();
@@ -97,8 +99,8 @@ void Reporter::Message(MessageLevel level, const std::string& text) {
         case OutputMode::Json:
             PrintLine(stderr, Labelled().Add("level", LevelName(level)).Add("message", text).Text());
             break;
-        case OutputMode::Report:
-            PrintLine(stdout, std::string("message ") + LevelName(level) + " " + OneLine(text));
+        case OutputMode::Recorded:
+            record_->Message(level, OneLine(text));
             break;
     }
 }
@@ -120,8 +122,8 @@ void Reporter::ShowResult(const JsonObject& object, const std::string& shownLine
         case OutputMode::Json:
             PrintLine(stdout, object.Text());
             break;
-        case OutputMode::Report:
-            PrintLine(stdout, "result " + object.Text());
+        case OutputMode::Recorded:
+            record_->Result(object.Text());
             break;
     }
 }
@@ -140,8 +142,7 @@ ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
 
 void Reporter::Progress(const std::string& stage, int value, int range) {
     if (mode_ == OutputMode::Text && verbosity_ != Verbosity::Quiet) bar_.Show(stage, value, range);
-    if (mode_ == OutputMode::Report)
-        PrintLine(stdout, "progress " + std::to_string(value) + " " + std::to_string(range) + " " + stage);
+    if (mode_ == OutputMode::Recorded) record_->Progress(stage, value, range);
 }
 
 void Reporter::Text(const std::string& text) {

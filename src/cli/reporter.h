@@ -1,7 +1,7 @@
 #pragma once
 // Where a command's results, messages and progress go: plain text for people,
-// one JSON object per line under --json, or the line protocol a child process
-// speaks to the zarvo that started it.
+// one JSON object per line under --json, or the record of one controller of
+// a fleet, which the fleet prints.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@
 #include "controller/exit_code.h"
 #include "controller/json_object.h"
 
-enum class OutputMode { Text, Json, Report };
+enum class OutputMode { Text, Json, Recorded };
 // How much besides results and errors: --quiet, the default, --verbose.
 enum class Verbosity { Quiet, Normal, Verbose };
 // How text that came from outside reaches a terminal: with its control
@@ -44,10 +44,22 @@ struct Failure {
     bool shown = false;                       // printed already, as the box of the outcome it came from
 };
 
+// What a recording reporter is handed instead of printing: everything,
+// whatever the verbosity, for the one who prints it to choose.
+class ReportRecord {
+public:
+    virtual ~ReportRecord() = default;
+    virtual void Message(MessageLevel level, const std::string& text) = 0;
+    virtual void Result(const std::string& json) = 0;
+    virtual void Progress(const std::string& stage, int value, int range) = 0;
+};
+
 class Reporter {
 public:
     explicit Reporter(OutputMode mode, Verbosity verbosity = Verbosity::Normal,
                       OutsideText outside = OutsideText::Visible);
+    // Prints nothing: hands every message, result and progress to the record.
+    explicit Reporter(ReportRecord& record);
 
     OutputMode Mode() const { return mode_; }
     Verbosity Level() const { return verbosity_; }
@@ -86,6 +98,7 @@ private:
     void EndLogLine();
 
     OutputMode mode_;
+    ReportRecord* record_ = nullptr;  // Recorded: where everything goes
     Verbosity verbosity_;
     OutsideText outside_;
     bool logLineOpen_ = false;

@@ -12,6 +12,7 @@
 #include "cli/memory_windows.h"
 #include "cli/status_json.h"
 #include "cli/test_simulator.h"
+#include "cli/transfer_session.h"
 #include "platform/path_text.h"
 #include "transfer/macro_image.h"
 
@@ -261,7 +262,7 @@ ExitCode DownloadAndStart(CommandContext& context, const wxFileName& file) {
         if (downloaded.buildExitCode) details.Add("log", window.BuildLog());
         return context.reporter.Fail(Failure(downloaded), details);
     }
-    const Outcome started = StartDownloadedMacro();
+    const Outcome started = StartDownloadedMacro(controller);
     if (!started.Done()) return context.reporter.Fail(Failure(started));
     reporter.Message(MessageLevel::Info, "downloaded and verified, " + std::to_string(controller.image.length) +
                                              " bytes; the macro runs");

@@ -1,10 +1,8 @@
-#include <wx/stopwatch.h>
-
 #include "cli/commands.h"
 #include "cli/fleet_build.h"
 #include "cli/macro_file.h"
+#include "cli/transfer_session.h"
 #include "controller/controller_build.h"
-#include "platform/path_text.h"
 #include "transfer/macro_image.h"
 #include "transfer/image_sha256.h"
 #include "transfer/transfer_message.h"
@@ -21,16 +19,6 @@ std::string InterruptionNote(const TerminalWindow& window) {
     return window.Pass() == ProgressPass::Download ? IncompleteMacroNote : "";
 }
 
-// A second program's download to the same controller restarts the
-// controller's count of blocks: this download's next block, or its end, no
-// longer fits, and the controller refuses it with one of these.
-bool MayComeFromAnotherDownload(const Outcome& outcome) {
-    if (outcome.kind != OutcomeKind::Refused || !outcome.resultCode) return false;
-    for (const std::uint32_t code : {112u, 113u, 116u, 117u, 118u})
-        if (*outcome.resultCode == code) return true;
-    return false;
-}
-
 // One controller, in this process.
 ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::string& deviceOperand) {
     Failure failure;
@@ -44,49 +32,10 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     // A build's log helps only where a person reads it as it comes; a failed build carries it.
     if (reporter.Mode() == OutputMode::Text)
         window.onBuildText = [&reporter](const std::string& text) { reporter.Log(text); };
-
-    const wxStopWatch clock;
-    const bool download = context.options.command == "download";
-    window.showProgress = true;
     EndOnInterrupt(context, [&window] { return InterruptionNote(window); });
-    const std::string path = platform::NarrowPath(file.GetFullPath());
-    Zarvo& controller = *currentController;
-    Outcome outcome = download ? controller.Download(path) : controller.Load(path);
-    if (!download && outcome.Done()) outcome = controller.Verify();
-    if (context.record) {
-        if (controller.image.length > 0) context.record->TakeImage(controller.image);
-        if (download) context.record->attempts = window.DownloadAttempt();
-    }
-    JsonObject details = JsonObject().Add("serial", serial.empty() ? std::nullopt : std::optional<std::string>(serial))
-                             .Add("file", Utf8(file.GetFullPath()));
-    if (!outcome.Done()) {
-        if (download && MayComeFromAnotherDownload(outcome))
-            reporter.Message(MessageLevel::Info, "another program may be talking to the same controller: a download "
-                                                 "of its own breaks into this one's sequence of blocks");
-        if (outcome.buildExitCode) details.Add("log", window.BuildLog());
-        return context.reporter.Fail(Failure(outcome), details);
-    }
-    if (download && context.options.run) {
-        const Outcome started = StartDownloadedMacro();
-        if (!started.Done()) return context.reporter.Fail(Failure(started), details);
-        details.Add("running", true);
-    } else {
-        details.AddNull("running");  // not started, not asked
-    }
-    // In microseconds: a verify of a small macro on a near controller takes less than one millisecond.
-    const double seconds = clock.TimeInMicro().ToDouble() / 1e6;
-    reporter.Result(JsonObject()
-                        .Add("device", target->address)
-                        .Merge(details)
-                        .Add("bytes", static_cast<long long>(controller.image.length))
-                        .Add("image_sha256", ImageSha256(controller.image))
-                        .Add("verified", true)
-                        .Add("attempts", download ? std::optional<int>(window.DownloadAttempt()) : std::nullopt)
-                        .Add("seconds", seconds),
-                    target->address + ": ", {download ? "downloaded and verified" : "verified", Colour::Green},
-                    ", " + std::to_string(controller.image.length) + " bytes" +
-                        (download && context.options.run ? ", running" : ""));
-    return ExitCode::Done;
+    const Outcome outcome = ServeTransfer(context, *currentController, target->address, serial, file,
+                                          context.options.command == "download", false);
+    return ExitCodeOf(outcome.kind);
 }
 
 }  // namespace
@@ -107,10 +56,10 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!options.reportFile.empty())
         return context.reporter.Fail({ExitCode::Usage, "--report records the operation on one DEVICE; name one"});
 
-    Fleet fleet(context, options.command, platform::NarrowPath(file.GetFullPath()));
+    Fleet fleet(context, options.command, file);
     ExitCode code = ExitCode::Done;
     std::vector<UnservedOperand> unserved;
-    const auto targets = FleetTargets(context, code, &fleet, &unserved);
+    const auto targets = FleetTargets(context, code, &unserved);
     if (!targets) return code;
     for (const UnservedOperand& each : unserved) fleet.AddUnserved(each);
     if (options.expected) fleet.SetExpected(*options.expected);

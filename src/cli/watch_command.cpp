@@ -5,7 +5,6 @@
 #include "cli/fleet_build.h"
 #include "cli/macro_file.h"
 #include "cli/saved_file.h"
-#include "platform/path_text.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ constexpr unsigned SavePollMilliseconds = 50;
 // One round: build (a C source, once per memory layout), download with
 // verification to every controller in parallel (and start the macro with --run).
 bool RunRound(CommandContext& context, const wxFileName& file, const std::vector<DeviceTarget>& targets) {
-    Fleet fleet(context, "download", platform::NarrowPath(file.GetFullPath()));
+    Fleet fleet(context, "download", file);
     const FleetEnd end = ServeFleet(context, fleet, file, targets);
     if (!end.sent) context.reporter.Message(MessageLevel::Info, "nothing sent; waiting for the next save");
     return end.code == ExitCode::Done;

@@ -1,7 +1,6 @@
 // zarvo: the Zarvo Macro Loader on the command line, for scripts and for
 // many controllers at once.
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -42,37 +41,12 @@ Command FindCommand(const std::string& name) {
     return nullptr;
 }
 
-OutputMode ModeOf(const CliOptions& options) {
-    if (options.report) return OutputMode::Report;
-    return options.json ? OutputMode::Json : OutputMode::Text;
-}
+OutputMode ModeOf(const CliOptions& options) { return options.json ? OutputMode::Json : OutputMode::Text; }
 
-// "request 0x... to 192.168.1.20: reply 0x... after 1.3 ms"; a reply taken
-// at a status poll says so, since it came at some time within.
-std::string RoundTripText(const RoundTrip& trip) {
-    char text[120];
-    std::snprintf(text, sizeof(text), "request 0x%X to %s: reply 0x%X %s %.1f ms", trip.requestType,
-                  trip.device.c_str(), trip.replyType, trip.polled ? "taken at a poll within" : "after",
-                  trip.milliseconds);
-    return text;
-}
-
-// --attempts, and with --verbose each request's round trip as a note.
-TransferOptions TransferOptionsOf(const CliOptions& options, Reporter& reporter) {
-    TransferOptions transfer;
-    if (options.attempts) transfer.downloadAttempts = *options.attempts;
-    if (options.verbose)
-        transfer.roundTripTrace = [&reporter](const RoundTrip& trip) {
-            reporter.Message(MessageLevel::Info, RoundTripText(trip));
-        };
-    return transfer;
-}
-
-// --include and --built.
+// --include.
 BuildInputs BuildInputsOf(const CliOptions& options) {
     BuildInputs build;
     if (!options.includeDir.empty()) build.includeFolder = AbsoluteFile(options.includeDir).GetFullPath();
-    build.builtImage = platform::WidePath(options.builtImage);
     return build;
 }
 
@@ -90,28 +64,10 @@ ExitCode UsageError(const CliOptions& options, const std::string& error) {
     return reporter.Fail({ExitCode::Usage, error + " (see '" + hint + "')"});
 }
 
-// A fleet starts its child before the child's controller is known: the
-// child says it is ready, and the rest of its command line comes on standard
-// input, each argument ended by '\0' (an argument may hold any other
-// character). False when the input ends with none: no controller came.
-bool TakeArgumentsOnInput(std::vector<std::string>& arguments) {
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    const std::size_t given = arguments.size();
-    for (std::string argument; std::getline(std::cin, argument, '\0');) arguments.push_back(argument);
-    return arguments.size() > given;
-}
-
 ExitCode Run(std::vector<std::string> arguments) {
     CliOptions options;
     std::string error;
-    bool parsed = ParseCommandLine(arguments, options, error);
-    if (parsed && options.argumentsOnInput) {
-        if (!TakeArgumentsOnInput(arguments)) return ExitCode::Done;
-        options = CliOptions();
-        parsed = ParseCommandLine(arguments, options, error);
-    }
-    if (!parsed) {
+    if (!ParseCommandLine(arguments, options, error)) {
         // The error is reported as the caller asked, even when the mistake came first.
         for (const std::string& argument : arguments) options.json = options.json || argument == "--json";
         return UsageError(options, error);
@@ -135,7 +91,7 @@ ExitCode Run(std::vector<std::string> arguments) {
         std::fputs(CommandHelp(options.command).c_str(), stdout);
         return ExitCode::Done;
     }
-    // Through the environment, so that the children of a fleet use the same folder.
+    // The choice of the data folder reads it from the environment, as the window's does.
     if (!options.dataDir.empty()) platform::SetEnvironmentValue(DataFolderVariable, options.dataDir);
     const DataFolderChoice dataFolder = ChooseUserDataDir();
     userDataDir = dataFolder.folder;

@@ -8,7 +8,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,17 +131,6 @@ bool PipedChild::ReadMore() {
     return true;
 }
 
-bool PipedChild::WriteInput(const std::string& bytes) {
-    std::size_t written = 0;
-    while (input_ && written < bytes.size()) {
-        DWORD count = 0;
-        if (!WriteFile(input_, bytes.data() + written, static_cast<DWORD>(bytes.size() - written), &count, nullptr))
-            return false;
-        written += count;
-    }
-    return written == bytes.size();
-}
-
 void PipedChild::CloseInput() {
     if (input_) CloseHandle(input_);
     input_ = nullptr;
@@ -223,33 +211,6 @@ bool PipedChild::Start(const std::vector<std::string>& arguments, std::string& e
     output_ = outputEnds[0];
     input_ = inputEnds[1];
     return true;
-}
-
-bool PipedChild::WriteInput(const std::string& bytes) {
-    // Writing to a child that has ended fails with EPIPE and raises SIGPIPE,
-    // which would end the parent: the signal is held for this thread and
-    // taken back.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    std::size_t written = 0;
-    while (input_ >= 0 && written < bytes.size()) {
-        const ssize_t count = ::write(input_, bytes.data() + written, bytes.size() - written);
-        if (count >= 0) {
-            written += static_cast<std::size_t>(count);
-            continue;
-        }
-        if (errno == EINTR) continue;
-        if (errno == EPIPE) {
-            const timespec now{};
-            sigtimedwait(&pipeSignal, nullptr, &now);
-        }
-        break;
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return written == bytes.size();
 }
 
 void PipedChild::CloseInput() { ClosePipeEnd(input_); }

@@ -1,6 +1,6 @@
 #pragma once
-// A child program whose standard output the parent reads line by line: how
-// zarvo serves several controllers at once, one process per controller.
+// A child program whose standard output the parent reads line by line: the
+// simulator of zarvo test, a monitor of zarvo watch, the toolchain kit's installer.
 
 #include <string>
 #include <vector>
@@ -13,7 +13,8 @@
 
 namespace platform {
 
-// What the child reads: nothing, or what the parent writes into a pipe.
+// What the child reads: nothing, or a pipe whose end (the parent closing it,
+// or ending) the child takes as the sign to end.
 enum class ChildInput { Empty, Piped };
 // Where the child's standard error goes: to the parent's, or into the same
 // pipe as its output, so that the parent reads both as one stream of lines.
@@ -28,13 +29,10 @@ public:
 
     // Starts the program with the arguments (arguments[0] is the program's
     // path) and the parent's environment; its standard input is empty or a
-    // pipe the parent writes, its standard error the parent's or its output
+    // pipe the parent holds, its standard error the parent's or its output
     // pipe. False with the system's reason when it cannot be started.
     bool Start(const std::vector<std::string>& arguments, std::string& error,
                ChildInput input = ChildInput::Empty, ChildErrors errors = ChildErrors::Inherited);
-    // Writes the bytes to a piped standard input; false when the child no
-    // longer reads it (it ended), which never ends the parent.
-    bool WriteInput(const std::string& bytes);
     // Ends the child's standard input: it reads the end of its input.
     void CloseInput();
     // The next line of the child's output, without its line end; false once

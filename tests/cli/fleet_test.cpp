@@ -1,5 +1,5 @@
 // Many controllers at once: every controller a scan finds, served in
-// parallel by child processes, with a summary.
+// parallel by sessions in one process, with a summary.
 #include "cli_fixture.h"
 
 #include <atomic>
@@ -9,7 +9,6 @@
 
 #include "cli/reporter.h"
 #include "link/protocol.h"
-#include "platform/piped_child.h"
 #include "support/discover_answerer.h"
 #include "transfer/transfer_message.h"
 
@@ -27,13 +26,6 @@ protected:
         WriteFile("fleet.hnc", MacroBytes(5000, seed));
     }
 };
-
-// Arguments as a fleet hands them to its child: each ended by a NUL.
-std::string HandedArguments(const std::vector<std::string>& arguments) {
-    std::string handed;
-    for (const std::string& argument : arguments) handed += argument + '\0';
-    return handed;
-}
 
 TEST_F(FleetTest, DownloadsToEightControllersAndVerifiesAll) {
     std::vector<std::string> addresses;
@@ -65,6 +57,7 @@ TEST_F(FleetTest, DownloadsToEightControllersAndVerifiesAll) {
                                           {"verified", 8},
                                           {"failed", 0},
                                           {"not_found", 0},
+                                          {"not_started", 0},
                                           {"lost_replies", 0},
                                           {"seconds", objects[8]["seconds"]}}));
     // Every controller holds the macro now.
@@ -196,60 +189,6 @@ TEST_F(FleetTest, AControllerThatFallsSilentAfterTheScanIsAFailureNotASkip) {
     EXPECT_EQ(objects[2]["failed"], 1);
 }
 
-// A fleet starts each child before its controller is known: the child says
-// it is ready, then takes the rest of its command line on its input, each
-// argument ended by a NUL; with nothing on its input it ends at once.
-TEST_F(FleetTest, AChildTakesItsControllerOnItsInputOnceReady) {
-    SimServer& simulator = Simulator("127.0.0.2");
-    const std::string file = WriteFile("fleet.hnc", MacroBytes(3000, 10));
-    const auto stored = [&] {
-        return simulator.Locked([](ControllerSimulator& controller) { return controller.Stored().words.size(); });
-    };
-    struct Case {
-        std::string input;
-        bool served;
-    };
-    for (const Case& handed : {Case{"", false}, Case{HandedArguments({"127.0.0.2", "--adapter", "127.0.0.1"}), true}}) {
-        SCOPED_TRACE(handed.served ? "handed a controller" : "handed nothing");
-        platform::PipedChild child;
-        std::string error;
-        ASSERT_TRUE(child.Start({ZarvoProgram(), "download", file, "--line-protocol", "--arguments-on-input", "--data-dir",
-                                 data.string()},
-                                error, platform::ChildInput::Piped))
-            << error;
-        std::string line;
-        ASSERT_TRUE(child.ReadLine(line));
-        EXPECT_EQ(line, "ready");
-        EXPECT_TRUE(child.WriteInput(handed.input));
-        child.CloseInput();
-        std::vector<std::string> lines;
-        while (child.ReadLine(line)) lines.push_back(line);
-        EXPECT_EQ(child.Wait(), 0);
-        if (!handed.served) {
-            EXPECT_TRUE(lines.empty());
-            EXPECT_EQ(stored(), 0u);
-            continue;
-        }
-        ASSERT_FALSE(lines.empty());
-        const nlohmann::json result = nlohmann::json::parse(lines.back().substr(lines.back().find('{')));
-        EXPECT_EQ(result["device"], "127.0.0.2") << lines.back();
-        EXPECT_EQ(result["verified"], true) << lines.back();
-        EXPECT_EQ(stored(), result["bytes"].get<std::size_t>() / 2);
-    }
-}
-
-// Writing to a child that has ended fails, and never ends the parent.
-TEST_F(FleetTest, AChildThatEndedBeforeItsInputCameFailsTheWriteOnly) {
-    platform::PipedChild child;
-    std::string error;
-    ASSERT_TRUE(child.Start({ZarvoProgram(), "--version"}, error, platform::ChildInput::Piped)) << error;
-    std::string line;
-    while (child.ReadLine(line)) {
-    }
-    EXPECT_EQ(child.Wait(), 0);
-    EXPECT_FALSE(child.WriteInput(std::string(1 << 16, 'x')));
-}
-
 TEST_F(FleetTest, AllWithNothingAnsweringIsExitCodeTwo) {
     WriteFile("fleet.hnc", "x");
     const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "--all", "--json"});
@@ -257,8 +196,7 @@ TEST_F(FleetTest, AllWithNothingAnsweringIsExitCodeTwo) {
     EXPECT_EQ(fleet.Object()["error"], "no controller answered the scan");
 }
 
-// The children started while the scan listened end with the fleet when its
-// C source does not build: nothing is sent, and the fleet does not wait.
+// A fleet whose C source does not build sends nothing, and does not wait.
 TEST_F(FleetTest, AllWithACSourceThatDoesNotBuildSendsNothing) {
     InstallToolchain();
     SimServer& first = Simulator("127.0.0.2");

@@ -1,8 +1,7 @@
 // Ctrl-C or SIGTERM while zarvo builds (a build, a download to one
 // controller or to a fleet, a watch's round): the build ends with every
-// program it started, and a fleet's children with it, before the build
-// folder is given back; zarvo exits with 130, and the next build finds
-// nothing of it left.
+// program it started before the build folder is given back; zarvo exits
+// with 130, and the next build finds nothing of it left.
 #include "cli_fixture.h"
 #include "support/process_group.h"
 
@@ -50,7 +49,7 @@ protected:
     fs::path compiler;
     const fs::path pids = folder.Path() / "compiler.pids";
     pid_t group = -1;       // the build's
-    pid_t zarvoGroup = -1;  // zarvo's, with the children of a fleet
+    pid_t zarvoGroup = -1;  // zarvo's
 };
 
 }  // namespace
@@ -78,11 +77,8 @@ TEST_P(InterruptedBuild, EndsEveryProgramOfTheBuildAndExitsWith130) {
     group = GroupOf(compilerPid);
     ASSERT_GT(group, 0);
     ASSERT_NE(group, GroupOf(zarvo)) << "the build runs in a group of its own";
-    // With --all a child zarvo waits for each controller the scan heard while the build runs.
-    const bool all = std::find(interrupt.arguments.begin(), interrupt.arguments.end(), "--all") != interrupt.arguments.end();
-    if (all) {
-        ASSERT_EQ(MembersOf(zarvo).size(), 3u) << "zarvo and a child for each controller";
-    }
+    // A fleet serves its controllers in zarvo's own process: no child waits for one.
+    EXPECT_EQ(MembersOf(zarvo), std::vector<pid_t>{zarvo});
 
     EXPECT_EQ(EndProcess(zarvo, interrupt.signal, interrupt.signal == SIGINT), 130)
         << ReadFile(folder.Path() / "zarvo.err");
@@ -93,7 +89,7 @@ TEST_P(InterruptedBuild, EndsEveryProgramOfTheBuildAndExitsWith130) {
     EXPECT_EQ(output.find("waiting for the next save"), std::string::npos) << output;
     // Nothing of the build is left once zarvo has ended, not even a process
     // waiting to be reaped: the compiler, its helper, the interpreter, and
-    // a fleet's children.
+    // zarvo itself.
     EXPECT_EQ(MembersOf(group), std::vector<pid_t>());
     EXPECT_EQ(MembersOf(zarvo), std::vector<pid_t>());
     EXPECT_EQ(GroupOf(compilerPid), -1);

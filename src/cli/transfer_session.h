@@ -1,0 +1,21 @@
+#pragma once
+// The download or verify of one controller's session, as zarvo serves a
+// controller alone and each controller of a fleet.
+
+#include <wx/filename.h>
+
+#include "cli/command_context.h"
+#include "controller/zarvo.h"
+
+// Serves the session, connected and answering, at the address: loads FILE
+// into its image (unless imageLoaded: the image it holds is FILE's already),
+// then downloads and verifies (download) or verifies it, and with --run
+// starts the macro. Reports the result (naming the controller's serial
+// number, when it has one), or the failure, through the context's reporter,
+// and keeps what it sent in the context's record; gives the outcome the
+// session ended with.
+Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string& address, const std::string& serial,
+                      const wxFileName& file, bool download, bool imageLoaded);
+
+// Starts the macro just downloaded to the session; done when the controller reports it running.
+Outcome StartDownloadedMacro(Zarvo& session);
