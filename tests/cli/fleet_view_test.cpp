@@ -19,6 +19,9 @@ FleetMemberState Verified(const std::string& address) { return {address, "", "ve
 FleetMemberState Failed(const std::string& address, const std::string& serial, int code, const std::string& error) {
     return {address, serial, "download", 1, 4, true, code, error};
 }
+// Waiting for its stage of a staged fleet, and left when the fleet started no more.
+FleetMemberState Waiting(const std::string& address) { return {address, "", "", 0, 0, false, 0, "", false}; }
+FleetMemberState NotStarted(const std::string& address) { return {address, "", "", 0, 0, true, 0, "", false}; }
 
 // One drawing: the fleet as it stands, the terminal's rows, and the bytes expected.
 struct Drawing {
@@ -101,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {{FiveAtWork, 7, FiveAsBars},
                   {FiveAtWork, 6, "\x1b[5A" + FiveFailure + FiveCounted + "\x1b[K\n\x1b[1A"},
                   {FiveAtWork, 40, "\x1b[3A" + FiveAsBars}}},
+        // A staged fleet: those waiting for their stage, then those it started no more.
+        ViewCase{"WaitingAndNotStartedControllersAreNamedSo",
+                 false,
+                 {{{Failed("127.0.0.2", "", 3, "refused"), Waiting("127.0.0.3")},
+                   24,
+                   "\r127.0.0.2       FAILED (3): refused\x1b[K\n"
+                   "\r127.0.0.3       waiting\x1b[K\n"},
+                  {{Failed("127.0.0.2", "", 3, "refused"), NotStarted("127.0.0.3"), NotStarted("127.0.0.4")},
+                   3,
+                   "\x1b[2A\r127.0.0.2: FAILED (3): refused\x1b[K\n"
+                   "\rin work   none\x1b[K\n"
+                   "\rfinished  1 failed, 2 not started\x1b[K\n"
+                   "\r[##############################] 100%  3 of 3 controllers\x1b[K\n"},
+                  {{Verified("127.0.0.2"), Waiting("127.0.0.3"), Waiting("127.0.0.4")},
+                   4,
+                   "\x1b[3A\rin work   2 waiting\x1b[K\n"
+                   "\rfinished  1 verified\x1b[K\n"
+                   "\r[#########.....................]  33%  1 of 3 controllers\x1b[K\n"}}},
         // Text from the controller reaches the terminal with its control characters shown.
         ViewCase{"AFailureIsRedOnAColouredTerminalAndItsTextHarmless",
                  true,
