@@ -4,6 +4,8 @@
 // keep the macro they had.
 #include "cli_fixture.h"
 
+#include <signal.h>
+
 #include <map>
 #include <set>
 
@@ -127,4 +129,24 @@ TEST_F(FleetStaging, ACountOfNoControllersOrNoNumberIsAUsageError) {
     const ZarvoRun status = Zarvo({"status", "127.0.0.2", "--jobs", "2"});
     EXPECT_EQ(status.exitCode, 1) << status;
     EXPECT_NE(status.err.find("--jobs does not apply to status"), std::string::npos) << status;
+}
+
+// Ctrl-C in the middle of a fleet starts no more controllers; the one in work
+// finishes its download, whole, and zarvo ends with 130.
+TEST_F(FleetStaging, AnInterruptionStartsNoMoreAndLetsTheOneInWorkFinish) {
+    StartControllers({});
+    WriteFile("fleet.hnc", MacroBytes(60000, 14));
+    const pid_t zarvo =
+        StartZarvo({"download", "fleet.hnc", Address(2), Address(3), Address(4), "--jobs", "1"}, "interrupted", true);
+    ASSERT_GT(zarvo, 0);
+    ASSERT_TRUE(WaitForText("interrupted.err", "127.0.0.2: download 25%")) << ReadFile(folder.Path() / "interrupted.err");
+    EXPECT_EQ(EndProcess(zarvo, SIGINT, true), 130);
+    const std::string out = ReadFile(folder.Path() / "interrupted.out");
+    const std::string err = ReadFile(folder.Path() / "interrupted.err");
+    EXPECT_NE(err.find("interrupted: no more controllers start; those in work finish"), std::string::npos) << err;
+    EXPECT_NE(out.find("127.0.0.2: verified\n"), std::string::npos) << out << err;
+    EXPECT_NE(out.find("127.0.0.3: not started\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("127.0.0.4: not started\n"), std::string::npos) << out;
+    EXPECT_EQ(Stored(2).size() * 2, 60010u);
+    EXPECT_EQ(Stored(3), (std::vector<std::uint16_t>{0x0BAD, 0x0BAD, 0x0BAD}));
 }
