@@ -246,3 +246,31 @@ TEST_F(FleetTest, CMacroToSeveralControllersIsBuiltOncePerMemoryLayout) {
 }
 
 }  // namespace
+
+// A controller whose Mem Specs the fleet could not take builds for itself,
+// in its own session, with the warning under its own address; the others
+// share the fleet's image, and each ends with what a download to it alone stores.
+TEST_F(FleetTest, AControllerWithoutUnderstoodMemSpecsBuildsInItsOwnSession) {
+    InstallToolchain();
+    WriteFile("ramp.c",
+              ReadFile(std::filesystem::path(ZARVO_SOURCE_DIR) / "tools" / "pic32-toolchain" / "examples" / "ramp.c"));
+    SimServer& shared = Simulator("127.0.0.2");
+    SimOptions refusing;
+    refusing.memSpecs.refuse = true;
+    SimServer& alone = Simulator("127.0.0.3", refusing);
+    const ZarvoRun fleet = Zarvo({"download", "ramp.c", "127.0.0.2", "127.0.0.3"});
+    ASSERT_EQ(fleet.exitCode, 0) << fleet;
+    EXPECT_NE(fleet.err.find("zarvo: 127.0.0.3: warning: Error Downloading Controller Mem Specs."), std::string::npos)
+        << fleet;
+    EXPECT_EQ(fleet.err.find("127.0.0.2: warning"), std::string::npos) << fleet;
+    const auto stored = [](SimServer& simulator) {
+        return simulator.Locked([](ControllerSimulator& controller) { return controller.Stored().words; });
+    };
+    for (SimServer* simulator : {&shared, &alone}) {
+        const std::vector<std::uint16_t> fromFleet = stored(*simulator);
+        ASSERT_FALSE(fromFleet.empty());
+        const std::string address = simulator == &shared ? "127.0.0.2" : "127.0.0.3";
+        ASSERT_EQ(Zarvo({"download", "ramp.c", address}).exitCode, 0) << address;
+        EXPECT_EQ(stored(*simulator), fromFleet) << address;
+    }
+}
