@@ -8,6 +8,7 @@
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -55,16 +56,20 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
 bool UdpSocket::Create() {
     Close();
     handle_ = static_cast<NativeSocket>(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+    if (!IsValid()) return false;
+    // A program this one starts (a build, a monitor, the simulator) gets none
+    // of its controllers' sockets.
 #ifdef _WIN32
+    SetHandleInformation(reinterpret_cast<HANDLE>(handle_), HANDLE_FLAG_INHERIT, 0);
     // Windows turns an ICMP "port unreachable" for an earlier send into an
     // error on the next receive, which would cost the next real datagram.
-    if (IsValid()) {
-        BOOL report = FALSE;
-        DWORD returned = 0;
-        WSAIoctl(handle_, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
-    }
+    BOOL report = FALSE;
+    DWORD returned = 0;
+    WSAIoctl(handle_, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
+#else
+    fcntl(handle_, F_SETFD, FD_CLOEXEC);
 #endif
-    return IsValid();
+    return true;
 }
 
 bool UdpSocket::Bind(std::uint32_t address, std::uint16_t port) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ipv4_text.h"
+#include "platform/piped_child.h"
 #include "platform/udp_socket.h"
 #include "support/system_traits.h"
 
@@ -87,3 +89,29 @@ TEST(Ipv4Text, ParsesAndFormatsDottedAddressesInNetworkOrder) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+namespace {
+
+// How many descriptors a program this one starts has open, as it lists them.
+std::size_t ChildDescriptors() {
+    platform::PipedChild child;
+    std::string error;
+    EXPECT_TRUE(child.Start({"/bin/sh", "-c", "ls /proc/self/fd | wc -l"}, error)) << error;
+    std::string line;
+    EXPECT_TRUE(child.ReadLine(line));
+    EXPECT_EQ(child.Wait(), 0);
+    return std::stoul(line);
+}
+
+}  // namespace
+
+// A build, a monitor or the simulator started while controllers are served
+// gets none of their sockets.
+TEST(UdpSocketInheritance, AProgramStartedMeanwhileGetsNoneOfTheSockets) {
+    const std::size_t alone = ChildDescriptors();
+    std::vector<UdpSocket> sockets(20);
+    for (UdpSocket& socket : sockets) ASSERT_TRUE(socket.Create());
+    EXPECT_EQ(ChildDescriptors(), alone);
+}
+#endif
