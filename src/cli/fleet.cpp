@@ -42,9 +42,10 @@ struct Fleet::Member final : ReportRecord {
         // Plain lines come as the progress does, not only at a redraw.
         if (fleet.showsProgress_ && !fleet.onTerminal_) fleet.DrawPlain(*this);
     }
-    void Result(const std::string& json) override {
+    void Result(const std::string& json, const std::string& shownLine) override {
         const std::lock_guard<std::mutex> lock(fleet.mutex_);
         result = json;
+        line = shownLine;
     }
     void Progress(const std::string& stage, int value, int range) override {
         const std::lock_guard<std::mutex> lock(fleet.mutex_);
@@ -64,15 +65,29 @@ struct Fleet::Member final : ReportRecord {
     ProgressBar plainLines;
     std::vector<std::pair<MessageLevel, std::string>> messages;  // not printed yet
     std::string result;                                          // the session's result object
+    std::string line;                                            // and its line, as shown
 };
 
-Fleet::Fleet(CommandContext& context, std::string command, wxFileName file)
+Fleet::Fleet(CommandContext& context, const std::string& command, const wxFileName& file)
+    : Fleet(context,
+            [download = command == "download", file](CommandContext& member, Zarvo& session, const DeviceTarget& target,
+                                                     MacroImage* image) {
+                // The results name it by its serial number; a C source's Mem Specs are kept under it however it
+                // was named.
+                const std::string serial = SerialNumberOf(member.window, target, session.transferOptions.roundTripTrace);
+                session.serialNumber = serial;
+                return ServeTransfer(member, session, target.address, serial, file, download, image != nullptr);
+            },
+            FleetWording()) {}
+
+Fleet::Fleet(CommandContext& context, FleetWork work, FleetWording wording)
     : context_(context),
-      command_(std::move(command)),
-      file_(std::move(file)),
-      showsProgress_(context.reporter.Mode() == OutputMode::Text && context.reporter.Level() != Verbosity::Quiet),
+      work_(std::move(work)),
+      wording_(std::move(wording)),
+      showsProgress_(context.reporter.Mode() == OutputMode::Text && context.reporter.Level() != Verbosity::Quiet &&
+                     !wording_.streamed),
       onTerminal_(showsProgress_ && platform::StandardErrorIsTerminal() && platform::EnableTerminalEscapes()),
-      view_(context.reporter, StandardErrorColoured()) {}
+      view_(context.reporter, StandardErrorColoured(), wording_.done) {}
 
 Fleet::~Fleet() = default;
 
@@ -91,18 +106,15 @@ std::vector<FleetMemberState> Fleet::Snapshot() const {
 }
 
 Outcome Fleet::Serve(Zarvo& session, Member& member) {
-    CommandContext context{context_.options, member.recorder, *member.window, session.transferOptions,
-                           session.buildInputs};
+    // Streamed results reach the terminal at once, each line whole.
+    Reporter& reporter = wording_.streamed ? member.printer : member.recorder;
+    CommandContext context{context_.options, reporter, *member.window, session.transferOptions, session.buildInputs};
     const Outcome answered = session.AwaitStatus();
     if (!answered.Done()) {
         context.reporter.Fail(Failure(answered));
         return answered;
     }
-    // The results name it by its serial number; a C source's Mem Specs are kept under it however it was named.
-    const std::string serial = SerialNumberOf(context.window, member.target, session.transferOptions.roundTripTrace);
-    session.serialNumber = serial;
-    return ServeTransfer(context, session, member.target.address, serial, file_, command_ == "download",
-                         member.image != nullptr);
+    return work_(context, session, member.target, member.image);
 }
 
 void Fleet::Ended(Member& member, SessionPhase phase, const Outcome& outcome) {
@@ -126,7 +138,9 @@ ExitCode Fleet::Finish() {
     }
     const SessionStaging staging{options.jobs.value_or(0), options.canary.value_or(0), options.maxFailures.value_or(0)};
     const auto sinks = [this](std::size_t index) -> std::shared_ptr<WindowSeam> {
-        auto window = std::make_shared<TerminalWindow>(members_[index]->recorder, context_.options.force);
+        Member& member = *members_[index];
+        auto window = std::make_shared<TerminalWindow>(wording_.streamed ? member.printer : member.recorder,
+                                                       context_.options.force);
         const std::lock_guard<std::mutex> lock(mutex_);
         members_[index]->window = window.get();
         members_[index]->state.started = true;
@@ -141,16 +155,20 @@ ExitCode Fleet::Finish() {
     const platform::InterruptCatch interrupts;
     SessionRun run(std::move(targets), staging, sinks, serve, ended);
     run.Start();
+    bool cancelled = false;
     bool interrupted = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             Draw();
-            if (!interrupted && platform::InterruptRequested()) {
-                interrupted = true;
+            if (!cancelled && platform::InterruptRequested()) {
+                cancelled = true;
                 run.Cancel();
-                context_.reporter.Message(MessageLevel::Warning,
-                                          "interrupted: no more controllers start; those in work finish");
+                // A watching fleet ends so, as each of its controllers does.
+                interrupted = !wording_.streamed;
+                if (interrupted)
+                    context_.reporter.Message(MessageLevel::Warning,
+                                              "interrupted: no more controllers start; those in work finish");
             }
             const bool allEnded =
                 std::all_of(members_.begin(), members_.end(), [](auto& member) { return member->state.finished; });
@@ -207,15 +225,21 @@ ExitCode Fleet::Summarise(bool interrupted) {
     const ExitCode stopped = interrupted || first == ExitCode::Done ? ExitCode::Interrupted : first;
     int verified = 0;
     int notStarted = 0;
+    const bool text = reporter.Mode() == OutputMode::Text;
+    if (text && !wording_.heading.empty()) reporter.Text(wording_.heading + "\n");
     for (const auto& member : members_) {
         FlushMessages(*member);
         const FleetMemberState& state = member->state;
         const bool succeeded = state.started && state.exitCode == 0;
         if (succeeded) ++verified;
         if (!state.started) ++notStarted;
-        if (reporter.Mode() == OutputMode::Text) {
-            reporter.Result({}, state.address + ": ", {FleetStateText(state), succeeded ? Colour::Green : Colour::Red},
-                            "");
+        // A streamed member printed its results and its failure as they came.
+        if (wording_.streamed && state.started) continue;
+        if (text && succeeded && wording_.ownLines) {
+            if (!member->line.empty()) std::printf("%s\n", member->line.c_str());
+        } else if (text) {
+            reporter.Result({}, state.address + ": ",
+                            {FleetStateText(state, wording_.done), succeeded ? Colour::Green : Colour::Red}, "");
         } else if (!state.started) {
             member->printer.Fail({stopped, "not started", std::nullopt, true}, JsonObject().Add("not_started", true));
         } else if (!member->result.empty()) {
@@ -249,8 +273,8 @@ ExitCode Fleet::Summarise(bool interrupted) {
     const std::string notStartedText = notStarted > 0 ? ", " + std::to_string(notStarted) + " not started" : "";
     char summary[240];
     if (unserved_.empty() && !expected_)
-        std::snprintf(summary, sizeof(summary), "summary: %d found, %d served and verified, %d failed%s in %.2f s",
-                      found, verified, failed, notStartedText.c_str(), seconds);
+        std::snprintf(summary, sizeof(summary), "summary: %d found, %d %s, %d failed%s in %.2f s", found, verified,
+                      wording_.served.c_str(), failed, notStartedText.c_str(), seconds);
     else
         std::snprintf(summary, sizeof(summary),
                       "summary: expected %d, found %d, served %d, failed %d, not found %d%s in %.2f s", expected,

@@ -27,11 +27,33 @@ struct UnservedOperand {
     bool notFound = false;  // no controller answered with it (else several did)
 };
 
+// What a fleet does with one of its controllers, on the controller's
+// session, once the controller has answered a status query: the outcome it
+// came to. Its results, and its failure, go to the member's reporter; the
+// image is the one the fleet's sessions share, or null.
+using FleetWork =
+    std::function<Outcome(CommandContext& member, Zarvo& session, const DeviceTarget& target, MacroImage* image)>;
+
+// How a fleet tells what came of its controllers.
+struct FleetWording {
+    std::string done = "verified";             // a controller that succeeded, on its own
+    std::string served = "served and verified";  // the summary's count of them
+    // Text: each controller's own result line (as its command alone prints
+    // it), not its address and done; heading, when given, above them.
+    bool ownLines = false;
+    std::string heading;
+    // Each result printed as it comes, without a progress view: a fleet that
+    // watches (monitor), which Ctrl-C ends as it ends each controller.
+    bool streamed = false;
+};
+
 class Fleet {
 public:
     // Each controller is served as "zarvo COMMAND FILE DEVICE" would serve
     // it alone, with the options of the command line.
-    Fleet(CommandContext& context, std::string command, wxFileName file);
+    Fleet(CommandContext& context, const std::string& command, const wxFileName& file);
+    // Each controller is served by work.
+    Fleet(CommandContext& context, FleetWork work, FleetWording wording);
     ~Fleet();
     Fleet(const Fleet&) = delete;
     Fleet& operator=(const Fleet&) = delete;
@@ -70,9 +92,9 @@ private:
     ExitCode Summarise(bool interrupted);
 
     CommandContext& context_;
-    std::string command_;
-    wxFileName file_;
-    bool showsProgress_;  // text for people, not --quiet
+    const FleetWork work_;
+    const FleetWording wording_;
+    bool showsProgress_;  // text for people, not --quiet, not streamed
     bool onTerminal_;     // the progress redrawn in place
     FleetView view_;
     wxStopWatch clock_;

@@ -87,8 +87,9 @@ private:
 // Every DEVICE operand after FILE resolved before the first controller is
 // served; the serial numbers among them by one scan, however many there are.
 std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context, ExitCode& code,
-                                                        std::vector<UnservedOperand>* unserved) {
-    std::vector<std::string> operands(context.options.operands.begin() + 1, context.options.operands.end());
+                                                        std::vector<UnservedOperand>* unserved, std::size_t first) {
+    const std::vector<std::string>& given = context.options.operands;
+    std::vector<std::string> operands(given.begin() + std::min(first, given.size()), given.end());
     Failure failure;
     // A roster says which controllers should be there: its addresses too are held against the scan.
     const bool rostered = !context.options.devicesFrom.empty();
@@ -129,8 +130,8 @@ std::optional<std::vector<DeviceTarget>> OperandTargets(CommandContext& context,
 }  // namespace
 
 std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, ExitCode& code,
-                                                      std::vector<UnservedOperand>* unserved) {
-    if (!context.options.all) return OperandTargets(context, code, unserved);
+                                                      std::vector<UnservedOperand>* unserved, std::size_t first) {
+    if (!context.options.all) return OperandTargets(context, code, unserved, first);
     ScanNotes notes;
     std::vector<DeviceInfo> devices;
     const Outcome scanned = ScanNetwork(context.window, devices, &notes);
@@ -154,6 +155,18 @@ std::optional<std::vector<DeviceTarget>> FleetTargets(CommandContext& context, E
     code = context.reporter.Fail({ExitCode::NoResponse, devices.empty() ? "no controller answered the scan"
                                                                : "no controller that answered the scan is chosen"});
     return std::nullopt;
+}
+
+std::optional<std::vector<DeviceTarget>> ChooseFleet(CommandContext& context, Fleet& fleet, std::size_t first,
+                                                     ExitCode& code) {
+    std::vector<UnservedOperand> unserved;
+    std::optional<std::vector<DeviceTarget>> targets = FleetTargets(context, code, &unserved, first);
+    if (!targets) return std::nullopt;
+    for (const UnservedOperand& each : unserved) fleet.AddUnserved(each);
+    const CliOptions& options = context.options;
+    if (options.expected) fleet.SetExpected(*options.expected);
+    if (!options.devicesFrom.empty()) fleet.SetExpected(static_cast<int>(targets->size() + unserved.size()));
+    return targets;
 }
 
 FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& file,

@@ -43,7 +43,7 @@ std::string InWorkText(const std::vector<FleetMemberState>& members) {
     return Listed(counts);
 }
 
-std::string CountsText(const std::vector<FleetMemberState>& members) {
+std::string CountsText(const std::vector<FleetMemberState>& members, const std::string& done) {
     const int total = static_cast<int>(members.size());
     const int failed = static_cast<int>(std::count_if(members.begin(), members.end(), Failed));
     const int notStarted = static_cast<int>(std::count_if(members.begin(), members.end(), NotStarted));
@@ -51,7 +51,7 @@ std::string CountsText(const std::vector<FleetMemberState>& members) {
         std::count_if(members.begin(), members.end(), [](const FleetMemberState& member) { return member.finished; }));
     return "in work   " + InWorkText(members) + "\n" +
            "finished  " +
-           Listed({{"verified", finished - failed - notStarted}, {"failed", failed}, {"not started", notStarted}}) +
+           Listed({{done, finished - failed - notStarted}, {"failed", failed}, {"not started", notStarted}}) +
            "\n" +
            BarText(finished, total) + "  " + std::to_string(finished) + " of " + std::to_string(total) + " controllers";
 }
@@ -63,10 +63,10 @@ std::string Padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-std::string FleetStateText(const FleetMemberState& member) {
+std::string FleetStateText(const FleetMemberState& member, const std::string& done) {
     if (!member.started) return member.finished ? "not started" : "waiting";
     if (!member.finished) return member.stage.empty() ? "starting" : member.stage + " " + BarText(member.value, member.range);
-    if (member.exitCode == 0) return "verified";
+    if (member.exitCode == 0) return done;
     return "FAILED (" + std::to_string(member.exitCode) + ")" +
            (member.firstError.empty() ? "" : ": " + member.firstError);
 }
@@ -74,14 +74,14 @@ std::string FleetStateText(const FleetMemberState& member) {
 std::string FleetView::Draw(const std::vector<FleetMemberState>& members, int rows) {
     if (members.empty()) return {};
     if (static_cast<int>(members.size()) + RowsBesideBars <= rows) return rows_.Draw(Bars(members));
-    return rows_.Draw(CountsText(members), NewFailures(members));
+    return rows_.Draw(CountsText(members, done_), NewFailures(members));
 }
 
 std::string FleetView::Bars(const std::vector<FleetMemberState>& members) const {
     std::string text;
     for (const FleetMemberState& member : members)
         text += (text.empty() ? "" : "\n") + Padded(reporter_.Shown(member.address), AddressWidth) + " " +
-                reporter_.Shown(FleetStateText(member));
+                reporter_.Shown(FleetStateText(member, done_));
     return text;
 }
 
@@ -92,7 +92,7 @@ std::vector<std::string> FleetView::NewFailures(const std::vector<FleetMemberSta
         if (!Failed(member) || !failuresPrinted_.insert(member.address).second) continue;
         const std::string serial = member.serial.empty() ? "" : " (serial " + member.serial + ")";
         lines.push_back(reporter_.Shown(member.address + serial) + ": " +
-                        Paint(reporter_.Shown(FleetStateText(member)), Colour::Red, coloured_));
+                        Paint(reporter_.Shown(FleetStateText(member, done_)), Colour::Red, coloured_));
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/redrawn_frame.h"
@@ -26,14 +27,16 @@ struct FleetMemberState {
     bool started = true;
 };
 
-// "waiting", "starting", "download [####......]  35%", "verified",
-// "FAILED (5): TEXT" or "not started".
-std::string FleetStateText(const FleetMemberState& member);
+// "waiting", "starting", "download [####......]  35%", done (a member
+// that succeeded: "verified" for a download), "FAILED (5): TEXT" or "not started".
+std::string FleetStateText(const FleetMemberState& member, const std::string& done = "verified");
 
 class FleetView {
 public:
-    // reporter: how text reaches the terminal; coloured: failures in red.
-    FleetView(const Reporter& reporter, bool coloured) : reporter_(reporter), coloured_(coloured) {}
+    // reporter: how text reaches the terminal; coloured: failures in red;
+    // done: the word for a member that succeeded.
+    FleetView(const Reporter& reporter, bool coloured, std::string done = "verified")
+        : reporter_(reporter), coloured_(coloured), done_(std::move(done)) {}
 
     // The bytes that draw the fleet over its last drawing on a terminal of
     // that many rows (which may differ from the last time).
@@ -45,6 +48,7 @@ private:
 
     const Reporter& reporter_;
     bool coloured_;
+    std::string done_;
     RowsInPlace rows_;
     std::set<std::string> failuresPrinted_;  // their addresses
 };

@@ -123,7 +123,7 @@ void Reporter::ShowResult(const JsonObject& object, const std::string& shownLine
             PrintLine(stdout, object.Text());
             break;
         case OutputMode::Recorded:
-            record_->Result(object.Text());
+            record_->Result(object.Text(), shownLine);
             break;
     }
 }

@@ -50,7 +50,8 @@ class ReportRecord {
 public:
     virtual ~ReportRecord() = default;
     virtual void Message(MessageLevel level, const std::string& text) = 0;
-    virtual void Result(const std::string& json) = 0;
+    // The result as its JSON object, and as its line for people as a terminal shows it.
+    virtual void Result(const std::string& json, const std::string& shownLine) = 0;
     virtual void Progress(const std::string& stage, int value, int range) = 0;
 };
 

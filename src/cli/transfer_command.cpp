@@ -58,11 +58,7 @@ ExitCode RunTransfer(CommandContext& context) {
 
     Fleet fleet(context, options.command, file);
     ExitCode code = ExitCode::Done;
-    std::vector<UnservedOperand> unserved;
-    const auto targets = FleetTargets(context, code, &unserved);
+    const auto targets = ChooseFleet(context, fleet, 1, code);
     if (!targets) return code;
-    for (const UnservedOperand& each : unserved) fleet.AddUnserved(each);
-    if (options.expected) fleet.SetExpected(*options.expected);
-    if (!options.devicesFrom.empty()) fleet.SetExpected(static_cast<int>(targets->size() + unserved.size()));
     return ServeFleet(context, fleet, file, *targets).code;
 }
