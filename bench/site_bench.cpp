@@ -6,7 +6,10 @@
 //    one process (zarvo and whatever it starts, watched in /proc), at most
 //    150 MB resident at once, and every controller's flash holds the image;
 //  - `zarvo download FILE.hnc --all --jobs 16` at 250, beside it;
-//  - `zarvo status --all` at 250 against one `zarvo status DEVICE`: at most 1.5.
+//  - `zarvo status --all` at 250 against one `zarvo status SERIAL`: at most
+//    1.5. Both scan (the scan's listening window is most of either), so the
+//    ratio is what 250 controllers add to one; `zarvo status ADDRESS`, which
+//    needs no scan, is shown beside it.
 // A row whose options zarvo refuses as a usage error is left out with a note.
 // The exit code is 1 when a goal is missed or a run fails.
 //
@@ -78,6 +81,12 @@ public:
     std::size_t Size() const { return site_.Size(); }
     std::string Address(std::size_t index) const {
         return SiteControllerOptions(Options(site_.Size()), static_cast<std::uint32_t>(index)).bindAddress;
+    }
+    std::string Serial(std::size_t index) const {
+        char serial[16];
+        std::snprintf(serial, sizeof serial, "%X",
+                      SiteControllerOptions(Options(site_.Size()), static_cast<std::uint32_t>(index)).serialNumber);
+        return serial;
     }
     std::vector<std::uint16_t> Stored(std::size_t index) {
         return site_.Controller(index).Locked([](ControllerSimulator& simulator) { return simulator.Stored().words; });
@@ -214,12 +223,16 @@ private:
         const std::vector<std::string> all = {"status", "--all", "--json"};
         if (Refused(all)) return true;
         FleetUse use;
-        Spread fleet, one;
-        const std::vector<std::string> single = {"status", site.Address(site.Size() - 1), "--json"};
+        Spread fleet, one, byAddress, bySerialAgain;
+        const std::vector<std::string> bySerial = {"status", site.Serial(site.Size() - 1), "--json"};
+        const std::vector<std::string> addressed = {"status", site.Address(site.Size() - 1), "--json"};
         if (!TimePair(repetitions_, [&] { return WatchedRun(site, all, use, nullptr); },
-                      [&] { return TimedZarvo(single); }, fleet, one))
+                      [&] { return TimedZarvo(bySerial); }, fleet, one) ||
+            !TimePair(repetitions_, [&] { return TimedZarvo(addressed); }, [&] { return TimedZarvo(bySerial); },
+                      byAddress, bySerialAgain))
             return false;
-        PrintSpread("one status", one);
+        PrintSpread("one status by serial", one);
+        PrintSpread("one status by address", byAddress);
         PrintSpread("status --all", fleet);
         RatioGoal("status --all / one", fleet, one);
         SiteGoal("controllers reported", use.fewestNamed);
