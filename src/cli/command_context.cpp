@@ -47,17 +47,6 @@ std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std:
     return target;
 }
 
-std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code) {
-    if (context.options.operands.size() != 1) {
-        code = context.reporter.Fail({ExitCode::Usage, context.options.command + " needs one DEVICE"});
-        return std::nullopt;
-    }
-    Failure failure;
-    std::optional<DeviceTarget> target = ConnectAnswering(context, context.options.operands[0], failure);
-    if (!target) code = context.reporter.Fail(failure);
-    return target;
-}
-
 namespace {
 
 std::function<void()> EndingOnInterrupt(CommandContext& context, std::function<std::string()> note,

@@ -37,10 +37,6 @@ TransferOptions TransferOptionsOf(const CliOptions& options, Reporter& reporter)
 // status reply; nothing after reporting why not into failure.
 std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std::string& operand, Failure& failure);
 
-// The one DEVICE operand of a command, connected and answering; nothing
-// after reporting why not into code.
-std::optional<DeviceTarget> ConnectSingleDevice(CommandContext& context, ExitCode& code);
-
 // From now on Ctrl-C and SIGTERM end the command at the core's next wait:
 // the failure "interrupted" followed by what note says of what the command
 // leaves behind, then the exit with ExitCode::Interrupted. Before it ends,

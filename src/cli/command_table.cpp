@@ -41,6 +41,23 @@ const OptionSpec MaxFailuresOption = {"--max-failures", "N",
                                       "once N controllers have failed, start no more; the rest are reported "
                                       "\"not started\""};
 
+// How a command for many controllers names them, in its usage.
+const std::string ChosenDevices =
+    "(DEVICE... | --devices-from FILE | --all [--expect N] [--subnet CIDR] [--hardware HHHH] "
+    "[--exclude DEVICE[,...]])";
+
+// The command's own options after the options that choose its controllers.
+std::vector<OptionSpec> ChoosingAnd(const std::vector<OptionSpec>& own) {
+    std::vector<OptionSpec> options = {AllOption,      ExpectOption,  SubnetOption,
+                                       HardwareOption, ExcludeOption, DevicesFromOption};
+    options.insert(options.end(), own.begin(), own.end());
+    return options;
+}
+
+const char* const ManyDevicesText =
+    "Several devices, or --all (every controller the scan finds), are served\n"
+    "at once, with a summary at the end.\n";
+
 }  // namespace
 
 const std::vector<CommandSpec>& Commands() {
@@ -50,31 +67,34 @@ const std::vector<CommandSpec>& Commands() {
          "that answers: the adapter, the controller's address, serial number and\n"
          "hardware.\n",
          OperandKind::None, {}, CommonOptionsTaken::AllButAdapter},
-        {"status", "zarvo status DEVICE [--checksum] [--watch [--for SECONDS]] [--report FILE] [--json]",
+        {"status", "zarvo status " + ChosenDevices + " [--checksum] [--watch [--for SECONDS]] [--report FILE] [--json]",
          "flags, stored macro, registers and floats",
-         "Prints the controller's serial number and hardware, its flags (enabled,\n"
-         "autorun, running), the size and time of its stored macro, its 8 debug\n"
-         "registers and 8 debug floats.\n",
+         std::string("Prints the controller's serial number and hardware, its flags (enabled,\n"
+                     "autorun, running), the size and time of its stored macro, its 8 debug\n"
+                     "registers and 8 debug floats. For several devices or --all: the\n"
+                     "inventory, one row per controller in address order (JSON Lines with\n"
+                     "--json), then a summary.\n"),
          OperandKind::Device,
-         {{"--checksum", nullptr,
-           "read the stored macro back and add the SHA-256 of the file that was downloaded, "
-           "and whether a C source comes with it",
-           false, nullptr, "--watch"},
-          {"--watch", nullptr, "repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)"},
-          {"--for", "SECONDS", "with --watch: stop after that long", false, "--watch"},
-          ReportOption}},
-        {"run", "zarvo run DEVICE [--report FILE] [--json]", "start the stored macro",
-         "Starts the stored macro unless it already runs; done when the controller\n"
-         "reports it running.\n",
-         OperandKind::Device, {ReportOption}},
-        {"stop", "zarvo stop DEVICE [--report FILE] [--json]", "stop the macro",
-         "Stops the macro unless it is already stopped; done when the controller\n"
-         "reports it stopped.\n",
-         OperandKind::Device, {ReportOption}},
-        {"autorun", "zarvo autorun on|off DEVICE [--report FILE] [--json]", "switch the macro's autorun setting",
-         "Switches the macro's autorun setting when it differs; done when the\n"
-         "controller reports the asked setting.\n",
-         OperandKind::Setting, {ReportOption}},
+         ChoosingAnd({{"--checksum", nullptr,
+                       "read each stored macro back and add the SHA-256 of the file that was downloaded, "
+                       "and whether a C source comes with it",
+                       false, nullptr, "--watch"},
+                      {"--watch", nullptr, "with one DEVICE: repeat every 100 ms until Ctrl-C (redrawn in place on a terminal)",
+                       false, nullptr, "--all"},
+                      {"--for", "SECONDS", "with --watch: stop after that long", false, "--watch"},
+                      ReportOption})},
+        {"run", "zarvo run " + ChosenDevices + " [--report FILE] [--json]", "start the stored macro",
+         std::string("Starts the stored macro unless it already runs; done when the controller\n"
+                     "reports it running. ") + ManyDevicesText,
+         OperandKind::Device, ChoosingAnd({ReportOption})},
+        {"stop", "zarvo stop " + ChosenDevices + " [--report FILE] [--json]", "stop the macro",
+         std::string("Stops the macro unless it is already stopped; done when the controller\n"
+                     "reports it stopped. ") + ManyDevicesText,
+         OperandKind::Device, ChoosingAnd({ReportOption})},
+        {"autorun", "zarvo autorun on|off " + ChosenDevices + " [--report FILE] [--json]", "switch the macro's autorun setting",
+         std::string("Switches the macro's autorun setting when it differs; done when the\n"
+                     "controller reports the asked setting. ") + ManyDevicesText,
+         OperandKind::Setting, ChoosingAnd({ReportOption})},
         {"build", "zarvo build FILE.c [DEVICE | --like SERIAL] [--include DIR] [--force] [--json]",
          "build a C macro for a controller",
          "Asks the controller for its memory layout, builds the C macro as the\n"
@@ -132,17 +152,20 @@ const std::vector<CommandSpec>& Commands() {
          "receives the image as it was downloaded, and a C source the macro carries\n"
          "goes to the .c file beside it. Never replaces an existing file without --force.\n",
          OperandKind::File, {{"--force", nullptr, "replace existing files"}, ReportOption}},
-        {"monitor", "zarvo monitor DEVICE [--values [--csv]] [--time] [--for SECONDS] [--json]",
+        {"monitor", "zarvo monitor " + ChosenDevices + " [--values [--csv]] [--time] [--for SECONDS] [--json]",
          "the macro's text messages and values",
          "Prints the controller's text messages as lines until Ctrl-C; on a terminal\n"
-         "each line starts with the time.\n",
+         "each line starts with the time. With several devices or --all each line\n"
+         "starts with the controller's address (each object carries it as device).\n",
          OperandKind::Device,
-         {{"--values", nullptr, "also the registers and floats whenever they change"},
-          {"--csv", nullptr, "with --values: the values as CSV with a time column, as the window's Plot page saves them",
-           false, "--values", "--json"},
-          {"--time", nullptr, "start every line with the time, also when the output is no terminal; "
-                              "with --json: each object's time field"},
-          {"--for", "SECONDS", "stop after that long"}}},
+         ChoosingAnd({{"--values", nullptr, "also the registers and floats whenever they change"},
+                      {"--csv", nullptr,
+                       "with --values and one DEVICE: the values as CSV with a time column, as the window's "
+                       "Plot page saves them",
+                       false, "--values", "--json"},
+                      {"--time", nullptr, "start every line with the time, also when the output is no terminal; "
+                                          "with --json: each object's time field"},
+                      {"--for", "SECONDS", "stop after that long"}})},
         {"watch",
          "zarvo watch FILE (DEVICE... | --all) [--jobs N] [--canary K] [--max-failures N] [--run] [--time] "
          "[--for SECONDS] [--attempts N] [--include DIR] [--json]",

@@ -25,9 +25,9 @@ enum class OperandKind { None, Device, File, Setting, Shell };
 
 struct CommandSpec {
     const char* name;
-    const char* usage;
+    std::string usage;
     const char* summary;  // one line
-    const char* text;
+    std::string text;
     OperandKind operands;
     std::vector<OptionSpec> options;  // of this command only
     CommonOptionsTaken common = CommonOptionsTaken::All;

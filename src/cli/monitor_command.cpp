@@ -5,6 +5,8 @@
 #include <wx/datetime.h>
 
 #include "cli/commands.h"
+#include "cli/device_operands.h"
+#include "cli/fleet_work.h"
 #include "cli/status_json.h"
 #include "platform/terminal.h"
 #include "transfer/value_csv.h"
@@ -25,9 +27,10 @@ JsonObject TimeField(bool timed) {
 // The controller's text messages cut into lines; a line is printed once its end has come.
 class DeviceLines {
 public:
-    // asNotes: the lines go to standard error, where standard output carries CSV.
-    DeviceLines(Reporter& reporter, std::string device, bool timed, bool asNotes)
-        : reporter_(reporter), device_(std::move(device)), timed_(timed), asNotes_(asNotes) {}
+    // asNotes: the lines go to standard error, where standard output carries
+    // CSV; label starts every text line (the controller's address, among many).
+    DeviceLines(Reporter& reporter, std::string device, bool timed, bool asNotes, std::string label)
+        : reporter_(reporter), device_(std::move(device)), timed_(timed), asNotes_(asNotes), label_(std::move(label)) {}
 
     void Take(const std::string& text) {
         pending_ += text;
@@ -50,13 +53,14 @@ private:
             reporter_.Message(MessageLevel::Info, TimeStamp(timed_) + line);
         else
             reporter_.Result(JsonObject().Add("device", device_).Merge(TimeField(timed_)).Add("text", line),
-                             TimeStamp(timed_) + line);
+                             label_ + TimeStamp(timed_) + line);
     }
 
     Reporter& reporter_;
     std::string device_;
     bool timed_;
     bool asNotes_;
+    std::string label_;
     std::string pending_;
 };
 
@@ -77,22 +81,18 @@ ValueSample Sample(const Zarvo& controller, std::chrono::steady_clock::duration 
     return sample;
 }
 
-}  // namespace
-
-ExitCode RunMonitor(CommandContext& context) {
-    ExitCode code = ExitCode::Done;
-    const std::optional<DeviceTarget> target = ConnectSingleDevice(context, code);
-    if (!target) return code;
-
+// Shows the controller's messages, and with --values its values, until
+// Ctrl-C or the --for time; labelled: each line starts with its address.
+Outcome Monitor(CommandContext& context, Zarvo& controller, const std::string& address, bool labelled) {
     // People at a terminal see when each line came; --time asks for it anywhere, and in JSON.
     const bool timed = context.options.time ||
                        (context.reporter.Mode() == OutputMode::Text && platform::StandardOutputIsTerminal());
     // CSV rows count their seconds from the first poll, as the Plot page's do.
     const bool csv = context.options.values && context.options.csv && context.reporter.Mode() == OutputMode::Text;
-    DeviceLines lines(context.reporter, target->address, timed, csv);
+    const std::string label = labelled ? address + ": " : std::string();
+    DeviceLines lines(context.reporter, address, timed, csv, label);
     context.window.onDeviceText = [&](const std::string& text) { lines.Take(text); };
     const WatchTime watch(context.options.seconds);
-    Zarvo& controller = *currentController;
     std::string shownValues;
     bool wasOnline = true;
     const auto start = std::chrono::steady_clock::now();
@@ -104,11 +104,9 @@ ExitCode RunMonitor(CommandContext& context) {
             if (csv)
                 context.reporter.Text(ValueCsvRow(Sample(controller, std::chrono::steady_clock::now() - start)));
             else
-                context.reporter.Result(JsonObject()
-                                            .Add("device", target->address)
-                                            .Merge(TimeField(timed))
-                                            .Merge(DebugValuesJson(controller)),
-                                        TimeStamp(timed) + shownValues);
+                context.reporter.Result(
+                    JsonObject().Add("device", address).Merge(TimeField(timed)).Merge(DebugValuesJson(controller)),
+                    label + TimeStamp(timed) + shownValues);
         }
         if (controller.online != wasOnline) {
             wasOnline = controller.online;
@@ -118,5 +116,27 @@ ExitCode RunMonitor(CommandContext& context) {
         Pause(StatusIntervalMilliseconds, context.window);
     }
     lines.Finish();
+    context.window.onDeviceText = nullptr;
+    return {};
+}
+
+}  // namespace
+
+ExitCode RunMonitor(CommandContext& context) {
+    const CliOptions& options = context.options;
+    const std::string misfit = DeviceNamingMisfit(options, 0, "monitor needs ");
+    if (!misfit.empty()) return context.reporter.Fail({ExitCode::Usage, misfit});
+    if (!NamesOneDevice(options, 0)) {
+        if (options.csv)
+            return context.reporter.Fail({ExitCode::Usage, "--csv takes one DEVICE: its rows tell no controller"});
+        const auto work = [](CommandContext& member, Zarvo& session, const DeviceTarget& target) {
+            return Monitor(member, session, target.address, true);
+        };
+        return ServeEach(context, 0, work, {{}, true});
+    }
+    Failure failure;
+    const std::optional<DeviceTarget> target = ConnectAnswering(context, options.operands[0], failure);
+    if (!target) return context.reporter.Fail(failure);
+    Monitor(context, *currentController, target->address, false);
     return ExitCode::Done;
 }

@@ -1,51 +1,62 @@
 #include "cli/commands.h"
+#include "cli/device_operands.h"
+#include "cli/fleet_work.h"
 
 namespace {
 
 struct ControlRequest {
-    std::string deviceOperand;
     bool autorun = false;  // false: the running flag
     bool wanted = false;
 };
 
-bool ReadRequest(const CliOptions& options, ControlRequest& request, std::string& error) {
+// The request, and where the DEVICE operands start; false with the error when the operands make no sense.
+bool ReadRequest(const CliOptions& options, ControlRequest& request, std::size_t& first, std::string& error) {
     const std::vector<std::string>& operands = options.operands;
     if (options.command != "autorun") {
-        if (operands.size() != 1) {
-            error = options.command + " needs one DEVICE";
-            return false;
-        }
-        request = {operands[0], false, options.command == "run"};
-        return true;
+        request = {false, options.command == "run"};
+        first = 0;
+        error = DeviceNamingMisfit(options, first, options.command + " needs ");
+        return error.empty();
     }
-    if (operands.size() != 2 || (operands[0] != "on" && operands[0] != "off")) {
-        error = "autorun needs on or off, then one DEVICE";
-        return false;
-    }
-    request = {operands[1], true, operands[0] == "on"};
-    return true;
+    first = 1;
+    const bool setting = !operands.empty() && (operands[0] == "on" || operands[0] == "off");
+    const std::string needs = "autorun needs on or off, then ";
+    error = setting ? DeviceNamingMisfit(options, first, needs)
+                    : needs + "one or more DEVICEs, --devices-from FILE or --all";
+    request = {true, setting && operands[0] == "on"};
+    return error.empty();
+}
+
+// Switches the controller, which has answered a status query, as asked,
+// and reports how it stands.
+Outcome Switch(Reporter& reporter, Zarvo& controller, const std::string& address, const ControlRequest& request) {
+    // Only a state that differs from the one just read is switched.
+    const bool changed = (request.autorun ? controller.macroAutorun : controller.macroRunning) != request.wanted;
+    const Outcome switched =
+        request.autorun ? controller.SetAutorun(request.wanted) : controller.SetRunning(request.wanted);
+    if (!switched.Done()) return switched;
+    const char* flag = request.autorun ? "autorun" : "running";
+    const std::string word = request.autorun ? (request.wanted ? "autorun on" : "autorun off")
+                                             : (request.wanted ? "running" : "stopped");
+    reporter.Result(JsonObject().Add("device", address).Add(flag, request.wanted).Add("changed", changed),
+                    address + ": " + word + (changed ? "" : " (already)"));
+    return {};
 }
 
 }  // namespace
 
 ExitCode RunProgramControl(CommandContext& context) {
     ControlRequest request;
+    std::size_t first = 0;
     std::string error;
-    if (!ReadRequest(context.options, request, error)) return context.reporter.Fail({ExitCode::Usage, error});
+    if (!ReadRequest(context.options, request, first, error)) return context.reporter.Fail({ExitCode::Usage, error});
+    if (!NamesOneDevice(context.options, first))
+        return ServeEach(context, first, [request](CommandContext& member, Zarvo& session, const DeviceTarget& target) {
+            return Switch(member.reporter, session, target.address, request);
+        });
     Failure failure;
-    const std::optional<DeviceTarget> target = ConnectAnswering(context, request.deviceOperand, failure);
+    const std::optional<DeviceTarget> target = ConnectAnswering(context, context.options.operands[first], failure);
     if (!target) return context.reporter.Fail(failure);
-
-    Zarvo& controller = *currentController;
-    // Only a state that differs from the one just read is switched.
-    const bool changed = (request.autorun ? controller.macroAutorun : controller.macroRunning) != request.wanted;
-    const Outcome switched =
-        request.autorun ? controller.SetAutorun(request.wanted) : controller.SetRunning(request.wanted);
-    if (!switched.Done()) return context.reporter.Fail(Failure(switched));
-    const char* flag = request.autorun ? "autorun" : "running";
-    const std::string word = request.autorun ? (request.wanted ? "autorun on" : "autorun off")
-                                             : (request.wanted ? "running" : "stopped");
-    context.reporter.Result(JsonObject().Add("device", target->address).Add(flag, request.wanted).Add("changed", changed),
-                            target->address + ": " + word + (changed ? "" : " (already)"));
-    return ExitCode::Done;
+    const Outcome switched = Switch(context.reporter, *currentController, target->address, request);
+    return switched.Done() ? ExitCode::Done : context.reporter.Fail(Failure(switched));
 }

@@ -4,6 +4,9 @@
 #include <wx/datetime.h>
 
 #include "cli/commands.h"
+#include "cli/device_operands.h"
+#include "cli/fleet_work.h"
+#include "cli/inventory_table.h"
 #include "cli/redrawn_frame.h"
 #include "cli/status_json.h"
 #include "platform/terminal.h"
@@ -56,24 +59,44 @@ Outcome ReadStatusRow(Zarvo& controller, const DeviceTarget& target, bool checks
     return DigestStoredImage(controller, controller, *row.digest);
 }
 
+// The inventory: one line or object per controller, in address order.
+ExitCode RunInventory(CommandContext& context) {
+    const bool checksum = context.options.checksum;
+    const auto work = [checksum](CommandContext& member, Zarvo& session, const DeviceTarget& target) {
+        StatusRow row;
+        const Outcome read = ReadStatusRow(session, target, checksum, member.transfer.roundTripTrace, row);
+        if (read.Done()) member.reporter.Result(StatusJson(row), InventoryLine(row, checksum));
+        return read;
+    };
+    return ServeEach(context, 0, work, {InventoryHeadings(checksum)});
+}
+
 }  // namespace
 
 ExitCode RunStatus(CommandContext& context) {
-    ExitCode code = ExitCode::Done;
-    const std::optional<DeviceTarget> target = ConnectSingleDevice(context, code);
-    if (!target) return code;
+    const CliOptions& options = context.options;
+    const std::string misfit = DeviceNamingMisfit(options, 0, "status needs ");
+    if (!misfit.empty()) return context.reporter.Fail({ExitCode::Usage, misfit});
+    if (!NamesOneDevice(options, 0)) {
+        if (options.watch)
+            return context.reporter.Fail({ExitCode::Usage, "--watch shows one controller: status --watch takes one DEVICE"});
+        return RunInventory(context);
+    }
+    Failure failure;
+    const std::optional<DeviceTarget> target = ConnectAnswering(context, options.operands[0], failure);
+    if (!target) return context.reporter.Fail(failure);
     Zarvo& controller = *currentController;
     StatusRow row;
-    const Outcome read = ReadStatusRow(controller, *target, context.options.checksum, context.transfer.roundTripTrace, row);
+    const Outcome read = ReadStatusRow(controller, *target, options.checksum, context.transfer.roundTripTrace, row);
     if (!read.Done()) return context.reporter.Fail(Failure(read));
-    if (!context.options.watch) {
+    if (!options.watch) {
         context.reporter.Result(StatusJson(row), StatusText(row));
         return ExitCode::Done;
     }
     // People watch one status that changes in place; scripts get one object per reply.
     const bool text = context.reporter.Mode() == OutputMode::Text;
     RedrawnFrame frame(text && platform::StandardOutputIsTerminal() && platform::EnableTerminalEscapes());
-    const WatchTime watch(context.options.seconds);
+    const WatchTime watch(options.seconds);
     for (bool first = true; first || watch.Going(); first = false) {
         if (!first) {
             Pause(StatusIntervalMilliseconds, context.window);

@@ -47,8 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"MistypedOption", {"list", "--jsno"}, "unknown option: --jsno (did you mean '--json'?)"},
                     UsageCase{"OptionOfTheCommand", {"monitor", "127.0.0.2", "--valuse"}, "(did you mean '--values'?)"},
                     UsageCase{"NoShell", {"completion", "tcsh"}, "completion needs bash, zsh or fish"},
-                    UsageCase{"NoDevice", {"status"}, "status needs one DEVICE"},
-                    UsageCase{"TwoDevices", {"status", "127.0.0.2", "127.0.0.3"}, "status needs one DEVICE"},
+                    UsageCase{"NoDevice", {"status"}, "status needs one or more DEVICEs, --devices-from FILE or --all"},
+                    UsageCase{"DevicesAndAllToRun", {"run", "127.0.0.2", "--all"},
+                              "run needs one or more DEVICEs, --devices-from FILE or --all"},
+                    UsageCase{"AutorunToNobody", {"autorun", "on"},
+                              "autorun needs on or off, then one or more DEVICEs, --devices-from FILE or --all"},
                     UsageCase{"NoSuchDevice", {"status", "not-a-device"}, "not an IPv4 address or a serial number"},
                     UsageCase{"AutorunMaybe", {"autorun", "maybe", "127.0.0.2"}, "autorun needs on or off"},
                     UsageCase{"DownloadToNobody", {"download", "macro.hnc"}, "one or more DEVICEs, --devices-from FILE or --all"},
@@ -70,7 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"VerifyAttempts", {"verify", "m.hnc", "127.0.0.2", "--attempts", "2"},
                   "--attempts does not apply to verify: it is an option of download and watch"},
         UsageCase{"UploadAll", {"upload", "x.hnc", "127.0.0.2", "--all"},
-                  "--all does not apply to upload: it is an option of download, verify and watch"},
+                  "--all does not apply to upload: it is an option of every command but list, build, setup, upload, "
+                  "test and completion"},
+        UsageCase{"WatchOfMany", {"status", "127.0.0.2", "127.0.0.3", "--watch"},
+                  "--watch shows one controller: status --watch takes one DEVICE"},
+        UsageCase{"WatchOfAll", {"status", "--all", "--watch"}, "--watch and --all do not go together"},
+        UsageCase{"ChecksumWatch", {"status", "127.0.0.2", "--checksum", "--watch"},
+                  "--checksum and --watch do not go together"},
+        UsageCase{"ExpectWithoutAll", {"stop", "127.0.0.2", "--expect", "2"},
+                  "--expect applies to stop only together with --all"},
+        UsageCase{"ReportOfMany", {"stop", "127.0.0.2", "127.0.0.3", "--report", "stops.jsonl"},
+                  "--report records the operation on one DEVICE; name one"},
         UsageCase{"RunForce", {"run", "127.0.0.2", "--force"},
                   "--force does not apply to run: it is an option of build, setup and upload"},
         UsageCase{"MonitorWatch", {"monitor", "127.0.0.2", "--watch"}, "--watch does not apply to monitor"},
@@ -99,6 +112,13 @@ TEST_F(CliTest, CsvAndJsonDoNotGoTogether) {
     const ZarvoRun run = Zarvo({"monitor", "127.0.0.2", "--values", "--csv", "--json"});
     EXPECT_EQ(run.exitCode, 1) << run;
     EXPECT_EQ(run.Object()["error"], "--csv and --json do not go together (see 'zarvo monitor --help')") << run;
+}
+
+// CSV rows carry no device: the values of several controllers would mingle.
+TEST_F(CliTest, CsvOfSeveralControllersIsRefused) {
+    const ZarvoRun run = Zarvo({"monitor", "127.0.0.2", "127.0.0.3", "--values", "--csv"});
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_NE(run.err.find("--csv takes one DEVICE: its rows tell no controller"), std::string::npos) << run;
 }
 
 TEST_F(CliTest, ARefusedOptionSendsNothing) {

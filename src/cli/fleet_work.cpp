@@ -1,0 +1,29 @@
+#include "cli/fleet_work.h"
+
+#include <algorithm>
+
+#include "cli/fleet.h"
+#include "cli/fleet_build.h"
+#include "platform/ipv4_text.h"
+
+ExitCode ServeEach(CommandContext& context, std::size_t first, const ControllerWork& work,
+                   const FleetPrinting& printing) {
+    if (!context.options.reportFile.empty())
+        return context.reporter.Fail({ExitCode::Usage, "--report records the operation on one DEVICE; name one"});
+    // Each member's failure is its own; the work only says what it came to.
+    const auto served = [&work](CommandContext& member, Zarvo& session, const DeviceTarget& target, MacroImage*) {
+        const Outcome outcome = work(member, session, target);
+        if (!outcome.Done()) member.reporter.Fail(Failure(outcome));
+        return outcome;
+    };
+    Fleet fleet(context, served, {"done", "served", true, printing.heading, printing.streamed});
+    fleet.StartClock();
+    ExitCode code = ExitCode::Done;
+    std::optional<std::vector<DeviceTarget>> targets = ChooseFleet(context, fleet, first, code);
+    if (!targets) return code;
+    std::stable_sort(targets->begin(), targets->end(), [](const DeviceTarget& a, const DeviceTarget& b) {
+        return platform::HostOrderIpv4(a.address) < platform::HostOrderIpv4(b.address);
+    });
+    for (const DeviceTarget& target : *targets) fleet.Add(target);
+    return fleet.Finish();
+}
