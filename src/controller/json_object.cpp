@@ -51,11 +51,6 @@ std::string JsonNumber(double value) { return ShortestText<double>(value, std::s
 
 std::string JsonFloat(float value) { return ShortestText<float>(value, std::strtof); }
 
-void JsonObject::Key(const std::string& key) {
-    if (!members_.empty()) members_ += ',';
-    members_ += JsonString(key) + ':';
-}
-
 JsonObject& JsonObject::Add(const std::string& key, const std::string& value) { return AddRaw(key, JsonString(value)); }
 
 JsonObject& JsonObject::Add(const std::string& key, bool value) { return AddRaw(key, value ? "true" : "false"); }
@@ -79,17 +74,29 @@ JsonObject& JsonObject::Add(const std::string& key, const std::vector<float>& va
 JsonObject& JsonObject::AddNull(const std::string& key) { return AddRaw(key, "null"); }
 
 JsonObject& JsonObject::AddRaw(const std::string& key, const std::string& json) {
-    Key(key);
-    members_ += json;
+    // A key twice would make an object whose readers disagree on its value.
+    for (auto& [each, value] : members_)
+        if (each == key) {
+            value = json;
+            return *this;
+        }
+    members_.emplace_back(key, json);
     return *this;
 }
 
 JsonObject& JsonObject::Merge(const JsonObject& other) {
-    if (other.members_.empty()) return *this;
-    if (!members_.empty()) members_ += ',';
-    members_ += other.members_;
+    for (const auto& [key, json] : other.members_) AddRaw(key, json);
     return *this;
 }
 
-// A key is a string followed by a colon; inside string values every quote is escaped.
-bool JsonObject::Has(const std::string& key) const { return members_.find(JsonString(key) + ":") != std::string::npos; }
+bool JsonObject::Has(const std::string& key) const {
+    for (const auto& member : members_)
+        if (member.first == key) return true;
+    return false;
+}
+
+std::string JsonObject::Text() const {
+    std::string text = "{";
+    for (const auto& [key, json] : members_) text += (text.size() > 1 ? "," : "") + JsonString(key) + ':' + json;
+    return text + "}";
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JsonObject {
@@ -29,14 +30,15 @@ public:
 
     // Whether a member has that key.
     bool Has(const std::string& key) const;
-    // Appends the other object's members.
+    // Takes in the other object's members; a key this object has already
+    // keeps its place and takes the other's value.
     JsonObject& Merge(const JsonObject& other);
 
-    std::string Text() const { return "{" + members_ + "}"; }
+    std::string Text() const;
 
 private:
-    void Key(const std::string& key);
-    std::string members_;
+    // Each key once, in the order first given, with its value as JSON text.
+    std::vector<std::pair<std::string, std::string>> members_;
 };
 
 // The text as a JSON string, quotes included.
