@@ -53,6 +53,7 @@ ExitCode RunBuild(CommandContext& context) {
     if (operands.size() == 2 && !context.options.like.empty())
         return context.reporter.Fail({ExitCode::Usage, "build takes a DEVICE or --like, not both"});
     const wxFileName source = AbsoluteFile(operands[0]);
+    context.reporter.SetFailureFields(JsonObject().Add("file", Utf8(source.GetFullPath())));
     if (source.GetExt().Upper() != "C")
         return context.reporter.Fail({ExitCode::Usage, "build takes a C source (.c): " + operands[0]});
     if (!source.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + operands[0]});

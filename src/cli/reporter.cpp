@@ -82,10 +82,11 @@ void Reporter::SetDevice(const std::string& device) {
     bar_ = ProgressBar(device, platform::StandardErrorIsTerminal());
 }
 
+// Every object names its controller, null while there is none.
 JsonObject Reporter::Labelled() const {
     JsonObject object;
-    if (!device_.empty()) object.Add("device", device_);
-    return object;
+    if (device_.empty()) return object.AddNull("device");
+    return object.Add("device", device_);
 }
 
 void Reporter::Message(MessageLevel level, const std::string& text) {
@@ -136,7 +137,7 @@ ExitCode Reporter::Fail(const Failure& failure, const JsonObject& extra) {
     JsonObject object = Labelled();
     object.Add("error", failure.message).Add("code", ToInt(failure.code));
     if (failure.resultCode) object.Add("result_code", static_cast<long long>(*failure.resultCode));
-    Result(WithEveryFailureField(object.Merge(extra)), {});
+    Result(WithEveryFailureField(object.Merge(failureFields_).Merge(extra)), {});
     return failure.code;
 }
 

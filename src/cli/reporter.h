@@ -81,6 +81,9 @@ public:
     // Reports the failure (with the object's extra fields under --json) and
     // returns its exit code.
     ExitCode Fail(const Failure& failure, const JsonObject& extra = {});
+    // Fields every failure from now on carries unless it brings its own:
+    // the file a command works on, the controller's serial number.
+    void SetFailureFields(JsonObject fields) { failureFields_ = std::move(fields); }
     // The failure reported last; none while none was.
     const std::optional<Failure>& LastFailure() const { return lastFailure_; }
     void Progress(const std::string& stage, int value, int range);
@@ -106,6 +109,7 @@ private:
     std::string device_;
     ProgressBar bar_;
     std::optional<Failure> lastFailure_;
+    JsonObject failureFields_;
 };
 
 // Adds the fields a failure object always carries, as null, where the object has none.

@@ -27,6 +27,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     // The results name it by its serial number; a C source's Mem Specs are kept under it however it was named.
     const std::string serial = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
     currentController->serialNumber = serial;
+    context.reporter.SetFailureFields(TransferFields(file, serial));
     TerminalWindow& window = context.window;
     Reporter& reporter = context.reporter;
     // A build's log helps only where a person reads it as it comes; a failed build carries it.
@@ -48,6 +49,7 @@ ExitCode RunTransfer(CommandContext& context) {
         return context.reporter.Fail(
             {ExitCode::Usage, options.command + " needs FILE, then one or more DEVICEs, --devices-from FILE or --all"});
     const wxFileName file = AbsoluteFile(options.operands[0]);
+    context.reporter.SetFailureFields(TransferFields(file, {}));
     if (wxFileName::DirExists(file.GetFullPath()))
         return context.reporter.Fail({ExitCode::FileError, options.operands[0] + " is a folder, not a file"});
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});

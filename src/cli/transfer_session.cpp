@@ -33,8 +33,7 @@ Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string
         if (session.image.length > 0) context.record->TakeImage(session.image);
         if (download) context.record->attempts = window.DownloadAttempt();
     }
-    JsonObject details = JsonObject().Add("serial", serial.empty() ? std::nullopt : std::optional<std::string>(serial))
-                             .Add("file", Utf8(file.GetFullPath()));
+    JsonObject details = TransferFields(file, serial);
     if (!outcome.Done()) {
         if (download && MayComeFromAnotherDownload(outcome))
             reporter.Message(MessageLevel::Info, "another program may be talking to the same controller: a download "
@@ -67,6 +66,12 @@ Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string
                     ", " + std::to_string(session.image.length) + " bytes" +
                         (download && context.options.run ? ", running" : ""));
     return outcome;
+}
+
+JsonObject TransferFields(const wxFileName& file, const std::string& serial) {
+    return JsonObject()
+        .Add("serial", serial.empty() ? std::nullopt : std::optional<std::string>(serial))
+        .Add("file", Utf8(file.GetFullPath()));
 }
 
 Outcome StartDownloadedMacro(Zarvo& session) {

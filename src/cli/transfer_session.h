@@ -17,5 +17,9 @@
 Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string& address, const std::string& serial,
                       const wxFileName& file, bool download, bool imageLoaded);
 
+// The file and the controller's serial number, null while it is not known:
+// every result and failure of a download or verify names both.
+JsonObject TransferFields(const wxFileName& file, const std::string& serial);
+
 // Starts the macro just downloaded to the session; done when the controller reports it running.
 Outcome StartDownloadedMacro(Zarvo& session);

@@ -107,6 +107,7 @@ ExitCode RunUpload(CommandContext& context) {
     if (operands[0].empty()) return context.reporter.Fail({ExitCode::Usage, "upload needs a FILE name"});
     const wxFileName file = AbsoluteFile(operands[0]);
     const wxFileName source = SourceBeside(file);
+    context.reporter.SetFailureFields(JsonObject().Add("file", Utf8(file.GetFullPath())));
     // Everything that would make the writing fail is found before anything is sent.
     if (!wxFileName::DirExists(file.GetPath()))
         return context.reporter.Fail({ExitCode::FileError, "no such folder: " + Utf8(file.GetPath())});

@@ -16,9 +16,12 @@
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> ZarvoRun::Objects() const {
+namespace {
+
+// Every line of the text as a JSON object; the test fails on a line that is none.
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
     std::vector<nlohmann::json> objects;
-    std::istringstream lines(out);
+    std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
@@ -27,6 +30,12 @@ std::vector<nlohmann::json> ZarvoRun::Objects() const {
     }
     return objects;
 }
+
+}  // namespace
+
+std::vector<nlohmann::json> ZarvoRun::Objects() const { return JsonLines(out); }
+
+std::vector<nlohmann::json> ZarvoRun::Messages() const { return JsonLines(err); }
 
 nlohmann::json ZarvoRun::Object() const {
     const std::vector<nlohmann::json> objects = Objects();

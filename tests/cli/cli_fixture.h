@@ -23,6 +23,8 @@ struct ZarvoRun {
 
     // Every line of standard output as a JSON object; the test fails on a line that is none.
     std::vector<nlohmann::json> Objects() const;
+    // Every line of standard error as a JSON object (the messages under --json).
+    std::vector<nlohmann::json> Messages() const;
     // The only object of standard output.
     nlohmann::json Object() const;
 };

@@ -100,6 +100,9 @@ protected:
             ASSERT_GT(simulator, 0) << run;
             ExpectEnded(simulator);
 
+            // Its notes too name their controller, null where they are about none.
+            for (const nlohmann::json& message : run.Messages())
+                for (const char* field : {"level", "message", "device"}) EXPECT_TRUE(message.contains(field)) << message;
             const std::vector<nlohmann::json> objects = run.Objects();
             ASSERT_FALSE(objects.empty()) << run;
             const nlohmann::json& last = objects.back();

@@ -144,6 +144,42 @@ TEST_F(TransferTest, FileErrorsAreExitCodeSix) {
     }
 }
 
+// However a command on a file fails, its error object names the file it was
+// given, and a download's or verify's the controller's serial number, null
+// where none answered.
+TEST_F(TransferTest, EveryFailureNamesItsFile) {
+    Simulator("127.0.0.2");
+    WriteFile("macro.hnc", "abc");
+    WriteFile("taken.hnc", "keep me");
+    WriteFile("taken.c", "int main(void) { return 0; }\n");
+    fs::create_directory(work / "folder.hnc");
+    struct FailureCase {
+        std::vector<std::string> arguments;
+        const char* file;
+        bool withSerial;
+    };
+    const FailureCase cases[] = {
+        {{"download", "macro.hnc", "127.0.0.3"}, "macro.hnc", true},
+        {{"verify", "macro.hnc", "127.0.0.3"}, "macro.hnc", true},
+        {{"download", "missing.hnc", "127.0.0.2"}, "missing.hnc", true},
+        {{"verify", "folder.hnc", "127.0.0.2"}, "folder.hnc", true},
+        {{"upload", "taken.hnc", "127.0.0.2"}, "taken.hnc", false},
+        {{"build", "taken.c"}, "taken.c", false},
+    };
+    for (const FailureCase& each : cases) {
+        std::vector<std::string> arguments = each.arguments;
+        arguments.push_back("--json");
+        const ZarvoRun run = Zarvo(arguments);
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        EXPECT_NE(run.exitCode, 0) << run;
+        const nlohmann::json error = run.Object();
+        EXPECT_EQ(error["file"], (work / each.file).string()) << run;
+        if (each.withSerial) {
+            EXPECT_TRUE(error.contains("serial") && error["serial"].is_null()) << run;
+        }
+    }
+}
+
 TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutForce) {
     Simulator("127.0.0.2");
     const std::string macro = MacroBytes(1200, 5);
@@ -214,6 +250,8 @@ TEST_F(TransferTest, AnInterruptedDownloadSaysWhatItLeavesOnTheController) {
     const nlohmann::json error = json.Object();
     EXPECT_EQ(error["code"], 130);
     EXPECT_NE(error["error"].get<std::string>().find("may be incomplete"), std::string::npos) << json;
+    EXPECT_EQ(error["file"], (work / "macro.hnc").string()) << json;
+    EXPECT_EQ(error["serial"], "1E240") << json;
 
     // Stopped in the verify: the controller has taken the whole macro. An
     // image of 256 full blocks shows a full gauge only once the controller
