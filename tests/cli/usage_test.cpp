@@ -242,4 +242,12 @@ TEST(JsonObject, WritesValidJsonForAnyText) {
     EXPECT_EQ(JsonNumber(2.5), "2.5");
 }
 
+TEST(JsonObject, HoldsEachKeyOnce) {
+    JsonObject object = JsonObject().AddNull("serial").Add("file", "a.hnc").Add("code", 2);
+    object.Merge(JsonObject().Add("serial", "1E240").Add("log", "x")).Add("code", 5);
+    EXPECT_EQ(object.Text(), R"({"serial":"1E240","file":"a.hnc","code":5,"log":"x"})");
+    EXPECT_TRUE(object.Has("log"));
+    EXPECT_FALSE(object.Has("a.hnc"));
+}
+
 }  // namespace
