@@ -1,5 +1,6 @@
 #include "cli/reporter.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "cli/visible_text.h"
@@ -59,6 +60,10 @@ std::string OneLine(const std::string& text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '\n' || c == '\t') {
+            // A box's paragraph that ends without a stop ("Please try again") ends its sentence on one line.
+            const std::size_t next = text.find_first_not_of('\r', at + 1);
+            const bool paragraphEnds = c == '\n' && next != std::string::npos && text[next] == '\n';
+            if (paragraphEnds && !line.empty() && std::isalnum(static_cast<unsigned char>(line.back()))) line += '.';
             if (!line.empty() && line.back() != ' ') line += ' ';
         } else if (c != '\r' || text[at + 1] != '\n') {
             line += c;

@@ -241,8 +241,9 @@ TEST_F(TransferTest, AnInterruptedDownloadSaysWhatItLeavesOnTheController) {
     const ZarvoRun text = Run(InterruptedZarvo(ZarvoProgram(), "download macro.hnc 127.0.0.2", "INT",
                                                "grep -q download errors"));
     EXPECT_EQ(text.exitCode, 130) << text;
-    EXPECT_NE(text.err.find("interrupted"), std::string::npos) << text;
-    EXPECT_NE(text.err.find("The controller's macro may be incomplete."), std::string::npos) << text;
+    // On one line, the box's paragraphs read as sentences.
+    EXPECT_NE(text.err.find("error: interrupted. The controller's macro may be incomplete."), std::string::npos)
+        << text;
     // JSON: a second into the download's three seconds of pacing.
     const ZarvoRun json = Run(InterruptedZarvo(ZarvoProgram(), "download macro.hnc 127.0.0.2 --json", "TERM",
                                                "sleep 1"));

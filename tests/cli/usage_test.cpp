@@ -216,6 +216,12 @@ TEST(MessageLine, SaysTheLevelOnceAndColoursItOnlyWhenAsked) {
               "zarvo: 127.0.0.2: warning: GetResponse message size exceeds");
     EXPECT_EQ(MessageLine("", MessageLevel::Info, "Upload Complete", true), "zarvo: \x1b[36mnote\x1b[0m: Upload Complete");
     EXPECT_EQ(MessageLine("", MessageLevel::Error, "No Response", true), "zarvo: \x1b[1;31merror\x1b[0m: No Response");
+    // A box's paragraphs: the one without a stop of its own gets one.
+    EXPECT_EQ(MessageLine("", MessageLevel::Error,
+                          "No Response from Device. Please try again\n\nThe controller's macro may be incomplete.", false),
+              "zarvo: error: No Response from Device. Please try again. The controller's macro may be incomplete.");
+    EXPECT_EQ(MessageLine("", MessageLevel::Error, "Programming Checksum Error.\r\n\r\nPlease try again.", false),
+              "zarvo: error: Programming Checksum Error. Please try again.");
 }
 
 TEST(JsonObject, WritesValidJsonForAnyText) {
