@@ -82,6 +82,9 @@ std::string GeneralHelp() {
 std::string CommandHelp(const std::string& name) {
     const CommandSpec* command = FindCommandSpec(name);
     if (!command) return {};
-    return "Usage: " + std::string(command->usage) + "\n" + command->text + "\n" + deviceText + "\nOptions:\n" +
+    // What a DEVICE is, where the command takes one.
+    const bool takesDevice = std::string(command->usage).find("DEVICE") != std::string::npos;
+    return "Usage: " + std::string(command->usage) + "\n" + command->text + "\n" +
+           (takesDevice ? std::string(deviceText) + "\n" : std::string()) + "Options:\n" +
            OptionBlock(OptionsOf(*command)) + "\n" + exitCodes;
 }

@@ -155,6 +155,15 @@ TEST_F(CliTest, EachCommandsHelpListsExactlyTheOptionsItTakes) {
     EXPECT_EQ(Zarvo({"verify", "--run", "--help"}).out, verify.out);
 }
 
+TEST(CommandHelp, TellsOfDevicesOnlyWhereTheCommandTakesOne) {
+    const std::string deviceText = "DEVICE is an IPv4 address";
+    for (const CommandSpec& command : Commands()) {
+        const bool takesDevice = std::string(command.usage).find("DEVICE") != std::string::npos;
+        EXPECT_EQ(CommandHelp(command.name).find(deviceText) != std::string::npos, takesDevice) << command.name;
+    }
+    EXPECT_NE(GeneralHelp().find(deviceText), std::string::npos);
+}
+
 TEST_F(CliTest, EveryCommandHasItsHelp) {
     for (const std::string command :
          {"list", "status", "run", "stop", "autorun", "build", "download", "verify", "upload", "monitor"}) {
