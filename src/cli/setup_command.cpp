@@ -15,7 +15,7 @@ ExitCode RunSetup(CommandContext& context) {
     if (!TakeBuildFolder(context.window))
         return context.reporter.Fail({ExitCode::Interrupted, "interrupted while waiting for the build folder"});
     if (HasToolchain(folder) && !context.options.force) {
-        context.reporter.Result(details.Add("installed", false),
+        context.reporter.Result(details.AddNull("kit").Add("installed", false),
                                 "the build folder " + Utf8(folder) +
                                     " already holds a PIC32 toolchain: nothing changed (--force replaces it with the kit)");
         return ExitCode::Done;

@@ -126,6 +126,8 @@ TEST_F(ToolchainKitTest, SetupInstallsTheKitAndReplacesAToolchainOnlyWithForce) 
     const ZarvoRun again = Zarvo({"setup", "--json"});
     EXPECT_EQ(again.exitCode, 0) << again;
     EXPECT_EQ(again.Object()["installed"], false) << again;
+    // Every field is there: no kit was taken.
+    EXPECT_TRUE(again.Object().contains("kit") && again.Object()["kit"].is_null()) << again;
     EXPECT_EQ(ReadFile(buildFolder / "pic32-gcc.exe"), "#!/bin/sh\n# our own\n");
 
     const ZarvoRun forced = Zarvo({"setup", "--force", "--json"});
