@@ -1,6 +1,7 @@
 #include "cli/device_target.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cctype>
 #include <cstdlib>
@@ -14,13 +15,20 @@
 namespace {
 
 // The adapter whose subnet holds the address, so the reply comes back to it.
-std::string AdapterFor(std::uint32_t address) {
+std::optional<AdapterSubnet> SubnetHolding(std::uint32_t address) {
     std::uint32_t addresses[MaxAdapters];
     std::uint32_t masks[MaxAdapters];
     const int count = ListAdapters(addresses, masks);
     for (int i = 0; i < count; ++i)
-        if ((addresses[i] & masks[i]) == (address & masks[i])) return platform::FormatIpv4(addresses[i]);
-    return "0.0.0.0";
+        if ((addresses[i] & masks[i]) == (address & masks[i])) return AdapterSubnet{addresses[i], masks[i]};
+    return std::nullopt;
+}
+
+// A subnet's own network and broadcast addresses name every host of it or
+// none, never one controller; a subnet of one or two addresses has neither.
+bool NamesWholeSubnet(const AdapterSubnet& subnet, std::uint32_t address) {
+    const std::size_t hostBits = std::bitset<32>(~subnet.mask).count();
+    return hostBits > 1 && !subnet.HoldsHost(address);
 }
 
 std::optional<std::uint32_t> ParseSerial(const std::string& text) {
@@ -109,9 +117,11 @@ bool ScanForSerials(WindowSeam& window, DeviceScan& scan, Failure& failure) {
 
 std::optional<DeviceTarget> ResolveDeviceIn(const std::string& operand, const std::string& adapter,
                                             const DeviceScan& scan, Failure& failure, bool* absent) {
-    if (IsDeviceAddress(operand)) {
-        const std::uint32_t address = platform::ParseIpv4(operand);
-        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? AdapterFor(address) : adapter, {}, {}};
+    const std::uint32_t address = platform::ParseIpv4(operand);
+    const std::optional<AdapterSubnet> subnet = IsDeviceAddress(operand) ? SubnetHolding(address) : std::nullopt;
+    if (IsDeviceAddress(operand) && !(subnet && NamesWholeSubnet(*subnet, address))) {
+        const std::string through = subnet ? platform::FormatIpv4(subnet->address) : "0.0.0.0";
+        return DeviceTarget{platform::FormatIpv4(address), adapter.empty() ? through : adapter, {}, {}};
     }
     if (IsDottedAddress(operand)) {
         failure = {ExitCode::Usage, "not an address a controller can have: " + operand};

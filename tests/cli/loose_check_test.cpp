@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         LooseCheck{"AdapterOutOfRange", {"list", "--adapter", "300.0.0.1"}, 1, "--adapter: not an IPv4 address: 300.0.0.1"},
         LooseCheck{"MulticastDevice", {"status", "224.0.0.1"}, 1, "not an address a controller can have: 224.0.0.1"},
         LooseCheck{"ReservedDevice", {"status", "240.1.2.3"}, 1, "not an address a controller can have: 240.1.2.3"},
+        // Loopback's subnet is 127.0.0.0/8: its broadcast address reaches every host of it, its network address none.
+        LooseCheck{"SubnetBroadcastDevice", {"run", "127.255.255.255"}, 1,
+                   "not an address a controller can have: 127.255.255.255"},
+        LooseCheck{"SubnetNetworkDevice", {"status", "127.0.0.0"}, 1, "not an address a controller can have: 127.0.0.0"},
         LooseCheck{"ListWithAnOperand", {"list", "extra"}, 1, "list takes no operands: extra"},
         LooseCheck{"UploadWithoutAName", {"upload", "", "127.0.0.9"}, 1, "upload needs a FILE name"},
         LooseCheck{"DownloadOfAFolder", {"download", "folder.hnc", "127.0.0.9"}, 6, "folder.hnc is a folder, not a file"},
