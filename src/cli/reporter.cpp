@@ -49,12 +49,6 @@ std::string MessageLine(const std::string& device, MessageLevel level, const std
            OneLine(WithoutLevelPrefix(text));
 }
 
-MessageLevel LevelNamed(const std::string& name) {
-    for (const MessageLevel level : {MessageLevel::Error, MessageLevel::Warning})
-        if (name == LevelName(level)) return level;
-    return MessageLevel::Info;
-}
-
 std::string OneLine(const std::string& text) {
     std::string line;
     for (std::size_t at = 0; at < text.size(); ++at) {

@@ -119,7 +119,5 @@ JsonObject& WithEveryFailureField(JsonObject& object);
 const char* LevelName(MessageLevel level);
 // "zarvo: DEVICE: error: TEXT" on one line; a box's own "ERROR: " is not repeated.
 std::string MessageLine(const std::string& device, MessageLevel level, const std::string& text, bool coloured);
-// The level a word names; a word of none is a note.
-MessageLevel LevelNamed(const std::string& name);
 // Text of several lines as one line; a carriage return that ends no line stays.
 std::string OneLine(const std::string& text);
