@@ -36,14 +36,14 @@ std::optional<DeviceTarget> ConnectAnswering(CommandContext& context, const std:
     std::optional<DeviceTarget> target = ResolveDevice(context.window, operand, context.options.adapter, failure);
     if (!target) return std::nullopt;
     context.reporter.SetDevice(target->address);
-    RecordController(context, *target, false);
+    RecordController(context, *target);
     if (!ConnectTarget(context.window, *target, context.transfer, context.build, failure)) return std::nullopt;
     const Outcome answered = currentController->AwaitStatus();
     if (!answered.Done()) {
         failure = Failure(answered);
         return std::nullopt;
     }
-    RecordController(context, *target, true);
+    RecordController(context, *target, currentController.get());
     return target;
 }
 
@@ -54,7 +54,7 @@ std::function<void()> EndingOnInterrupt(CommandContext& context, std::function<s
     return [&context, note = std::move(note), cleanUp = std::move(cleanUp)] {
         if (cleanUp) cleanUp();
         const ExitCode code =
-            EndRecord(context, context.reporter.Fail({ExitCode::Interrupted, "interrupted" + note()}), false);
+            EndRecord(context, context.reporter.Fail({ExitCode::Interrupted, "interrupted" + note()}), nullptr);
         // The core is inside a wait: the program ends here, its output flushed.
         std::exit(ToInt(code));
     };

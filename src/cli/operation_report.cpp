@@ -29,25 +29,24 @@ void BeginRecord(CommandContext& context, const std::string& operand) {
     context.record = record;
 }
 
-void RecordController(CommandContext& context, DeviceTarget& target, bool answered) {
+void RecordController(CommandContext& context, DeviceTarget& target, const Zarvo* answered) {
     if (!context.record) return;
     OperationRecord& record = *context.record;
     record.device = target.address;
     record.adapter = target.adapter;
     if (answered) {
         target.serial = SerialNumberOf(context.window, target, context.transfer.roundTripTrace);
-        record.before = StoredMacroOf(*currentController);
+        record.before = StoredMacroOf(*answered);
     }
     if (!target.serial.empty()) record.serial = target.serial;
 }
 
-ExitCode EndRecord(CommandContext& context, ExitCode code, bool readAfter) {
+ExitCode EndRecord(CommandContext& context, ExitCode code, Zarvo* session) {
     if (!context.record) return code;
     OperationRecord record = *context.record;
     context.record.reset();
-    if (readAfter && record.before && code != ExitCode::NoResponse && currentController &&
-        currentController->AwaitStatus().Done())
-        record.after = StoredMacroOf(*currentController);
+    if (session && record.before && code != ExitCode::NoResponse && session->AwaitStatus().Done())
+        record.after = StoredMacroOf(*session);
     const std::optional<Failure>& failure = context.reporter.LastFailure();
     record.End(code, code == ExitCode::Done || !failure ? std::string() : failure->message);
     const Outcome appended = AppendRecord(context.options.reportFile, record);

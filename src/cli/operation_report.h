@@ -19,13 +19,13 @@ std::optional<Failure> ReportFileRefusal(const CliOptions& options);
 void BeginRecord(CommandContext& context, const std::string& operand);
 
 // The controller the operand resolved to goes into the record begun: its
-// address and adapter; once it answered, also its serial number (asked of
-// it when no scan told it, and kept in target) and its stored macro.
-void RecordController(CommandContext& context, DeviceTarget& target, bool answered);
+// address and adapter; once its session answered, also its serial number
+// (asked of it when no scan told it, and kept in target) and its stored macro.
+void RecordController(CommandContext& context, DeviceTarget& target, const Zarvo* answered = nullptr);
 
-// Appends the record begun, if any, with how the command ended: code, and
+// Appends the record begun, if any, with how the operation ended: code, and
 // the text of the failure reported last. The controller's stored macro is
-// read once more first, when it answered and asked is set. The exit code
-// the command ends with: its own, or, when only the record could not be
-// written, that of a file error, reported.
-ExitCode EndRecord(CommandContext& context, ExitCode code, bool readAfter = true);
+// read once more first through its session, when one is given and the
+// controller answered. The exit code the operation ends with: its own, or,
+// when only the record could not be written, that of a file error, reported.
+ExitCode EndRecord(CommandContext& context, ExitCode code, Zarvo* session);

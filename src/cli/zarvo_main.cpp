@@ -104,10 +104,12 @@ ExitCode Run(std::vector<std::string> arguments) {
     // A record that could not be kept would be lost: refused before anything is sent.
     if (const std::optional<Failure> refused = ReportFileRefusal(options)) return reporter.Fail(*refused);
     CommandContext context{options, reporter, window, TransferOptionsOf(options, reporter), BuildInputsOf(options)};
-    const ExitCode code = EndRecord(context, command(context));
+    const ExitCode code = command(context);
+    // The record is kept while the controller's session is there to be asked once more.
+    const ExitCode recorded = EndRecord(context, code, currentController.get());
     // The controller and its socket go before the window they report to.
     currentController.reset();
-    return code;
+    return recorded;
 }
 
 }  // namespace
