@@ -3,6 +3,7 @@
 #include <wx/datetime.h>
 
 #include "controller/json_object.h"
+#include "controller/outcome_text.h"
 #include "platform/appended_line.h"
 #include "platform/path_text.h"
 #include "transfer/image_sha256.h"
@@ -36,7 +37,7 @@ void OperationRecord::TakeImage(const MacroImage& image) {
 }
 
 void OperationRecord::End(const Outcome& outcome) {
-    End(ExitCodeOf(outcome.kind), outcome.Done() ? std::string() : outcome.text.utf8_string());
+    End(ExitCodeOf(outcome.kind), outcome.Done() ? std::string() : MessageText(outcome));
 }
 
 void OperationRecord::End(ExitCode code, const std::string& message) {

@@ -38,8 +38,8 @@ struct OperationRecord {
 
     // The image's SHA-256 and length.
     void TakeImage(const MacroImage& image);
-    // How it ended: the exit code of the outcome's kind, its text (none when
-    // done), and the time now.
+    // How it ended: the exit code of the outcome's kind, its text as zarvo
+    // prints it (none when done), and the time now.
     void End(const Outcome& outcome);
     // The same for a code and a message, the time now.
     void End(ExitCode code, const std::string& message);

@@ -52,6 +52,17 @@ TEST(OperationRecordTest, WhatIsNotKnownIsNullAndSuccessHasNoText) {
               "\"outcome\":\"done\",\"exit_code\":0,\"text\":\"\"}\n");
 }
 
+// The text as zarvo prints it, so that both front-ends write the same line.
+TEST(OperationRecordTest, AFailuresTextNamesItsFileAndABuildsExitCode) {
+    OperationRecord record;
+    record.End(Outcome::WriteErrorAt("/data/kept/report.jsonl", "No space left on device"));
+    EXPECT_EQ(record.exitCode, ExitCode::FileError);
+    EXPECT_EQ(record.text, "Error writing file report.jsonl (No space left on device): /data/kept/report.jsonl");
+    record.End(Outcome::BuildFailedWith(2, "BUILD FAILED"));
+    EXPECT_EQ(record.exitCode, ExitCode::BuildFailed);
+    EXPECT_EQ(record.text, "BUILD FAILED (exit code 2)");
+}
+
 TEST(OperationRecordTest, RecordsAppendAfterTheFileAndAFileThatCannotBeWrittenSaysSo) {
     TemporaryFolder folder{"zarvo-record"};
     const std::string file = folder.File("report.jsonl");
