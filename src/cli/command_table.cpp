@@ -184,7 +184,8 @@ const std::vector<CommandSpec>& Commands() {
           {"--time", nullptr, "start every monitor line with the time, also when the output is no terminal"},
           {"--for", "SECONDS", "stop after that long"},
           AttemptsOption,
-          IncludeOption}},
+          IncludeOption,
+          ReportOption}},
         {"test",
          "zarvo test FILE [DEVICE | --like SERIAL] [--expect-text TEXT]... [--fail-text TEXT]... "
          "[--expect-register N=V]... [--expect-float N=V]... [--timeout SECONDS] [--include DIR] [--json]",

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/colour.h"
+#include "cli/operation_report.h"
 #include "cli/progress_bar.h"
 #include "cli/transfer_session.h"
 #include "discovery/discover_devices.h"
@@ -109,12 +110,24 @@ Outcome Fleet::Serve(Zarvo& session, Member& member) {
     // Streamed results reach the terminal at once, each line whole.
     Reporter& reporter = wording_.streamed ? member.printer : member.recorder;
     CommandContext context{context_.options, reporter, *member.window, session.transferOptions, session.buildInputs};
+    DeviceTarget target = member.target;
+    BeginRecord(context, target.address);
+    RecordController(context, target);
+    const Outcome served = ServeAnswering(context, session, target, member.image);
+    // A record the report file could not take fails a controller served well.
+    const ExitCode code = ExitCodeOf(served.kind);
+    if (EndRecord(context, code, &session) == code) return served;
+    return {OutcomeKind::FileError, context.reporter.LastFailure()->message};
+}
+
+Outcome Fleet::ServeAnswering(CommandContext& context, Zarvo& session, DeviceTarget& target, MacroImage* image) {
     const Outcome answered = session.AwaitStatus();
     if (!answered.Done()) {
         context.reporter.Fail(Failure(answered));
         return answered;
     }
-    return work_(context, session, member.target, member.image);
+    RecordController(context, target, &session);
+    return work_(context, session, target, image);
 }
 
 void Fleet::Ended(Member& member, SessionPhase phase, const Outcome& outcome) {
@@ -227,12 +240,17 @@ ExitCode Fleet::Summarise(bool interrupted) {
     int notStarted = 0;
     const bool text = reporter.Mode() == OutputMode::Text;
     if (text && !wording_.heading.empty()) reporter.Text(wording_.heading + "\n");
+    // With --report the controllers never reached have a record too.
+    std::vector<Unreached> unreached;
     for (const auto& member : members_) {
         FlushMessages(*member);
         const FleetMemberState& state = member->state;
         const bool succeeded = state.started && state.exitCode == 0;
         if (succeeded) ++verified;
-        if (!state.started) ++notStarted;
+        if (!state.started) {
+            ++notStarted;
+            unreached.push_back({member->target.address, member->target, {stopped, "not started"}});
+        }
         // A streamed member printed its results and its failure as they came.
         if (wording_.streamed && state.started) continue;
         if (text && succeeded && wording_.ownLines) {
@@ -251,6 +269,7 @@ ExitCode Fleet::Summarise(bool interrupted) {
     }
     for (const UnservedOperand& each : unserved_) {
         if (first == ExitCode::Done) first = each.failure.code;
+        unreached.push_back({each.operand, std::nullopt, each.failure});
         if (reporter.Mode() == OutputMode::Text) {
             reporter.Result({}, each.operand + ": ",
                             {(each.notFound ? "not found: " : "FAILED: ") + each.failure.message, Colour::Red}, "");
@@ -292,6 +311,8 @@ ExitCode Fleet::Summarise(bool interrupted) {
                         .Add("lost_replies", static_cast<long long>(lost))
                         .Add("seconds", seconds),
                     std::string(summary) + (lost > 0 ? "; " + LostRepliesNotice(lost) : ""));
+    if (const ExitCode lost = RecordUnreached(reporter, context_.options, unreached); first == ExitCode::Done)
+        first = lost;
     if (interrupted) return ExitCode::Interrupted;
     // Controllers the scan may not have heard were not served: that is no success.
     if (first == ExitCode::Done && (lost > 0 || notFound > 0)) return ExitCode::NoResponse;

@@ -84,7 +84,10 @@ public:
     struct Member;
 
 private:
+    // Serves the member by its session, keeping its record with --report.
     Outcome Serve(Zarvo& session, Member& member);
+    // Once the controller answered: the fleet's work; with --report target takes its serial number.
+    Outcome ServeAnswering(CommandContext& context, Zarvo& session, DeviceTarget& target, MacroImage* image);
     void Ended(Member& member, SessionPhase phase, const Outcome& outcome);
     void Draw();
     void DrawPlain(Member& member);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/memory_windows.h"
+#include "cli/operation_report.h"
 #include "cli/roster_file.h"
 #include "controller/controller_build.h"
 #include "controller/zarvo.h"
@@ -187,7 +188,12 @@ FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& fil
             context.reporter.Log(context.window.BuildLog());
             details.Add("log", context.window.BuildLog());
         }
-        return {context.reporter.Fail(Failure(loaded), details), false};
+        const ExitCode code = context.reporter.Fail(Failure(loaded), details);
+        // Nothing was sent to any of them: each record says why.
+        std::vector<Unreached> unreached;
+        for (const DeviceTarget& target : targets) unreached.push_back({target.address, target, Failure(loaded)});
+        RecordUnreached(context.reporter, context.options, unreached);
+        return {code, false};
     }
     for (const DeviceTarget& target : targets) fleet.Add(target, images.For(target.address));
     return {fleet.Finish(), true};

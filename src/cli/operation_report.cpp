@@ -5,10 +5,29 @@
 
 namespace {
 
-// The command, and autorun's setting: "autorun on".
+// The command, and autorun's setting: "autorun on"; each round of a watch downloads.
 std::string OperationName(const CliOptions& options) {
     if (options.command == "autorun" && !options.operands.empty()) return "autorun " + options.operands[0];
-    return options.command;
+    return options.command == "watch" ? "download" : options.command;
+}
+
+// Until the operand is resolved, it is all that is known of the controller.
+OperationRecord Begun(const CliOptions& options, const std::string& operand) {
+    OperationRecord record;
+    record.operation = OperationName(options);
+    (NamesBySerial(operand) ? record.serial : record.device) = operand;
+    return record;
+}
+
+void TakeTarget(OperationRecord& record, const DeviceTarget& target) {
+    record.device = target.address;
+    record.adapter = target.adapter;
+    if (!target.serial.empty()) record.serial = target.serial;
+}
+
+Outcome Appended(const CliOptions& options, OperationRecord& record, ExitCode code, const std::string& failure) {
+    record.End(code, code == ExitCode::Done ? std::string() : failure);
+    return AppendRecord(options.reportFile, record);
 }
 
 }  // namespace
@@ -21,24 +40,16 @@ std::optional<Failure> ReportFileRefusal(const CliOptions& options) {
 }
 
 void BeginRecord(CommandContext& context, const std::string& operand) {
-    if (context.options.reportFile.empty()) return;
-    OperationRecord record;
-    record.operation = OperationName(context.options);
-    // Until the operand is resolved, it is all that is known of the controller.
-    (NamesBySerial(operand) ? record.serial : record.device) = operand;
-    context.record = record;
+    if (!context.options.reportFile.empty()) context.record = Begun(context.options, operand);
 }
 
 void RecordController(CommandContext& context, DeviceTarget& target, const Zarvo* answered) {
     if (!context.record) return;
-    OperationRecord& record = *context.record;
-    record.device = target.address;
-    record.adapter = target.adapter;
     if (answered) {
         target.serial = SerialNumberOf(context.window, target, context.transfer.roundTripTrace);
-        record.before = StoredMacroOf(*answered);
+        context.record->before = StoredMacroOf(*answered);
     }
-    if (!target.serial.empty()) record.serial = target.serial;
+    TakeTarget(*context.record, target);
 }
 
 ExitCode EndRecord(CommandContext& context, ExitCode code, Zarvo* session) {
@@ -48,10 +59,20 @@ ExitCode EndRecord(CommandContext& context, ExitCode code, Zarvo* session) {
     if (session && record.before && code != ExitCode::NoResponse && session->AwaitStatus().Done())
         record.after = StoredMacroOf(*session);
     const std::optional<Failure>& failure = context.reporter.LastFailure();
-    record.End(code, code == ExitCode::Done || !failure ? std::string() : failure->message);
-    const Outcome appended = AppendRecord(context.options.reportFile, record);
+    const Outcome appended = Appended(context.options, record, code, failure ? failure->message : std::string());
     if (appended.Done()) return code;
     // The operation's own failure stays the exit code; the lost record is told either way.
     const ExitCode recordCode = context.reporter.Fail(Failure(appended));
     return code == ExitCode::Done ? recordCode : code;
+}
+
+ExitCode RecordUnreached(Reporter& reporter, const CliOptions& options, const std::vector<Unreached>& unreached) {
+    if (options.reportFile.empty()) return ExitCode::Done;
+    for (const Unreached& each : unreached) {
+        OperationRecord record = Begun(options, each.operand);
+        if (each.target) TakeTarget(record, *each.target);
+        const Outcome appended = Appended(options, record, each.failure.code, each.failure.message);
+        if (!appended.Done()) return reporter.Fail(Failure(appended));
+    }
+    return ExitCode::Done;
 }

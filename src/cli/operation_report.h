@@ -1,7 +1,7 @@
 #pragma once
-// --report FILE: the record of a command's operation on its controller,
-// appended to the file as one JSON line when the command ends, whether it
-// succeeded or not.
+// --report FILE: the record of each operation on a controller, appended to
+// the file as one JSON line when it ends, whether it succeeded or not; for
+// a fleet, one line per controller, also for one it never reached.
 
 #include <optional>
 #include <string>
@@ -29,3 +29,17 @@ void RecordController(CommandContext& context, DeviceTarget& target, const Zarvo
 // controller answered. The exit code the operation ends with: its own, or,
 // when only the record could not be written, that of a file error, reported.
 ExitCode EndRecord(CommandContext& context, ExitCode code, Zarvo* session);
+
+// An operation that never reached its controller: an operand that named
+// none alone, or a target a fleet did not start or sent nothing to, and the
+// failure that stopped it.
+struct Unreached {
+    std::string operand;
+    std::optional<DeviceTarget> target;
+    Failure failure;
+};
+
+// With --report, appends the record of each. The first line the file does
+// not take is reported, and the exit code of that file error given; Done
+// when all were kept, or without --report.
+ExitCode RecordUnreached(Reporter& reporter, const CliOptions& options, const std::vector<Unreached>& unreached);

@@ -55,8 +55,6 @@ ExitCode RunTransfer(CommandContext& context) {
     if (!file.FileExists()) return context.reporter.Fail({ExitCode::FileError, "no such file: " + options.operands[0]});
     if (const std::optional<Failure> refused = BuildRefusal(file, context.build.includeFolder)) return context.reporter.Fail(*refused);
     if (devices == 1 && !options.all && options.devicesFrom.empty()) return ServeOne(context, file, options.operands[1]);
-    if (!options.reportFile.empty())
-        return context.reporter.Fail({ExitCode::Usage, "--report records the operation on one DEVICE; name one"});
 
     Fleet fleet(context, options.command, file);
     ExitCode code = ExitCode::Done;

@@ -26,13 +26,11 @@ Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string
     const wxStopWatch clock;
     window.showProgress = true;
     const std::string path = platform::NarrowPath(file.GetFullPath());
-    Outcome outcome = imageLoaded ? Outcome() : download ? session.Download(path) : session.Load(path);
-    if (imageLoaded && download) outcome = session.Send();
-    if (!download && outcome.Done()) outcome = session.Verify();
-    if (context.record) {
-        if (session.image.length > 0) context.record->TakeImage(session.image);
-        if (download) context.record->attempts = window.DownloadAttempt();
-    }
+    Outcome outcome = imageLoaded ? Outcome() : session.Load(path);
+    // The record names the image before it goes: an interrupted download's record names it too.
+    if (context.record && session.image.length > 0) context.record->TakeImage(session.image);
+    if (outcome.Done()) outcome = download ? session.Send() : session.Verify();
+    if (context.record && download) context.record->attempts = window.DownloadAttempt();
     JsonObject details = TransferFields(file, serial);
     if (!outcome.Done()) {
         if (download && MayComeFromAnotherDownload(outcome))

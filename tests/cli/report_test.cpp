@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -197,6 +198,28 @@ TEST_F(ReportTest, AFailedOperationIsRecordedWithItsOutcomeExitCodeAndText) {
                             "macro_bytes_after", "macro_time_after", "attempts"});
 }
 
+// Ctrl-C ends the download at once: its record says so, with what the controller held before.
+TEST_F(ReportTest, AnInterruptedDownloadIsRecordedAsInterrupted) {
+    Simulator("127.0.0.2");
+    const std::string file = WriteFile("macro.hnc", MacroBytes(131000, 13));
+    const ZarvoRun interrupted =
+        Run({"/bin/sh", "-c",
+             "'" + ZarvoProgram() + "' download macro.hnc 127.0.0.2 --report '" + report +
+                 "' 2>errors & pid=$!\n"
+                 "i=0; until grep -q download errors || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                 "kill -INT $pid; wait $pid"});
+    ASSERT_EQ(interrupted.exitCode, 130) << interrupted;
+    const std::vector<nlohmann::json> records = Records();
+    ASSERT_EQ(records.size(), 1u) << ReadFile(report);
+    EXPECT_EQ(records[0]["outcome"], "interrupted");
+    EXPECT_EQ(records[0]["exit_code"], 130);
+    EXPECT_EQ(records[0]["text"].get<std::string>().rfind("interrupted", 0), 0u) << records[0];
+    EXPECT_EQ(records[0]["image_sha256"], Sha256Sum(file));
+    ExpectStored(records[0], "before", {0, 0});
+    // Not asked again on the way out.
+    ExpectNull(records[0], {"macro_bytes_after", "macro_time_after"});
+}
+
 // A record that could not be kept would be lost: nothing is sent.
 TEST_F(ReportTest, AReportFileThatCannotBeOpenedIsRefusedBeforeAnythingIsSent) {
     SimServer& simulator = Simulator("127.0.0.2");
@@ -214,18 +237,74 @@ TEST_F(ReportTest, AReportFileThatCannotBeOpenedIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Records().size(), 1u);
 }
 
-// Several controllers at once keep no record yet: refused, rather than a report that leaves them out.
-TEST_F(ReportTest, SeveralControllersAtOnceAreRefusedBeforeAnythingIsSent) {
-    SimServer& first = Simulator("127.0.0.2");
-    SimServer& second = Simulator("127.0.0.3");
-    WriteFile("macro.hnc", MacroBytes(1001, 12));
-    const ZarvoRun fleet = Zarvo({"download", "macro.hnc", "127.0.0.2", "127.0.0.3", "--report", report, "--json"});
-    EXPECT_EQ(fleet.exitCode, 1) << fleet;
-    EXPECT_NE(fleet.Object()["error"].get<std::string>().find("--report records the operation on one DEVICE"),
-              std::string::npos)
-        << fleet;
-    EXPECT_EQ(Stored(first).bytes + Stored(second).bytes, 0u);
-    EXPECT_EQ(ReadFile(report), "");
+// A fleet keeps one line per controller: those served with their state,
+// the one that refused with its outcome, a serial number no controller
+// answered with as not found.
+TEST_F(ReportTest, AFleetRecordsEveryControllerItWasGiven) {
+    std::map<std::string, SimServer*> simulators;
+    for (const auto& [address, serial] : {std::pair<std::string, std::uint32_t>{"127.0.0.2", 0x2002},
+                                          {"127.0.0.3", 0x2003}, {"127.0.0.4", 0x2004}}) {
+        SimOptions options;
+        options.serialNumber = serial;
+        if (address == "127.0.0.3") options.refusal = {DownloadBlock, 111};
+        simulators[address] = &Simulator(address, options);
+    }
+    const std::string file = WriteFile("macro.hnc", MacroBytes(5001, 14));
+    const ZarvoRun fleet = Zarvo({"download", "macro.hnc", "127.0.0.2", "127.0.0.3", "2004", "ABCDEF", "--report",
+                                  report, "--json"});
+    EXPECT_EQ(fleet.exitCode, 3) << fleet;
+
+    std::map<std::string, nlohmann::json> bySerial;
+    for (const nlohmann::json& record : Records()) bySerial[record["serial"].get<std::string>()] = record;
+    ASSERT_EQ(bySerial.size(), 4u) << ReadFile(report);
+    for (const auto& [serial, address] : {std::pair<std::string, std::string>{"2002", "127.0.0.2"}, {"2004", "127.0.0.4"}}) {
+        const nlohmann::json& served = bySerial[serial];
+        SCOPED_TRACE(serial);
+        EXPECT_EQ(served["device"], address);
+        EXPECT_EQ(served["adapter"], "127.0.0.1");
+        EXPECT_EQ(served["operation"], "download");
+        EXPECT_EQ(served["outcome"], "done");
+        EXPECT_EQ(served["image_sha256"], Sha256Sum(file));
+        EXPECT_EQ(served["attempts"], 1);
+        ExpectStored(served, "before", {0, 0});
+        ExpectStored(served, "after", Stored(*simulators[address]));
+        EXPECT_EQ(served["macro_bytes_after"], 5010);
+    }
+    const nlohmann::json& refused = bySerial["2003"];
+    EXPECT_EQ(refused["device"], "127.0.0.3");
+    EXPECT_EQ(refused["outcome"], "refused");
+    EXPECT_EQ(refused["exit_code"], 3);
+    EXPECT_NE(refused["text"].get<std::string>().find("Error Programming Flash."), std::string::npos) << refused;
+    ExpectStored(refused, "after", Stored(*simulators["127.0.0.3"]));
+    const nlohmann::json& absent = bySerial["ABCDEF"];
+    EXPECT_EQ(absent["outcome"], "no_response");
+    EXPECT_EQ(absent["exit_code"], 2);
+    EXPECT_NE(absent["text"].get<std::string>().find("ABCDEF"), std::string::npos) << absent;
+    ExpectNull(absent, {"device", "adapter", "image_sha256", "macro_bytes_before", "macro_bytes_after", "attempts"});
+}
+
+// Controllers a staged fleet did not start have their line: untouched, and why.
+TEST_F(ReportTest, AStagedFleetRecordsThoseItDidNotStart) {
+    for (const std::string address : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        SimOptions options;
+        if (address == "127.0.0.2") options.refusal = {DownloadBlock, 111};
+        Simulator(address, options);
+    }
+    WriteFile("macro.hnc", MacroBytes(2001, 15));
+    const ZarvoRun fleet = Zarvo({"download", "macro.hnc", "127.0.0.2", "127.0.0.3", "127.0.0.4", "--jobs", "1",
+                                  "--max-failures", "1", "--report", report, "--json"});
+    EXPECT_EQ(fleet.exitCode, 3) << fleet;
+    std::map<std::string, nlohmann::json> byDevice;
+    for (const nlohmann::json& record : Records()) byDevice[record["device"].get<std::string>()] = record;
+    ASSERT_EQ(byDevice.size(), 3u) << ReadFile(report);
+    EXPECT_EQ(byDevice["127.0.0.2"]["outcome"], "refused");
+    for (const std::string address : {"127.0.0.3", "127.0.0.4"}) {
+        const nlohmann::json& untouched = byDevice[address];
+        EXPECT_EQ(untouched["text"], "not started") << untouched;
+        EXPECT_EQ(untouched["exit_code"], 3) << untouched;
+        EXPECT_EQ(untouched["adapter"], "127.0.0.1") << untouched;
+        ExpectNull(untouched, {"image_sha256", "macro_bytes_before", "macro_bytes_after", "attempts"});
+    }
 }
 
 TEST_F(ReportTest, SeveralZarvosAtOnceEachAddAWholeLine) {

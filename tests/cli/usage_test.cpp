@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--force does not apply to run: it is an option of build, setup and upload"},
         UsageCase{"MonitorWatch", {"monitor", "127.0.0.2", "--watch"}, "--watch does not apply to monitor"},
         UsageCase{"BuildReport", {"build", "m.c", "127.0.0.2", "--report", "r.jsonl"},
-                  "--report does not apply to build: it is an option of status, run, stop, autorun, download, verify "
-                  "and upload"},
+                  "--report does not apply to build: it is an option of every command but list, build, setup, "
+                  "monitor, test and completion"},
         UsageCase{"TestRun", {"test", "m.c", "--run"}, "--run does not apply to test"},
         UsageCase{"SetupInclude", {"setup", "--include", "pic32"}, "--include does not apply to setup"},
         UsageCase{"ListAdapter", {"list", "--adapter", "127.0.0.1"}, "--adapter does not apply to list"},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -120,7 +121,8 @@ TEST_F(WatchTest, OneSaveBuildsOnceAndDownloadsVerifiedToEachController) {
 }
 
 TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
-    StartWatch({"counter.c", "127.0.0.2", "127.0.0.3"});
+    const std::string report = (work / "report.jsonl").string();
+    StartWatch({"counter.c", "127.0.0.2", "127.0.0.3", "--report", report});
     Save(BrokenMacro);
     ASSERT_TRUE(WaitForText("watch.err", "waiting for the next save")) << Output();
     const std::string errors = ReadFile(folder.Path() / "watch.err");
@@ -136,6 +138,23 @@ TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
     EXPECT_EQ(Interrupt(), 0) << Output();
     for (SimServer* simulator : simulators)
         EXPECT_FALSE(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.empty(); }));
+    // Each round a line per controller: the broken one's, nothing sent, then the download's.
+    ZarvoRun lines;
+    lines.out = ReadFile(report);
+    const std::vector<nlohmann::json> records = lines.Objects();
+    ASSERT_EQ(records.size(), 4u) << lines.out;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i]["operation"], "download") << records[i];
+        EXPECT_EQ(records[i]["outcome"], i < 2 ? "build_failed" : "done") << records[i];
+        if (i < 2) continue;
+        SimServer* simulator = simulators[records[i]["device"] == "127.0.0.2" ? 0 : 1];
+        EXPECT_EQ(records[i]["macro_bytes_after"],
+                  simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.size() * 2; }))
+            << records[i];
+    }
+    std::set<std::string> devices;
+    for (const nlohmann::json& record : records) devices.insert(record["device"].get<std::string>());
+    EXPECT_EQ(devices, (std::set<std::string>{"127.0.0.2", "127.0.0.3"}));
 }
 
 TEST_F(WatchTest, TwoSavesFiftyMillisecondsApartMakeOneRound) {
