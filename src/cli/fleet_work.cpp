@@ -8,8 +8,6 @@
 
 ExitCode ServeEach(CommandContext& context, std::size_t first, const ControllerWork& work,
                    const FleetPrinting& printing) {
-    if (!context.options.reportFile.empty())
-        return context.reporter.Fail({ExitCode::Usage, "--report records the operation on one DEVICE; name one"});
     // Each member's failure is its own; the work only says what it came to.
     const auto served = [&work](CommandContext& member, Zarvo& session, const DeviceTarget& target, MacroImage*) {
         const Outcome outcome = work(member, session, target);

@@ -307,6 +307,34 @@ TEST_F(ReportTest, AStagedFleetRecordsThoseItDidNotStart) {
     }
 }
 
+// Every command for many keeps a line per controller: stopping a whole line, its inventory.
+TEST_F(ReportTest, StopAndStatusForManyRecordEachController) {
+    std::map<std::string, SimServer*> simulators;
+    for (const std::string address : {"127.0.0.2", "127.0.0.3"}) {
+        SimOptions options;
+        options.serialNumber = address == "127.0.0.2" ? 0x4002 : 0x4003;
+        simulators[address] = &Simulator(address, options);
+        simulators[address]->Locked([](ControllerSimulator& controller) {
+            controller.Store(StoredMacro{std::vector<std::uint16_t>(300, 0x4242), BasicMacroKind, 1750000000});
+        });
+    }
+    ASSERT_EQ(Zarvo({"stop", "--all", "--report", report}).exitCode, 0);
+    ASSERT_EQ(Zarvo({"status", "127.0.0.2", "4003", "--report", report}).exitCode, 0);
+    const std::vector<nlohmann::json> records = Records();
+    ASSERT_EQ(records.size(), 4u) << ReadFile(report);
+    std::map<std::string, int> operations;
+    for (const nlohmann::json& record : records) {
+        ++operations[record["operation"].get<std::string>()];
+        EXPECT_EQ(record["outcome"], "done") << record;
+        const std::string device = record["device"];
+        ASSERT_EQ(simulators.count(device), 1u) << record;
+        EXPECT_EQ(record["serial"], device == "127.0.0.2" ? "4002" : "4003") << record;
+        ExpectStored(record, "before", {600, 1750000000});
+        ExpectStored(record, "after", Stored(*simulators[device]));
+    }
+    EXPECT_EQ(operations, (std::map<std::string, int>{{"status", 2}, {"stop", 2}}));
+}
+
 TEST_F(ReportTest, SeveralZarvosAtOnceEachAddAWholeLine) {
     const std::vector<std::string> addresses = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
     for (std::size_t i = 0; i < addresses.size(); ++i) {

@@ -82,8 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "--checksum and --watch do not go together"},
         UsageCase{"ExpectWithoutAll", {"stop", "127.0.0.2", "--expect", "2"},
                   "--expect applies to stop only together with --all"},
-        UsageCase{"ReportOfMany", {"stop", "127.0.0.2", "127.0.0.3", "--report", "stops.jsonl"},
-                  "--report records the operation on one DEVICE; name one"},
         UsageCase{"RunForce", {"run", "127.0.0.2", "--force"},
                   "--force does not apply to run: it is an option of build, setup and upload"},
         UsageCase{"MonitorWatch", {"monitor", "127.0.0.2", "--watch"}, "--watch does not apply to monitor"},
