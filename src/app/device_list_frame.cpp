@@ -27,6 +27,8 @@ const long DeviceListFrame::ID_BUTTON1 = wxNewId();
 const long DeviceListFrame::ID_BUTTON3 = wxNewId();
 const long DeviceListFrame::ID_TEXTCTRL1 = wxNewId();
 const long DeviceListFrame::ID_STATICTEXT1 = wxNewId();
+const long DeviceListFrame::ID_BUTTON4 = wxNewId();
+const long DeviceListFrame::ID_BUTTON5 = wxNewId();
 
 namespace {
 
@@ -58,12 +60,25 @@ wxString Wide(const std::string& text) { return wxString(text.c_str(), *wxConvCu
 
 wxString ColumnKey(int column) { return wxString::Format("Column%dWidth", column + 1); }
 
+wxString CountText(unsigned long shown, unsigned long found) {
+    if (shown == found) return wxString::Format(wxPLURAL("%lu controller", "%lu controllers", found), found);
+    return wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), shown, found);
+}
+
+// The list and the parts a toolkit makes it of (the rows' window, the header).
+std::vector<wxWindow*> ListParts(wxListCtrl& list) {
+    std::vector<wxWindow*> parts{&list};
+    for (wxWindow* child : list.GetChildren()) parts.push_back(child);
+    return parts;
+}
+
 }  // namespace
 
-DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
+DeviceListFrame::DeviceListFrame(MainFrame* parent, const std::vector<DeviceInfo>& chosenBefore, long enterCommand)
+    : seam_(parent->Seam()), enterCommand_(enterCommand) {
     Create(parent, wxID_ANY, _("Network Devices"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "wxID_ANY");
-    deviceTable = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT | wxLC_SINGLE_SEL,
+    deviceTable = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(8, 8), wxSize(348, 136), wxLC_REPORT,
                                  wxDefaultValidator, "ID_LISTCTRL1");
     okButton = new wxButton(this, ID_BUTTON2, _("OK"), wxPoint(200, 152), LayoutButtonSize, 0, wxDefaultValidator,
                             "ID_BUTTON2");
@@ -71,6 +86,16 @@ DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
                                 wxDefaultValidator, "ID_BUTTON1");
     scanButton = new wxButton(this, ID_BUTTON3, _("Scan Network"), wxPoint(8, 152), LayoutWideButtonSize, 0,
                               wxDefaultValidator, "ID_BUTTON3");
+    downloadToChosenButton =
+        new wxButton(this, ID_BUTTON4, wxString::FromUTF8("&Download to selected\xE2\x80\xA6"), wxDefaultPosition,
+                     LayoutWideButtonSize, 0, wxDefaultValidator, "ID_BUTTON4");
+    downloadToChosenButton->SetToolTip(
+        _("Downloads a file you choose to every chosen controller and verifies it; the Fleet page shows how each went. "
+          "The connected controller stays connected."));
+    runStopChosenButton = new wxButton(this, ID_BUTTON5, _("&Run/Stop selected"), wxDefaultPosition,
+                                       LayoutWideButtonSize, 0, wxDefaultValidator, "ID_BUTTON5");
+    runStopChosenButton->SetToolTip(
+        _("Starts the macro of every chosen controller when any of them is stopped; stops them all when all run."));
     // Made after the buttons, so that Tab goes from the filter to the list.
     filterBox = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_TEXTCTRL1");
@@ -81,12 +106,14 @@ DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
         deviceTable->InsertColumn(i, columns[i].heading, wxLIST_FORMAT_CENTRE, columns[i].width);
     LayOut();
 
-    Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceListFrame::OnSelectionChanged, this, ID_LISTCTRL1);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceListFrame::OnRowSelected, this, ID_LISTCTRL1);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceListFrame::OnSelectionChanged, this, ID_LISTCTRL1);
     Bind(wxEVT_LIST_COL_CLICK, &DeviceListFrame::OnColumnClick, this, ID_LISTCTRL1);
     Bind(wxEVT_BUTTON, &DeviceListFrame::OnChooseDevice, this, ID_BUTTON2);
     Bind(wxEVT_BUTTON, &DeviceListFrame::OnCancelClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &DeviceListFrame::OnScanClick, this, ID_BUTTON3);
+    Bind(wxEVT_BUTTON, &DeviceListFrame::OnChosenCommand, this, ID_BUTTON4);
+    Bind(wxEVT_BUTTON, &DeviceListFrame::OnChosenCommand, this, ID_BUTTON5);
     Bind(wxEVT_COMMAND_LEFT_DCLICK, &DeviceListFrame::OnChooseDevice, this, ID_LISTCTRL1);
     Bind(wxEVT_TEXT, &DeviceListFrame::OnFilterText, this, ID_TEXTCTRL1);
     // wxGTK's list control never sends the left double click above; a double
@@ -97,7 +124,8 @@ DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
         event.Skip();
         if (event.IsShown()) CallAfter([this] { filterBox->SetFocus(); });
     });
-    // Enter chooses the selected row, unless a button has the keyboard;
+    // Enter chooses the selected row (or runs the command the window was
+    // opened for), unless a button has the keyboard;
     // Escape is Cancel; in the filter the arrow and page keys move through
     // the rows.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -106,6 +134,10 @@ DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
             wxCommandEvent cancel(wxEVT_BUTTON, ID_BUTTON1);
             return OnCancelClick(cancel);
         }
+        const std::vector<wxWindow*> list = ListParts(*deviceTable);
+        if (key == 'A' && event.GetModifiers() == wxMOD_CONTROL &&
+            std::find(list.begin(), list.end(), FindFocus()) != list.end())
+            return SelectAllRows();
         if (FindFocus() == filterBox && !event.HasAnyModifiers()) {
             const int page = std::max(1, deviceTable->GetCountPerPage());
             const int moves[][2] = {{WXK_UP, -1}, {WXK_DOWN, 1}, {WXK_PAGEUP, -page}, {WXK_PAGEDOWN, page}};
@@ -114,8 +146,9 @@ DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
         }
         if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || dynamic_cast<wxButton*>(FindFocus()))
             return event.Skip();
-        wxCommandEvent choose(wxEVT_BUTTON, ID_BUTTON2);
-        OnChooseDevice(choose);
+        wxCommandEvent choose(wxEVT_BUTTON, enterCommand_);
+        if (enterCommand_ == ID_BUTTON2) OnChooseDevice(choose);
+        else OnChosenCommand(choose);
     });
     // Typing in the list goes on in the filter, which finds text anywhere in
     // a row, dots included.
@@ -127,23 +160,45 @@ DeviceListFrame::DeviceListFrame(MainFrame* parent) : seam_(parent->Seam()) {
         filterBox->WriteText(wxString(typed));
     });
 
-    ShowSortOrder();
-    okButton->Disable();
+    // Ctrl or Shift with a click or an arrow key, or the Space bar, add to
+    // the choice: the list sees the gesture after this window has noted it.
+    const auto noteGesture = [this](bool adding) {
+        addingToChoice_ = adding;
+        CallAfter([this] { addingToChoice_ = false; });
+    };
+    for (wxWindow* part : ListParts(*deviceTable)) {
+        part->Bind(wxEVT_LEFT_DOWN, [noteGesture](wxMouseEvent& event) {
+            noteGesture(event.ControlDown() || event.ShiftDown());
+            event.Skip();
+        });
+        part->Bind(wxEVT_KEY_DOWN, [noteGesture](wxKeyEvent& event) {
+            noteGesture(event.ControlDown() || event.ShiftDown() || event.GetKeyCode() == WXK_SPACE);
+            event.Skip();
+        });
+    }
 
-    wxCommandEvent scan(wxEVT_BUTTON, ID_BUTTON3);
-    OnScanClick(scan);
+    ShowSortOrder();
+    EnableChoiceButtons();
+    if (enterCommand_ != ID_BUTTON2)
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(enterCommand_))) button->SetDefault();
+
+    Scan(chosenBefore);
     SetReturnCode(wxCANCEL);
     activeDeviceList = this;
     RestoreArrangement();
 }
 
 // The filter and the count above the list; the list takes what the window
-// grows by; the buttons keep their row below it, Scan Network on the left,
-// OK and Cancel on the right. The window opens wide enough for every column.
+// grows by; below it the commands for the chosen rows, then the buttons'
+// row: Scan Network on the left, OK and Cancel on the right. The window
+// opens wide enough for every column.
 void DeviceListFrame::LayOut() {
     auto* filter = new wxBoxSizer(wxHORIZONTAL);
     filter->Add(filterBox, 1, wxALIGN_CENTER_VERTICAL);
     filter->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    auto* chosenCommands = new wxBoxSizer(wxHORIZONTAL);
+    chosenCommands->Add(downloadToChosenButton);
+    chosenCommands->Add(runStopChosenButton, 0, wxLEFT, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(scanButton);
     buttons->AddStretchSpacer();
@@ -152,6 +207,8 @@ void DeviceListFrame::LayOut() {
     auto* window = new wxBoxSizer(wxVERTICAL);
     window->Add(filter, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     window->Add(deviceTable, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    window->AddSpacer(6);
+    window->Add(chosenCommands, 0, wxLEFT | wxRIGHT, 8);
     window->AddSpacer(8);
     window->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     window->AddSpacer(6);
@@ -252,7 +309,7 @@ void DeviceListFrame::InsertRow(long row, const DeviceInfo& device) {
 }
 
 void DeviceListFrame::ShowRows() {
-    const std::optional<std::size_t> selected = SelectedDevice();
+    const std::vector<std::size_t> selected = SelectedDevices();
     const wxString filter = FilterText(filterBox->GetValue());
     shown_.clear();
     for (std::size_t i = 0; i < devices_.size(); ++i)
@@ -264,21 +321,21 @@ void DeviceListFrame::ShowRows() {
     deviceTable->DeleteAllItems();
     for (std::size_t row = 0; row < shown_.size(); ++row) InsertRow(static_cast<long>(row), devices_[shown_[row]]);
     deviceTable->Thaw();
-    SelectDevice(selected);
-    ShowCount();
+    SelectDevices(selected);
 }
 
 void DeviceListFrame::ShowCount() {
     const unsigned long found = devices_.size(), shown = shown_.size();
-    wxString count;
-    if (found == 0) count = _("No controller answered");
-    else if (shown == found) count = wxString::Format(wxPLURAL("%lu controller", "%lu controllers", found), found);
-    else count = wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), shown, found);
-    countText->SetLabel(count);
+    const unsigned long chosen = static_cast<unsigned long>(deviceTable->GetSelectedItemCount());
+    wxString count = found == 0 ? _("No controller answered") : CountText(shown, found);
+    // One chosen row is the row Enter connects; several are said.
+    if (chosen > 1) count += wxString::Format(_(", %lu chosen"), chosen);
     // As wide as the longest count of this scan, so that the filter keeps its width while the user types.
-    const wxString longest =
-        wxString::Format(wxPLURAL("%lu of %lu controller", "%lu of %lu controllers", found), found, found);
-    countText->SetMinSize(wxSize(std::max(countText->GetTextExtent(longest).x, countText->GetBestSize().x), -1));
+    const wxString longest = CountText(found, found) + wxString::Format(_(", %lu chosen"), found);
+    const int width = std::max(countText->GetTextExtent(longest).x, countText->GetTextExtent(count).x);
+    if (countText->GetLabel() == count && countText->GetMinSize().x == width) return;
+    countText->SetLabel(count);
+    countText->SetMinSize(wxSize(width, -1));
     Layout();
 }
 
@@ -288,20 +345,53 @@ std::optional<std::size_t> DeviceListFrame::SelectedDevice() {
     return shown_[row];
 }
 
+std::vector<std::size_t> DeviceListFrame::SelectedDevices() {
+    std::vector<std::size_t> selected;
+    for (long row = -1; (row = deviceTable->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+        if (static_cast<std::size_t>(row) < shown_.size()) selected.push_back(shown_[row]);
+    return selected;
+}
+
+std::vector<DeviceInfo> DeviceListFrame::ChosenDevices() {
+    std::vector<DeviceInfo> chosen;
+    for (const std::size_t device : SelectedDevices()) chosen.push_back(devices_[device]);
+    return chosen;
+}
+
 void DeviceListFrame::SelectDevice(std::optional<std::size_t> device) {
-    const auto row = device ? std::find(shown_.begin(), shown_.end(), *device) : shown_.end();
-    if (row != shown_.end()) {
-        SelectRow(static_cast<long>(row - shown_.begin()));
-    } else if (const int selected = GetSelectedRow(); selected >= 0) {
-        deviceTable->SetItemState(selected, 0, wxLIST_STATE_SELECTED);
+    SelectDevices(device ? std::vector<std::size_t>{*device} : std::vector<std::size_t>{});
+}
+
+void DeviceListFrame::SelectDevices(const std::vector<std::size_t>& devices) {
+    addingToChoice_ = true;
+    std::optional<long> first;
+    for (long row = 0; row < static_cast<long>(shown_.size()); ++row) {
+        const bool wanted = std::find(devices.begin(), devices.end(), shown_[row]) != devices.end();
+        if (wanted && !first) first = row;
+        if (!wanted && deviceTable->GetItemState(row, wxLIST_STATE_SELECTED))
+            deviceTable->SetItemState(row, 0, wxLIST_STATE_SELECTED);
     }
-    okButton->Enable(GetSelectedRow() >= 0);
+    for (const std::size_t device : devices)
+        if (const auto row = std::find(shown_.begin(), shown_.end(), device); row != shown_.end())
+            deviceTable->SetItemState(row - shown_.begin(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    // The first of them has the focus and shows.
+    if (first) SelectRow(*first, true);
+    addingToChoice_ = false;
+    EnableChoiceButtons();
 }
 
 std::optional<std::size_t> DeviceListFrame::FindDevice(const std::string& address, const std::string& adapter) {
     for (std::size_t i = 0; i < devices_.size(); ++i)
         if (devices_[i].texts[IpAddressText] == address && devices_[i].texts[AdapterIpText] == adapter) return i;
     return std::nullopt;
+}
+
+std::vector<std::size_t> DeviceListFrame::FindDevices(const std::vector<DeviceInfo>& chosen) {
+    std::vector<std::size_t> found;
+    for (const DeviceInfo& device : chosen)
+        if (const auto listed = FindDevice(device.texts[IpAddressText], device.texts[AdapterIpText]))
+            found.push_back(*listed);
+    return found;
 }
 
 std::optional<std::size_t> DeviceListFrame::ConnectedDevice() {
@@ -321,9 +411,30 @@ int DeviceListFrame::GetSelectedRow() {
 
 wxString DeviceListFrame::GetCellText(int row, int column) { return deviceTable->GetItemText(row, column); }
 
-void DeviceListFrame::OnSelectionChanged(wxListEvent&) { okButton->Enable(GetSelectedRow() >= 0); }
+void DeviceListFrame::OnSelectionChanged(wxListEvent&) { EnableChoiceButtons(); }
+
+// A row chosen without Ctrl or Shift (by a plain click, the keyboard, or a
+// program) replaces the choice, as when only one row could be chosen.
+void DeviceListFrame::OnRowSelected(wxListEvent& event) {
+    if (!addingToChoice_) {
+        const long chosen = event.GetIndex();
+        for (long row = -1; (row = deviceTable->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+            if (row != chosen) deviceTable->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    }
+    EnableChoiceButtons();
+}
+
+void DeviceListFrame::EnableChoiceButtons() {
+    const int chosen = deviceTable->GetSelectedItemCount();
+    okButton->Enable(chosen == 1);
+    downloadToChosenButton->Enable(chosen > 0);
+    runStopChosenButton->Enable(chosen > 0);
+    ShowCount();
+}
 
 void DeviceListFrame::OnChooseDevice(wxCommandEvent&) {
+    // Several chosen rows are for the commands that serve them all, not for a connection.
+    if (deviceTable->GetSelectedItemCount() != 1) return;
     const int row = GetSelectedRow();
     if (row < 0) return;
     const std::string hardware = Narrow(GetCellText(row, HardwareText));
@@ -336,12 +447,14 @@ void DeviceListFrame::OnChooseDevice(wxCommandEvent&) {
 
 void DeviceListFrame::OnCancelClick(wxCommandEvent&) { EndModal(wxCANCEL); }
 
-void DeviceListFrame::OnScanClick(wxCommandEvent&) {
+void DeviceListFrame::OnChosenCommand(wxCommandEvent& event) {
+    if (deviceTable->GetSelectedItemCount() > 0) EndModal(event.GetId());
+}
+
+void DeviceListFrame::OnScanClick(wxCommandEvent&) { Scan(ChosenDevices()); }
+
+void DeviceListFrame::Scan(const std::vector<DeviceInfo>& chosenBefore) {
     activeDeviceList = this;
-    // The row chosen before the scan stays chosen when its device answers again.
-    std::optional<std::pair<std::string, std::string>> chosen;
-    if (const auto device = SelectedDevice())
-        chosen.emplace(devices_[*device].texts[IpAddressText], devices_[*device].texts[AdapterIpText]);
     deviceTable->DeleteAllItems();
     devices_.clear();
     shown_.clear();
@@ -349,13 +462,14 @@ void DeviceListFrame::OnScanClick(wxCommandEvent&) {
         wxBusyCursor busy;
         DiscoverDevices(seam_, AddDeviceToList, &scanNotes);
     }
-    // Otherwise the connected controller is chosen, so that Enter keeps it;
+    // The rows chosen before stay chosen when their devices answer again;
+    // otherwise the connected controller is chosen, so that Enter keeps it;
     // with none connected, the first row: Enter connects to it.
-    std::optional<std::size_t> choice = chosen ? FindDevice(chosen->first, chosen->second) : std::nullopt;
-    if (!choice) choice = ConnectedDevice();
-    if (!choice && !currentController && !shown_.empty()) choice = shown_.front();
-    SelectDevice(choice);
-    ShowCount();
+    std::vector<std::size_t> choice = FindDevices(chosenBefore);
+    if (choice.empty())
+        if (const auto connected = ConnectedDevice()) choice.push_back(*connected);
+    if (choice.empty() && !currentController && !shown_.empty()) choice.push_back(shown_.front());
+    SelectDevices(choice);
     if (IsShown()) filterBox->SetFocus();
 }
 
@@ -374,17 +488,27 @@ void DeviceListFrame::OnFilterText(wxCommandEvent&) {
     SelectDevice(choice);
 }
 
-void DeviceListFrame::SelectRow(long row) {
+void DeviceListFrame::SelectRow(long row, bool adding) {
+    addingToChoice_ = adding;
     deviceTable->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     deviceTable->EnsureVisible(row);
+    addingToChoice_ = false;
+}
+
+void DeviceListFrame::SelectAllRows() {
+    addingToChoice_ = true;
+    for (long row = 0; row < deviceTable->GetItemCount(); ++row)
+        deviceTable->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    addingToChoice_ = false;
+    EnableChoiceButtons();
 }
 
 void DeviceListFrame::MoveSelection(int rows) {
     if (shown_.empty()) return;
     const long last = static_cast<long>(shown_.size()) - 1;
     const int selected = GetSelectedRow();
-    SelectRow(selected < 0 ? 0 : std::clamp<long>(selected + rows, 0, last));
+    SelectDevice(shown_[selected < 0 ? 0 : std::clamp<long>(selected + rows, 0, last)]);
 }
 
 void DeviceListFrame::OnColumnClick(wxListEvent& event) {

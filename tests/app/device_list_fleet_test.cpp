@@ -188,6 +188,94 @@ TEST_F(DeviceListFleetTest, AnAddressTypedInTheListIsFoundWholeAndEnterConnectsI
     EXPECT_EQ(platform::FormatIpv4(currentController->ipAddress), "127.0.11.2");
 }
 
+// Clicks the middle of the row's first cell through the X server.
+void ClickRow(DeviceListFrame& window, long row, const std::string& heldKey = {}) {
+    window.deviceTable->EnsureVisible(row);
+    wxRect cell;
+    ASSERT_TRUE(window.deviceTable->GetItemRect(row, cell));
+    ClickAt(*window.deviceTable, wxPoint(cell.x + 30, cell.y + cell.height / 2), 1, heldKey);
+}
+
+std::vector<std::string> ChosenAddresses(DeviceListFrame& window) {
+    std::vector<std::string> addresses;
+    for (const DeviceInfo& device : window.ChosenDevices()) addresses.push_back(device.texts[IpAddressText]);
+    return addresses;
+}
+
+bool ChoosesOneAsBefore(DeviceListFrame& window) {
+    return window.okButton->IsEnabled() && window.downloadToChosenButton->IsEnabled() &&
+           window.runStopChosenButton->IsEnabled();
+}
+
+// Ctrl and Shift with a click add rows to the choice, a plain click chooses
+// one again; Ctrl+A in the list chooses the rows the filter shows. OK is for
+// one row; the commands for the chosen rows take any number, and end the
+// window with their own result.
+TEST_F(DeviceListFleetTest, CtrlShiftAndCtrlAChooseSeveralRowsForTheCommandsOfTheChosen) {
+    const std::vector<wxString> byAddress = AddressesByOctets(site);
+    const auto address = [&](int row) { return byAddress[row].ToStdString(); };
+    std::vector<std::string> filtered;
+    const int result = ShowDeviceList({
+        [](DeviceListFrame& window) { return wxWindow::FindFocus() == window.filterBox; },
+        [](DeviceListFrame& window) {
+            ClickRow(window, 2);
+            return true;
+        },
+        [](DeviceListFrame& window) {
+            if (window.GetSelectedRow() != 2) return false;
+            ClickRow(window, 4, "ctrl");
+            ClickRow(window, 6, "ctrl");
+            return true;
+        },
+        [&](DeviceListFrame& window) {
+            if (window.deviceTable->GetSelectedItemCount() != 3) return false;
+            EXPECT_EQ(ChosenAddresses(window), (std::vector<std::string>{address(2), address(4), address(6)}));
+            EXPECT_FALSE(window.okButton->IsEnabled()) << "OK connects one controller";
+            EXPECT_TRUE(window.downloadToChosenButton->IsEnabled());
+            EXPECT_TRUE(window.runStopChosenButton->IsEnabled());
+            EXPECT_EQ(window.countText->GetLabel(), "250 controllers, 3 chosen");
+            ClickRow(window, 9, "shift");
+            return true;
+        },
+        [&](DeviceListFrame& window) {
+            if (window.deviceTable->GetSelectedItemCount() < 4) return false;
+            // From the row clicked last, 6, to 9.
+            EXPECT_EQ(ChosenAddresses(window),
+                      (std::vector<std::string>{address(2), address(4), address(6), address(7), address(8), address(9)}));
+            ClickRow(window, 5);
+            return true;
+        },
+        [&](DeviceListFrame& window) {
+            if (window.deviceTable->GetSelectedItemCount() != 1) return false;
+            EXPECT_EQ(ChosenAddresses(window), std::vector<std::string>{address(5)});
+            EXPECT_TRUE(ChoosesOneAsBefore(window));
+            EXPECT_EQ(window.countText->GetLabel(), "250 controllers");
+            window.filterBox->ChangeValue("127.0.11.");
+            wxCommandEvent typed(wxEVT_TEXT, window.filterBox->GetId());
+            window.filterBox->GetEventHandler()->ProcessEvent(typed);
+            window.deviceTable->SetFocus();
+            return true;
+        },
+        [](DeviceListFrame& window) {
+            if (window.deviceTable->GetItemCount() != 25) return false;
+            PressKeys("Network Devices", "ctrl+a");
+            return true;
+        },
+        [&](DeviceListFrame& window) {
+            if (window.deviceTable->GetSelectedItemCount() != 25) return false;
+            filtered = ChosenAddresses(window);
+            EXPECT_EQ(window.countText->GetLabel(), "25 of 250 controllers, 25 chosen");
+            wxCommandEvent click(wxEVT_BUTTON, window.downloadToChosenButton->GetId());
+            window.downloadToChosenButton->Command(click);
+            return true;
+        },
+    });
+    EXPECT_EQ(result, DeviceListFrame::ID_BUTTON4);
+    ASSERT_EQ(filtered.size(), 25u);
+    for (const std::string& chosen : filtered) EXPECT_EQ(chosen.rfind("127.0.11.", 0), 0u) << chosen;
+    EXPECT_FALSE(currentController) << "the commands for several connect none";
+}
+
 class DeviceListReplyOrderTest : public MainFrameFixture {};
 
 // Replies come in whatever order the network gives them; the rows do not.

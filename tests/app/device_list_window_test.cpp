@@ -40,20 +40,25 @@ TEST_F(DeviceListWindowTest, IsTheNetworkDevicesDialogWithItsControlsInTabOrder)
                                              wxMINIMIZE_BOX | wxMAXIMIZE_BOX),
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     // Wide enough for every column, tall enough for fifteen rows; never
-    // smaller than the layout it was drawn for, with the filter above.
+    // smaller than the layout it was drawn for, with the filter above and
+    // the row of the commands for the chosen rows below.
     const wxSize client = window.GetClientSize();
     EXPECT_GE(window.deviceTable->GetClientSize().x, 90 + 73 + 100 + 70 + 90);
     EXPECT_GE(window.deviceTable->GetCountPerPage(), 15);
     const int filterHeight = window.filterBox->GetSize().y;
-    EXPECT_EQ(window.GetMinClientSize(), wxSize(364, 181 + filterHeight + 8));
+    EXPECT_EQ(window.GetMinClientSize(), wxSize(364, 181 + filterHeight + 8 + 23 + 6));
 
     const int listTop = 8 + filterHeight + 8;
     const int buttonsTop = client.y - 6 - 23;
+    const int chosenTop = buttonsTop - 8 - 23;
     const ControlRow controls[] = {
         {"ID_LISTCTRL1", wxCLASSINFO(wxListCtrl), {8, listTop}, nullptr},
         {"ID_BUTTON2", wxCLASSINFO(wxButton), {client.x - 163, buttonsTop}, "OK"},
         {"ID_BUTTON1", wxCLASSINFO(wxButton), {client.x - 83, buttonsTop}, "Cancel"},
         {"ID_BUTTON3", wxCLASSINFO(wxButton), {8, buttonsTop}, "Scan Network"},
+        {"ID_BUTTON4", wxCLASSINFO(wxButton), {8, chosenTop}, "&Download to selected\u2026"},
+        {"ID_BUTTON5", wxCLASSINFO(wxButton), {window.downloadToChosenButton->GetRect().GetRight() + 6, chosenTop},
+         "&Run/Stop selected"},
         {"ID_TEXTCTRL1", wxCLASSINFO(wxTextCtrl), {8, 8}, nullptr},
         {"ID_STATICTEXT1", wxCLASSINFO(wxStaticText), {-1, -1}, "1 controller"},
     };
@@ -69,17 +74,18 @@ TEST_F(DeviceListWindowTest, IsTheNetworkDevicesDialogWithItsControlsInTabOrder)
             EXPECT_EQ(found->GetPosition(), control.position);
         }
         if (control.label) {
-            EXPECT_EQ(found->GetLabel(), control.label);
+            EXPECT_EQ(found->GetLabel(), wxString::FromUTF8(control.label));
         }
     }
-    EXPECT_EQ(window.deviceTable->GetSize(), wxSize(client.x - 16, buttonsTop - 8 - listTop));
+    EXPECT_EQ(window.deviceTable->GetSize(), wxSize(client.x - 16, chosenTop - 6 - listTop));
     EXPECT_TRUE(window.deviceTable->HasFlag(wxLC_REPORT));
-    EXPECT_TRUE(window.deviceTable->HasFlag(wxLC_SINGLE_SEL));
+    EXPECT_FALSE(window.deviceTable->HasFlag(wxLC_SINGLE_SEL)) << "several rows can be chosen";
     // The count stands right of the filter, on its line.
     EXPECT_GT(window.countText->GetPosition().x, window.filterBox->GetRect().GetRight());
     EXPECT_LE(window.countText->GetRect().GetRight(), client.x - 8);
     // No button carries the standard identifiers: Escape is handled as Cancel by the window itself.
-    for (wxButton* button : {window.cancelButton, window.okButton, window.scanButton}) {
+    for (wxButton* button : {window.cancelButton, window.okButton, window.scanButton, window.downloadToChosenButton,
+                             window.runStopChosenButton}) {
         EXPECT_NE(button->GetId(), wxID_OK);
         EXPECT_NE(button->GetId(), wxID_CANCEL);
     }

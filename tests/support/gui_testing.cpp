@@ -44,10 +44,11 @@ void PressKeys(const wxString& windowTitle, const std::string& keys) {
     EXPECT_EQ(0, std::system(command.c_str())) << command;
 }
 
-void ClickAt(const wxWindow& window, const wxPoint& point, int clicks) {
+void ClickAt(const wxWindow& window, const wxPoint& point, int clicks, const std::string& heldKey) {
     const wxPoint screen = window.ClientToScreen(point);
+    const std::string click = "click --repeat " + std::to_string(clicks) + " --delay 80 1";
     const std::string command = "xdotool mousemove --sync " + std::to_string(screen.x) + " " +
-                                std::to_string(screen.y) + " click --repeat " + std::to_string(clicks) +
-                                " --delay 80 1";
+                                std::to_string(screen.y) + " " +
+                                (heldKey.empty() ? click : "keydown " + heldKey + " " + click + " keyup " + heldKey);
     EXPECT_EQ(0, std::system(command.c_str())) << command;
 }

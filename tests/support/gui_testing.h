@@ -65,8 +65,9 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds =
 void PressKeys(const wxString& windowTitle, const std::string& keys);
 
 // Clicks the left button (twice for a double click) at a point of the
-// window's client area through the X server, as a user's mouse does.
-void ClickAt(const wxWindow& window, const wxPoint& point, int clicks = 1);
+// window's client area through the X server, as a user's mouse does; with
+// a key held meanwhile when one is named ("ctrl", "shift").
+void ClickAt(const wxWindow& window, const wxPoint& point, int clicks = 1, const std::string& heldKey = {});
 
 // Expects a file dialog with this filter and style; answers it with the
 // path (OK), or cancels it when the path is empty.
