@@ -31,5 +31,12 @@ void MainFrame::OnClose(wxCloseEvent& event) {
         closeRequested_ = true;
         return;
     }
+    if (fleet_ && fleet_->Working() && event.CanVeto()) {
+        // The controllers of the Fleet page in work are served to their end, no more start.
+        event.Veto();
+        closeRequested_ = true;
+        fleet_->Cancel();
+        return;
+    }
     event.Skip();
 }

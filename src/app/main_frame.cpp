@@ -10,6 +10,7 @@
 
 #include "app/build_page.h"
 #include "app/first_show.h"
+#include "app/fleet_page.h"
 #include "app/focus_highlight.h"
 #include "app/font_fitting.h"
 #include "app/indicator_image.h"
@@ -138,6 +139,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     notebook->AddPage(outputPage, _("Output"), false);
     plotPage = new PlotPage(notebook);
     notebook->AddPage(plotPage, _("Plot"), false);
+    fleetPage = new FleetPage(notebook);
+    notebook->AddPage(fleetPage, _("Fleet"), false);
+    BindFleetPage();
 
     programBox = new wxTextCtrl(this, ID_TEXTCTRL2, _("No Program Loaded"), wxPoint(24, 392), wxSize(128, 96),
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE, wxDefaultValidator,
@@ -171,7 +175,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     OrderTabsAsLaidOut();
     // The windows whose background is drawn again under every value box,
     // label or chart that changes.
-    for (wxWindow* window : std::initializer_list<wxWindow*>{this, outputPage, plotPage}) HoldThemeFont(*window);
+    for (wxWindow* window : std::initializer_list<wxWindow*>{this, outputPage, plotPage, fleetPage})
+        HoldThemeFont(*window);
 }
 
 MainFrame::~MainFrame() {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window: the device box, the macro box, the Build and Output
-// pages, and the bottom row of Run, Autorun, progress and Clear.
+// The main window: the device box, the macro box, the Build, Output, Plot
+// and Fleet pages, and the bottom row of Run, Autorun, progress and Clear.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +26,14 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "app/fleet_command.h"
 #include "app/output_log.h"
+#include "discovery/device_info.h"
 
 enum class IndicatorState;
 class BuildPage;
+class FleetPage;
+struct ScanNotes;
 class LongCommand;
 class MainFrameWindow;
 class PlotPage;
@@ -52,6 +56,16 @@ public:
 
     // Command handlers.
     void OnConnectClick(wxCommandEvent& event);
+    // The device list, opened for the command for several controllers, with
+    // the controllers the Fleet page shows chosen again.
+    void OnDownloadToChosenMenu(wxCommandEvent& event);
+    void OnRunStopChosenMenu(wxCommandEvent& event);
+    // Asks for the file and downloads it to every controller, verifies it
+    // (and starts it when "Run after download" is checked); the Fleet page
+    // shows how each went. The connected controller stays connected.
+    void DownloadToChosen(const std::vector<DeviceInfo>& devices);
+    // Starts every controller's macro when any of them is stopped, else stops them all.
+    void RunStopChosen(const std::vector<DeviceInfo>& devices);
     void OnRunClick(wxCommandEvent& event);
     void OnAutorunClick(wxCommandEvent& event);
     void OnVerifyClick(wxCommandEvent& event);
@@ -155,7 +169,10 @@ public:
     wxTextCtrl* programBox;
     wxStaticText* downloadVerdict;  // how the last download went, under the program box
 
-    PlotPage* plotPage;  // the third page, beside Build and Output
+    PlotPage* plotPage;    // the third page, beside Build and Output
+    FleetPage* fleetPage;  // the fourth: the controllers a command for several serves
+    // The most controllers the Fleet page serves at once; 0: all of them.
+    std::size_t fleetJobs = 0;
 
     wxTextCtrl* registerBoxes[8] = {};
     wxTextCtrl* floatBoxes[8] = {};
@@ -173,6 +190,16 @@ private:
     // A C source whose build failed is watched all the same: saving it again
     // offers the download that builds it.
     void WatchFailedBuild(const std::string& path);
+    // The device list window; what was chosen in it is acted on once it has closed.
+    void ShowDeviceList(const std::vector<DeviceInfo>& chosenBefore, long enterCommand);
+    // What the scan left out, in the Output page.
+    void TellScanNotes(const ScanNotes& notes);
+    // The Fleet page's Cancel, "Retry failed" and "Save report...".
+    void BindFleetPage();
+    // Whether a command for several controllers may start: none is at work
+    // (else the user is told so).
+    bool FleetIdle();
+    void StartFleet(FleetCommand::Kind kind, const std::vector<DeviceInfo>& devices, const std::string& file);
     // What the window remembers between runs.
     void ApplySettings();
     void AddMenuBar();
@@ -215,6 +242,7 @@ private:
     std::optional<std::pair<std::uint32_t, std::uint16_t>> shownMacro_;
     OutputLog outputLog_;  // the Output page's messages, also before the page was first shown
     std::string lastChosenFile_;  // the file the last Download or Build only chose
+    std::unique_ptr<FleetCommand> fleet_;  // the command the Fleet page shows
     bool runAfterDownload_ = false;
 
     friend class LongCommand;

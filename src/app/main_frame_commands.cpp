@@ -18,6 +18,7 @@ const char* const NoControllerMessage = "IP Address not available.\nPlease Click
 const char* const UploadFilter = "Macro (*.bas)|*.bas|All Files (*.*)|*.*||";
 const char* const CSourceFilter = "C Macro (*.c)|*.c|All Files (*.*)|*.*||";
 constexpr int OutputPage = 1;
+constexpr int PlotPageIndex = 2;
 
 bool IsCSource(const std::string& path) {
     return !path.empty() && wxFileName(platform::WidePath(path)).GetExt().Upper() == "C";
@@ -110,6 +111,8 @@ void MainFrame::OnClearClick(wxCommandEvent&) {
     switch (notebook->GetSelection()) {
         case 0: buildPage_->Clear(); break;
         case OutputPage: ClearOutput(); break;
-        default: plotPage->Clear();
+        case PlotPageIndex: plotPage->Clear(); break;
+        // The Fleet page keeps its rows: its report is written from them.
+        default: break;
     }
 }

@@ -1,6 +1,6 @@
 // The main window's menu bar: every command of the buttons, reachable from
-// the keyboard with mnemonics and shortcuts, the Output page's times and
-// its saving, and the About box.
+// the keyboard with mnemonics and shortcuts, the commands for several
+// controllers, the Output page's times and its saving, and the About box.
 #include <memory>
 #include <vector>
 
@@ -24,6 +24,8 @@ const long ID_MENU_VERIFY = wxNewId();
 const long ID_MENU_CONNECT = wxNewId();
 const long ID_MENU_RUN = wxNewId();
 const long ID_MENU_AUTORUN = wxNewId();
+const long ID_MENU_DOWNLOAD_TO_CHOSEN = wxNewId();
+const long ID_MENU_RUN_STOP_CHOSEN = wxNewId();
 const long ID_MENU_SHOW_TIMES = wxNewId();
 const long ID_MENU_SAVE_OUTPUT = wxNewId();
 
@@ -42,6 +44,10 @@ wxMenuBar* MakeMenuBar() {
     controller->Append(ID_MENU_CONNECT, _("&Connect...\tCtrl+K"));
     controller->Append(ID_MENU_RUN, _("&Run/Stop\tF6"));
     controller->Append(ID_MENU_AUTORUN, _("&Autorun"));
+    controller->AppendSeparator();
+    // They open the device list, where the controllers are chosen; Enter there runs the command.
+    controller->Append(ID_MENU_DOWNLOAD_TO_CHOSEN, wxString::FromUTF8("&Download to selected\xE2\x80\xA6"));
+    controller->Append(ID_MENU_RUN_STOP_CHOSEN, wxString::FromUTF8("Run/Stop &selected\xE2\x80\xA6"));
     auto* output = new wxMenu;
     output->AppendCheckItem(ID_MENU_SHOW_TIMES, _("Show &times"));
     output->Append(ID_MENU_SAVE_OUTPUT, wxString::FromUTF8("&Save output\xE2\x80\xA6"));
@@ -69,6 +75,8 @@ void MainFrame::AddMenuBar() {
         {ID_MENU_CONNECT, &MainFrame::OnConnectClick},
         {ID_MENU_RUN, &MainFrame::OnRunClick},
         {ID_MENU_AUTORUN, &MainFrame::OnAutorunClick},
+        {ID_MENU_DOWNLOAD_TO_CHOSEN, &MainFrame::OnDownloadToChosenMenu},
+        {ID_MENU_RUN_STOP_CHOSEN, &MainFrame::OnRunStopChosenMenu},
         {ID_MENU_SAVE_OUTPUT, &MainFrame::OnSaveOutput},
         {wxID_ABOUT, &MainFrame::OnAbout},
     };

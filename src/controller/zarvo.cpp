@@ -22,9 +22,11 @@
 
 std::unique_ptr<Zarvo> currentController;
 
+const char* const ZarvoFileWildcard = "Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||";
+
 Zarvo::Zarvo(WindowSeam& window, MacroImage& image, TransferOptions transfer, BuildInputs build)
     : ControllerConnection(window),
-      fileWildcard("Zarvo Macro|*.bas;*.c;*.hnc|All Files (*.*)|*.*||"),
+      fileWildcard(ZarvoFileWildcard),
       image(image),
       transferOptions(std::move(transfer)),
       buildInputs(std::move(build)) {}

@@ -75,5 +75,9 @@ private:
     Outcome Switch(bool ControllerStatus::*flag, bool wanted, void (Zarvo::*toggle)());
 };
 
+// The files a session downloads, as a file dialog's filter: every
+// session's fileWildcard, and the window's for several controllers.
+extern const char* const ZarvoFileWildcard;
+
 // The connected controller; null until a device is chosen.
 extern std::unique_ptr<Zarvo> currentController;

@@ -91,8 +91,8 @@ public:
 
 // Shows nothing, answers every box with OK and every question with No: the
 // sink of work nobody watches (benchmarks, tools, a scan whose boxes another
-// session shows).
-class SilentWindow final : public WindowSeam {
+// session shows), and the base of a sink that shows only some of it.
+class SilentWindow : public WindowSeam {
 public:
     int ShowMessage(const Outcome&, const wxString&, long, bool) override;
     bool Ask(const Outcome&, const wxString&) override { return false; }

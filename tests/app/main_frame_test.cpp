@@ -133,10 +133,11 @@ TEST_F(MainFrameTest, WindowIsFixedSizeWithItsTitle) {
 }
 
 TEST_F(MainFrameTest, BuildPageIsSelectedAndOutputPageSplitsAt400) {
-    ASSERT_EQ(frame->notebook->GetPageCount(), 3u);
+    ASSERT_EQ(frame->notebook->GetPageCount(), 4u);
     EXPECT_EQ(frame->notebook->GetPageText(0), "Build");
     EXPECT_EQ(frame->notebook->GetPageText(1), "Output");
     EXPECT_EQ(frame->notebook->GetPageText(2), "Plot");
+    EXPECT_EQ(frame->notebook->GetPageText(3), "Fleet");
     EXPECT_EQ(frame->notebook->GetPage(0), frame->buildReport);
     EXPECT_EQ(frame->notebook->GetPage(1), frame->outputPage);
     EXPECT_EQ(frame->notebook->GetSelection(), 0);

@@ -47,8 +47,11 @@ void PressKeys(const wxString& windowTitle, const std::string& keys) {
 void ClickAt(const wxWindow& window, const wxPoint& point, int clicks, const std::string& heldKey) {
     const wxPoint screen = window.ClientToScreen(point);
     const std::string click = "click --repeat " + std::to_string(clicks) + " --delay 80 1";
-    const std::string command = "xdotool mousemove --sync " + std::to_string(screen.x) + " " +
-                                std::to_string(screen.y) + " " +
-                                (heldKey.empty() ? click : "keydown " + heldKey + " " + click + " keyup " + heldKey);
+    // A move with --sync waits for the pointer to move: none where it stands already.
+    const std::string move = wxGetMousePosition() == screen ? std::string()
+                                                            : "mousemove --sync " + std::to_string(screen.x) + " " +
+                                                                  std::to_string(screen.y) + " ";
+    const std::string command =
+        "xdotool " + move + (heldKey.empty() ? click : "keydown " + heldKey + " " + click + " keyup " + heldKey);
     EXPECT_EQ(0, std::system(command.c_str())) << command;
 }

@@ -42,6 +42,8 @@ public:
     std::vector<Datagram> Handle(const Datagram& request);
 
     const SimOptions& Options() const { return options_; }
+    // From now on refuses the step (msgType 0: none), as --refuse does from the start.
+    void Refuse(SimRefusal refusal) { options_.refusal = refusal; }
     const StoredMacro& Stored() const { return stored_; }
     // Stores the macro, in the flash file too when there is one (sim_flash.cpp).
     void Store(StoredMacro macro);
