@@ -127,21 +127,24 @@ ExitCode RunUpload(CommandContext& context) {
         return context.reporter.Fail({ExitCode::FileError, "cannot write into the folder of " + Utf8(file.GetFullPath())});
     // An interrupted upload leaves the folder exactly as it was.
     EndOnInterrupt(context, [] { return std::string("; nothing was written"); }, [&staging] { staging.Remove(); });
-    const Outcome uploaded = currentController->Upload(staging.Place(file));
+    // When FILE is the .c itself, the image is staged under a name of its
+    // own: the .c staged beside it then tells that the macro carried a source.
+    const bool separate = file.GetFullName() != source.GetFullName();
+    wxFileName stagedImage = staging.Place(file);
+    if (!separate) stagedImage.SetExt("hnc");
+    const Outcome uploaded = currentController->Upload(stagedImage);
     if (!uploaded.Done())
         return context.reporter.Fail(Failure(uploaded));
     context.window.EndPass();
 
     const wxFileName stagedSource = staging.Place(source);
     const bool withSource = stagedSource.FileExists();
-    // When FILE is the .c itself, the staged file is both and moves once.
-    const bool separate = file.GetFullName() != source.GetFullName();
     if (withSource) {
         if (const std::optional<Failure> failed = MoveIntoPlace(stagedSource, source, context.options.force))
             return context.reporter.Fail(*failed);
     }
-    if (separate) {
-        if (const std::optional<Failure> failed = MoveIntoPlace(staging.Place(file), file, context.options.force)) {
+    if (separate || !withSource) {
+        if (const std::optional<Failure> failed = MoveIntoPlace(stagedImage, file, context.options.force)) {
             // The source alone is no upload: it goes again, from the name it had taken while that was free.
             if (withSource && !context.options.force) wxRemoveFile(source.GetFullPath());
             return context.reporter.Fail(*failed);
@@ -149,7 +152,7 @@ ExitCode RunUpload(CommandContext& context) {
     }
 
     // The file is the compiled image as it was downloaded: its digest is the one the download's record gave.
-    if (context.record && separate) RecordUploadedImage(*context.record, file);
+    if (context.record && (separate || !withSource)) RecordUploadedImage(*context.record, file);
     JsonObject result = JsonObject()
                             .Add("device", target->address)
                             .Add("file", Utf8(file.GetFullPath()))

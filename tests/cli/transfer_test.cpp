@@ -216,6 +216,33 @@ TEST_F(TransferTest, UploadWritesWhatTheWindowWritesAndReplacesNothingWithoutFor
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 3);
 }
 
+// Uploaded into a .c name, the file holds the carried source when there is
+// one and the image otherwise, and the result says which.
+TEST_F(TransferTest, AnUploadIntoTheCFileItselfSaysWhetherASourceCame) {
+    InstallToolchain();
+    Simulator("127.0.0.2");
+    const std::string macro = MacroBytes(1200, 5);
+    const std::string source = "int main(void) { return 3; }\n";
+    struct UploadCase {
+        std::string downloaded;
+        std::string expected;  // what the .c holds afterwards
+        bool withSource;
+    };
+    for (const UploadCase& each : {UploadCase{WriteFile("macro.hnc", macro), macro, false},
+                                   UploadCase{WriteFile("probe.c", source), source, true}}) {
+        SCOPED_TRACE(each.downloaded);
+        ASSERT_EQ(Zarvo({"download", each.downloaded, "127.0.0.2"}).exitCode, 0);
+        const ZarvoRun upload = Zarvo({"upload", "back.c", "127.0.0.2", "--force", "--json"});
+        ASSERT_EQ(upload.exitCode, 0) << upload;
+        EXPECT_EQ(ReadFile(work / "back.c"), each.expected);
+        const nlohmann::json result = upload.Object();
+        EXPECT_EQ(result["bytes"], each.expected.size()) << upload;
+        EXPECT_EQ(result["source"].is_null(), !each.withSource) << upload;
+        EXPECT_EQ(result["source_bytes"].is_null(), !each.withSource) << upload;
+        EXPECT_FALSE(fs::exists(work / "back.hnc"));
+    }
+}
+
 TEST_F(TransferTest, UploadIntoAnUnwritableFolderIsAFileError) {
     Simulator("127.0.0.2");
     ASSERT_EQ(Zarvo({"download", WriteFile("macro.hnc", "x"), "127.0.0.2"}).exitCode, 0);
