@@ -9,6 +9,7 @@
 #include "app/fleet_build_window.h"
 #include "app/fleet_page.h"
 #include "app/fleet_pass.h"
+#include "app/fleet_progress.h"
 #include "app/long_command.h"
 #include "app/main_frame.h"
 #include "controller/zarvo.h"
@@ -212,6 +213,8 @@ Outcome FleetCommand::ActOn(Zarvo& session, std::size_t member, std::size_t row)
         record->TakeImage(session.image);
         pass_->ShowStage(member, "download");
         done = session.Send();
+        if (const auto* sink = dynamic_cast<const FleetRowSink*>(&session.window))
+            record->attempts = sink->DownloadAttempt();
         if (done.Done() && runAfterDownload_) {
             pass_->ShowStage(member, "start");
             done = session.SetRunning(true);

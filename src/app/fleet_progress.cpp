@@ -59,7 +59,7 @@ int FleetRowSink::ShowMessage(const Outcome& outcome, const wxString&, long styl
 void FleetRowSink::SetGaugeRange(int range, ProgressPass pass) {
     range_ = range;
     // A download started again keeps saying which attempt it is.
-    pass_ = PassName(pass) + (pass == ProgressPass::Download ? attempt_ : std::string());
+    pass_ = PassName(pass) + (pass == ProgressPass::Download ? attemptText_ : std::string());
     shownPercent_ = 0;
     progress_->Change(member_, [&](FleetRow& row) {
         row.state = FleetRowState::Working;
@@ -81,7 +81,8 @@ void FleetRowSink::SetGaugeValue(int value) {
 }
 
 void FleetRowSink::ShowDownloadAttempt(int attempt, int attempts) {
-    attempt_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
-    pass_ = PassName(ProgressPass::Download) + attempt_;
+    attempt_ = attempt;
+    attemptText_ = " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")";
+    pass_ = PassName(ProgressPass::Download) + attemptText_;
     progress_->Change(member_, [&](FleetRow& row) { row.stage = pass_; });
 }

@@ -54,12 +54,16 @@ public:
     void SetGaugeValue(int value) override;
     void ShowDownloadAttempt(int attempt, int attempts) override;
 
+    // The download's attempt running or last run: 1 until it starts again.
+    int DownloadAttempt() const { return attempt_; }
+
 private:
     std::shared_ptr<FleetProgress> progress_;
     std::size_t member_;
     int range_ = 100;
     int shownPercent_ = -1;  // the progress last handed on
     std::string pass_;      // the row's stage
-    std::string attempt_;   // " (attempt 2 of 3)" once a download started again
+    std::string attemptText_;  // " (attempt 2 of 3)" once a download started again
+    int attempt_ = 1;
     bool errorTold_ = false;
 };

@@ -259,6 +259,7 @@ TEST_F(FleetPageTest, ThreeChosenRowsGetTheFileVerifiedEachAndTheReportSaysSo) {
         EXPECT_EQ(report[i]["device"], Address(chosen[i]));
         EXPECT_EQ(report[i]["operation"], "download");
         EXPECT_EQ(report[i]["exit_code"], 0);
+        EXPECT_EQ(report[i]["attempts"], 1);
         EXPECT_EQ(report[i]["image_sha256"], report[0]["image_sha256"]) << "one image for all";
         EXPECT_EQ(report[i]["macro_bytes_after"], 2 * StoredWords(chosen[i]));
         EXPECT_GE(2 * StoredWords(chosen[i]), report[i]["image_bytes"].get<std::size_t>());
