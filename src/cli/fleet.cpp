@@ -73,9 +73,8 @@ Fleet::Fleet(CommandContext& context, const std::string& command, const wxFileNa
     : Fleet(context,
             [download = command == "download", file](CommandContext& member, Zarvo& session, const DeviceTarget& target,
                                                      MacroImage* image) {
-                // The results name it by its serial number; a C source's Mem Specs are kept under it however it
-                // was named.
-                const std::string serial = SerialNumberOf(member.window, target, session.transferOptions.roundTripTrace);
+                const std::string serial = SerialWanted(member.options, member.window, target,
+                                                        session.transferOptions.roundTripTrace, file);
                 session.serialNumber = serial;
                 return ServeTransfer(member, session, target.address, serial, file, download, image != nullptr);
             },

@@ -24,8 +24,7 @@ ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::st
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, deviceOperand, failure);
     if (!target) return context.reporter.Fail(failure);
-    // The results name it by its serial number; a C source's Mem Specs are kept under it however it was named.
-    const std::string serial = SerialNumberOf(context.window, *target, context.transfer.roundTripTrace);
+    const std::string serial = SerialWanted(context.options, context.window, *target, context.transfer.roundTripTrace, file);
     currentController->serialNumber = serial;
     context.reporter.SetFailureFields(TransferFields(file, serial));
     TerminalWindow& window = context.window;

@@ -66,6 +66,12 @@ Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string
     return outcome;
 }
 
+std::string SerialWanted(const CliOptions& options, WindowSeam& window, const DeviceTarget& target,
+                         const RoundTripTrace& trace, const wxFileName& file) {
+    const bool wanted = options.json || !options.reportFile.empty() || file.GetExt().Upper() == "C";
+    return wanted ? SerialNumberOf(window, target, trace) : target.serial;
+}
+
 JsonObject TransferFields(const wxFileName& file, const std::string& serial) {
     return JsonObject()
         .Add("serial", serial.empty() ? std::nullopt : std::optional<std::string>(serial))

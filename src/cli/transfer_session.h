@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "cli/command_context.h"
+#include "cli/device_target.h"
 #include "controller/zarvo.h"
 
 // Serves the session, connected and answering, at the address: loads FILE
@@ -16,6 +17,13 @@
 // session ended with.
 Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string& address, const std::string& serial,
                       const wxFileName& file, bool download, bool imageLoaded);
+
+// The controller's serial number where something needs it: JSON results and
+// records name the controller by it, and a C source's Mem Specs are kept
+// under it. A ready image served for a person to read asks the controller
+// nothing more: empty then, unless the scan told it.
+std::string SerialWanted(const CliOptions& options, WindowSeam& window, const DeviceTarget& target,
+                         const RoundTripTrace& trace, const wxFileName& file);
 
 // The file and the controller's serial number, null while it is not known:
 // every result and failure of a download or verify names both.

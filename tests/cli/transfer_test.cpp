@@ -379,4 +379,24 @@ TEST_F(TransferTest, UploadFromASilentControllerIsExitCodeTwo) {
     EXPECT_FALSE(fs::exists(work / "back.bas"));
 }
 
+// A ready image named by its address asks the controller for nothing but the
+// transfer, as the window's download does; a result in JSON names the
+// controller by its serial number, which one Discover of it tells.
+TEST_F(TransferTest, OnlyAResultThatNamesTheSerialNumberAsksTheControllerForIt) {
+    Simulator("127.0.0.2");
+    WriteFile("macro.hnc", MacroBytes(1200, 4));
+    const std::string discover = "request 0x9091 to 127.0.0.2";
+    for (const char* command : {"download", "verify"}) {
+        SCOPED_TRACE(command);
+        const ZarvoRun text = Zarvo({command, "macro.hnc", "127.0.0.2", "--verbose"});
+        EXPECT_EQ(text.exitCode, 0) << text;
+        EXPECT_NE(text.err.find("request 0x"), std::string::npos) << text;
+        EXPECT_EQ(text.err.find(discover), std::string::npos) << text;
+        const ZarvoRun json = Zarvo({command, "macro.hnc", "127.0.0.2", "--json", "--verbose"});
+        EXPECT_EQ(json.exitCode, 0) << json;
+        EXPECT_NE(json.err.find(discover), std::string::npos) << json;
+        EXPECT_EQ(json.Object()["serial"], "1E240") << json;
+    }
+}
+
 }  // namespace
