@@ -1,51 +1,42 @@
 #include "cli/device_monitors.h"
 
-#include <cstdio>
-
-#include "platform/executable_path.h"
-#include "platform/terminal.h"
+#include "cli/controller_monitor.h"
 
 void DeviceMonitors::Start(const std::vector<DeviceTarget>& targets) {
-    const bool json = context_.reporter.Mode() == OutputMode::Json;
-    // A JSON line carries the time only when asked; a person at a terminal sees it anyway.
-    const bool timed = context_.options.time || (!json && platform::StandardOutputIsTerminal());
+    Stop();
+    std::vector<SessionTarget> sessions;
     for (const DeviceTarget& target : targets) {
-        monitors_.push_back(std::make_unique<Monitor>());
-        Monitor& monitor = *monitors_.back();
-        monitor.target = target;
-        std::vector<std::string> arguments = {platform::ExecutablePath(), "monitor", target.address,
-                                              "--adapter", target.adapter};
-        if (json) arguments.push_back("--json");
-        if (timed) arguments.push_back("--time");
-        // The child shows the controller's text as this zarvo would; its lines are printed as they come.
-        if (context_.reporter.Outside() == OutsideText::Raw) arguments.push_back("--raw");
-        std::string error;
-        if (!monitor.child.Start(arguments, error)) {
-            context_.reporter.Message(MessageLevel::Warning, "cannot monitor " + target.address + ": " + error);
-            continue;
-        }
-        monitor.reader = std::thread([this, &monitor] {
-            std::string line;
-            while (monitor.child.ReadLine(line)) Print(monitor, line);
-        });
+        monitors_.push_back(std::make_unique<Monitor>(context_.reporter));
+        Reporter& reporter = monitors_.back()->reporter;
+        reporter.SetDevice(target.address);
+        sessions.push_back({target.address, target.adapter, target.serial,
+                            TransferOptionsOf(context_.options, reporter), context_.build, nullptr});
     }
-}
-
-void DeviceMonitors::Print(const Monitor& monitor, const std::string& line) {
-    const std::lock_guard<std::mutex> lock(output_);
-    // JSON lines name their device already.
-    if (context_.reporter.Mode() == OutputMode::Json)
-        std::printf("%s\n", line.c_str());
-    else
-        std::printf("%s: %s\n", monitor.target.address.c_str(), line.c_str());
-    std::fflush(stdout);
+    going_ = true;
+    // A monitor's sink is made on its session's thread; the session reads it only there.
+    const auto sinks = [this](std::size_t index) -> std::shared_ptr<WindowSeam> {
+        Monitor& monitor = *monitors_[index];
+        auto window = std::make_shared<TerminalWindow>(monitor.reporter, context_.options.force);
+        monitor.window = window.get();
+        return window;
+    };
+    const auto follow = [this](Zarvo& session, std::size_t index) {
+        Monitor& monitor = *monitors_[index];
+        CommandContext member{context_.options, monitor.reporter, *monitor.window, session.transferOptions,
+                              session.buildInputs};
+        const Outcome answered = session.AwaitStatus();
+        if (!answered.Done()) {
+            monitor.reporter.Fail(Failure(answered));
+            return answered;
+        }
+        return MonitorController(member, session, monitor.reporter.Device(), true, [this] { return going_.load(); });
+    };
+    run_ = std::make_unique<SessionRun>(std::move(sessions), SessionStaging{}, sinks, follow);
+    run_->Start();
 }
 
 void DeviceMonitors::Stop() {
-    for (auto& monitor : monitors_) monitor->child.Stop();
-    for (auto& monitor : monitors_) {
-        if (monitor->reader.joinable()) monitor->reader.join();
-        monitor->child.Wait();
-    }
+    going_ = false;
+    run_.reset();
     monitors_.clear();
 }

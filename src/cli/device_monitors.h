@@ -1,15 +1,14 @@
 #pragma once
 // The monitor of several controllers at once, between two rounds of zarvo
-// watch: one child `zarvo monitor` per controller, its lines labelled with
+// watch: a session per controller in this process, its lines labelled with
 // the controller's address, until the next save stops them all.
 
+#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "cli/command_context.h"
-#include "platform/piped_child.h"
+#include "controller/session_run.h"
 
 class DeviceMonitors {
 public:
@@ -18,19 +17,21 @@ public:
     DeviceMonitors(const DeviceMonitors&) = delete;
     DeviceMonitors& operator=(const DeviceMonitors&) = delete;
 
+    // Starts a monitor for every target and returns at once.
     void Start(const std::vector<DeviceTarget>& targets);
     // Ends every monitor and waits for it.
     void Stop();
 
 private:
+    // What a monitor prints through, and the sink its session shows on.
     struct Monitor {
-        DeviceTarget target;
-        platform::PipedChild child;
-        std::thread reader;
+        explicit Monitor(const Reporter& parent) : reporter(parent.Mode(), parent.Level(), parent.Outside()) {}
+        Reporter reporter;
+        TerminalWindow* window = nullptr;
     };
-    void Print(const Monitor& monitor, const std::string& line);
 
     CommandContext& context_;
-    std::mutex output_;
+    std::atomic<bool> going_{false};
     std::vector<std::unique_ptr<Monitor>> monitors_;
+    std::unique_ptr<SessionRun> run_;
 };

@@ -8,9 +8,9 @@
 
 namespace {
 
+// In one call: the lines of controllers served at once on threads of their own stay whole.
 void PrintLine(std::FILE* stream, const std::string& line) {
-    std::fputs(line.c_str(), stream);
-    std::fputc('\n', stream);
+    std::fputs((line + '\n').c_str(), stream);
     std::fflush(stream);
 }
 

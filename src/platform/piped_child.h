@@ -1,6 +1,6 @@
 #pragma once
 // A child program whose standard output the parent reads line by line: the
-// simulator of zarvo test, a monitor of zarvo watch, the toolchain kit's installer.
+// simulator of zarvo test, the toolchain kit's installer.
 
 #include <string>
 #include <vector>

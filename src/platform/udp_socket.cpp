@@ -57,7 +57,7 @@ bool UdpSocket::Create() {
     Close();
     handle_ = static_cast<NativeSocket>(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
     if (!IsValid()) return false;
-    // A program this one starts (a build, a monitor, the simulator) gets none
+    // A program this one starts (a build, the simulator) gets none
     // of its controllers' sockets.
 #ifdef _WIN32
     SetHandleInformation(reinterpret_cast<HANDLE>(handle_), HANDLE_FLAG_INHERIT, 0);

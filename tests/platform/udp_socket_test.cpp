@@ -106,7 +106,7 @@ std::size_t ChildDescriptors() {
 
 }  // namespace
 
-// A build, a monitor or the simulator started while controllers are served
+// A build or the simulator started while controllers are served
 // gets none of their sockets.
 TEST(UdpSocketInheritance, AProgramStartedMeanwhileGetsNoneOfTheSockets) {
     const std::size_t alone = ChildDescriptors();

@@ -1,0 +1,14 @@
+#pragma once
+// Following one controller: its text messages as lines, and with --values
+// its values whenever they change, polled as the window's monitor polls it.
+
+#include <functional>
+#include <string>
+
+#include "cli/command_context.h"
+#include "controller/zarvo.h"
+
+// Shows the controller's messages, and with --values its values, for as
+// long as going says so; labelled: each line starts with its address.
+Outcome MonitorController(CommandContext& context, Zarvo& controller, const std::string& address, bool labelled,
+                          const std::function<bool()>& going);
