@@ -18,6 +18,16 @@ using namespace std::chrono_literals;
 
 const char* const BrokenMacro = "int Macro(void) { return undeclared_value; }\n";
 
+// How many processes the process has started that run now.
+std::size_t ChildrenOf(pid_t parent) {
+    std::size_t children = 0;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(parent) + "/task")) {
+        std::ifstream listed(task.path() / "children");
+        for (pid_t child = 0; listed >> child;) ++children;
+    }
+    return children;
+}
+
 class WatchTest : public CliTest {
 protected:
     void SetUp() override {
@@ -95,6 +105,8 @@ TEST_F(WatchTest, OneSaveBuildsOnceAndDownloadsVerifiedToEachController) {
     // The monitor of the running macros follows the round: each counter's
     // first message comes after its tenth second.
     EXPECT_TRUE(WaitForText("watch.out", "ten seconds", 2, 20s)) << Output();
+    // Each monitor is a session of zarvo's own, not a program of its own.
+    EXPECT_EQ(ChildrenOf(pid), 0u);
     EXPECT_EQ(Interrupt(), 0) << Output();
 
     EXPECT_EQ(Builds(), 1) << Output();
