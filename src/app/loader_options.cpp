@@ -63,7 +63,7 @@ std::string LoaderHelpText() {
            "  ZARVO_DATA_DIR     the data folder when --data-dir is not given\n"
            "\n"
            "C macros take their headers from the folder \"pic32\" in the folder the\n"
-           "program is started from.\n";
+           "program is started from, and from \"pic32\" beside the macro.\n";
 }
 
 std::string LoaderVersionText() { return "ZarvoMacroLoader " ZARVO_VERSION "\n"; }

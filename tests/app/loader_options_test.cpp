@@ -106,6 +106,12 @@ TEST(LoaderProgram, RefusesADataFolderThatCannotBeUsedByName) {
     EXPECT_EQ(noText.errors, "ZarvoMacroLoader: the data folder's name is no UTF-8 text: /srv/d\\xFC\n");
 }
 
+// Both folders a C build takes headers from, as its manual page names them.
+TEST(LoaderProgram, ItsHelpNamesEveryFolderOfHeaders) {
+    for (const char* folder : {"\"pic32\" in the folder the\nprogram is started from", "\"pic32\" beside the macro"})
+        EXPECT_NE(LoaderHelpText().find(folder), std::string::npos) << folder;
+}
+
 TEST(LoaderProgram, ItsManualPageNamesEveryOption) {
     EXPECT_EQ(OptionsMissingFromManualPage(LoaderHelpText(), "ZarvoMacroLoader"), std::vector<std::string>());
 }
