@@ -1,5 +1,7 @@
 #include "cli/macro_file.h"
 
+#include <wx/filefn.h>
+
 #include "cli/terminal_window.h"
 #include "macro_build/build_script.h"
 #include "platform/path_text.h"
@@ -16,6 +18,8 @@ bool Taken(const wxFileName& file) {
 
 std::optional<Failure> BuildRefusal(const wxFileName& file, const wxString& includeFolder) {
     if (file.GetExt().Upper() != "C") return std::nullopt;
+    if (!includeFolder.empty() && !wxDirExists(includeFolder))
+        return Failure(ExitCode::FileError, "--include: no such folder: " + Utf8(includeFolder));
     BuildScriptValues values;
     const wxString problem = BuildScriptRefusal(file, includeFolder, values);
     if (problem.empty()) return std::nullopt;

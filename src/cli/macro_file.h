@@ -15,7 +15,7 @@ wxFileName AbsoluteFile(const std::string& operand);
 bool Taken(const wxFileName& file);
 
 // For a C source whose build the script cannot carry (its name, the data
-// folder or the include folder, empty: "pic32" in the working directory):
-// the build's failure, refused before anything is sent or written. Nothing
-// for any other file.
+// folder or the include folder, empty: "pic32" in the working directory), or
+// whose include folder is none: the build's failure, refused before anything
+// is sent or written. Nothing for any other file.
 std::optional<Failure> BuildRefusal(const wxFileName& file, const wxString& includeFolder);

@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "dangling.bas exists; run again with --force"},
         LooseCheck{"UploadIntoNoFolder", {"upload", "no/such/back.bas", "127.0.0.9"}, 6, "no such folder: @/no/such"},
         LooseCheck{"DataFolderThatIsAFile", {"list", "--data-dir", "afile"}, 6, "the data folder is a file: @/afile"},
+        // A mistyped --include would only show as a header the compiler cannot find.
+        LooseCheck{"IncludeFolderMissing", {"download", "garbage.c", "127.0.0.2", "--include", "nowhere"}, 6,
+                   "--include: no such folder: @/nowhere"},
+        LooseCheck{"IncludeFolderThatIsAFile", {"build", "garbage.c", "127.0.0.2", "--include", "afile"}, 6,
+                   "--include: no such folder: @/afile"},
         // These reach the controller, and still leave the folder as it was.
         LooseCheck{"SourceTooLargeToTakeIn", {"upload", "back.hnc", "127.0.0.2"}, 6,
                    "The source stored with the macro is too large"},
