@@ -1,7 +1,7 @@
 #include "cli/reporter.h"
 
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/visible_text.h"
 #include "platform/terminal.h"
@@ -57,7 +57,7 @@ std::string OneLine(const std::string& text) {
             // A box's paragraph that ends without a stop ("Please try again") ends its sentence on one line.
             const std::size_t next = text.find_first_not_of('\r', at + 1);
             const bool paragraphEnds = c == '\n' && next != std::string::npos && text[next] == '\n';
-            if (paragraphEnds && !line.empty() && std::isalnum(static_cast<unsigned char>(line.back()))) line += '.';
+            if (paragraphEnds && !line.empty() && std::strchr(".!?:; ", line.back()) == nullptr) line += '.';
             if (!line.empty() && line.back() != ' ') line += ' ';
         } else if (c != '\r' || text[at + 1] != '\n') {
             line += c;

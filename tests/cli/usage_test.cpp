@@ -229,6 +229,8 @@ TEST(MessageLine, SaysTheLevelOnceAndColoursItOnlyWhenAsked) {
               "zarvo: error: No Response from Device. Please try again. The controller's macro may be incomplete.");
     EXPECT_EQ(MessageLine("", MessageLevel::Error, "Programming Checksum Error.\r\n\r\nPlease try again.", false),
               "zarvo: error: Programming Checksum Error. Please try again.");
+    EXPECT_EQ(MessageLine("", MessageLevel::Error, "Device returned error code not recognized. (Code 0xC8)\n\nThe rest.", false),
+              "zarvo: error: Device returned error code not recognized. (Code 0xC8). The rest.");
 }
 
 TEST(JsonObject, WritesValidJsonForAnyText) {
