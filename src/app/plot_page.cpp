@@ -1,6 +1,7 @@
 #include "app/plot_page.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <wx/bookctrl.h>
 #include <wx/sizer.h>
@@ -29,6 +30,13 @@ const char* const scaleLabels[] = {"per channel", "shared", "fixed"};
 bool Moved(const ValueSample& before, const ValueSample& after, int channel) {
     const double was = ValueHistory::Channel(before, channel), is = ValueHistory::Channel(after, channel);
     return was != is && !(std::isnan(was) && std::isnan(is));
+}
+
+// The same values bit for bit: no channel moved. Most samples of an idle
+// controller are, and this look costs a tenth of one per channel.
+bool SameBits(const ValueSample& before, const ValueSample& after) {
+    return before.registers == after.registers &&
+           std::memcmp(before.floats.data(), after.floats.data(), sizeof before.floats) == 0;
 }
 
 std::string CsvText(const ValueHistory& history) {
@@ -148,6 +156,7 @@ void PlotPage::AddSample(std::chrono::steady_clock::time_point taken, const std:
 
 void PlotPage::TickMovingChannels() {
     const auto& samples = history.Samples();
+    if (SameBits(samples.front(), samples.back())) return;
     for (int channel = 0; channel < StripChart::ChannelCount; ++channel)
         if (!ticked_[channel] && Moved(samples.front(), samples.back(), channel)) Tick(channel, true);
 }
