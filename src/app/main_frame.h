@@ -238,7 +238,8 @@ private:
     // button; nothing before the first tick.
     std::optional<IndicatorState> shownIndicators_[3];
     std::optional<bool> shownStopLabel_;
-    // The time stamp and word count of the macro the description shows.
+    // The time stamp and word count of the macro the description shows; none
+    // while it shows none.
     std::optional<std::pair<std::uint32_t, std::uint16_t>> shownMacro_;
     OutputLog outputLog_;  // the Output page's messages, also before the page was first shown
     std::string lastChosenFile_;  // the file the last Download or Build only chose

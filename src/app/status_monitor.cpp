@@ -96,8 +96,8 @@ void MainFrame::ShowControllerStatus() {
     WatchDownloadedFile();
 }
 
-// The description is renewed after a command empties the label, from the
-// first reply that arrives after that, and whenever a reply tells of
+// The description is renewed after a command empties it (and forgets which
+// macro it showed), from the first reply that arrives after that, and whenever a reply tells of
 // another macro than the one shown: another program may download to the
 // same controller.
 void MainFrame::ShowMacroDescription(const Zarvo* live) {
@@ -107,7 +107,8 @@ void MainFrame::ShowMacroDescription(const Zarvo* live) {
         return;
     }
     const std::pair<std::uint32_t, std::uint16_t> macro{live->macroTime, live->macroWords};
-    if (!macroDescription->GetLabel().empty() && shownMacro_ == macro) return;
+    // Known from what was shown last: reading the label back copied its text on every tick.
+    if (shownMacro_ == macro) return;
     ShowLabel(macroDescription, live->deviceMacroText);
     // An emptied description waits for the next reply, which describes the macro afresh.
     if (live->deviceMacroText.empty()) shownMacro_.reset();
@@ -145,6 +146,7 @@ void MainFrame::PlotValues(const Zarvo& controller) {
 
 void MainFrame::RenewMacroDescription() {
     macroDescription->SetLabel(wxEmptyString);
+    shownMacro_.reset();
     // What the controller said before now is not shown.
     if (currentController) currentController->deviceMacroText.clear();
 }

@@ -164,7 +164,7 @@ TEST_F(StatusMonitorTest, DescriptionFollowsTheMacroTheControllerHolds) {
             << "still " << frame->macroDescription->GetLabel();
     }
 
-    frame->macroDescription->SetLabel(wxEmptyString);  // what Connect, Verify and Download do
+    frame->RenewMacroDescription();  // what Connect, Verify and Download do
     EXPECT_TRUE(PumpUntil([&] { return frame->macroDescription->GetLabel() == currentController->deviceMacroText; }));
 }
 
