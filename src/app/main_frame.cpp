@@ -133,6 +133,10 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                                      wxRE_MULTILINE | wxRE_READONLY, wxDefaultValidator, "ID_RICHTEXTCTRL1");
     outputPage = new wxPanel(notebook, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
     CreateOnFirstShow(*notebook, *outputPage, [this] { CreateOutputControls(); });
+    notebook->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        if (notebook->GetCurrentPage() == outputPage) RenewValueBoxes();
+        event.Skip();
+    });
 
     buildPage_ = std::make_unique<BuildPage>(*buildReport);
     notebook->AddPage(buildReport, _("Build"), false);

@@ -223,6 +223,11 @@ private:
     void ShowControllerStatus();
     // Writes the debug values that changed into their boxes.
     void ShowValues(const Zarvo& controller);
+    // Writes the values that changed since the boxes last showed them.
+    void RenewValueBoxes();
+    // The bits of the boxes in staleBoxes_.
+    static constexpr unsigned RegisterBox(int index) { return 1u << index; }
+    static constexpr unsigned FloatBox(int index) { return 1u << (8 + index); }
     // The description of the macro the controller holds; empty while none answers.
     void ShowMacroDescription(const Zarvo* live);
 
@@ -234,6 +239,7 @@ private:
     std::uint32_t shownRegisterBits_[8] = {};
     std::uint32_t shownFloatBits_[8] = {};
     bool valueBoxTyped_ = false;  // the user typed into a value box since the last tick
+    unsigned staleBoxes_ = 0;  // the boxes whose value changed while the page was hidden
     // What the status tick last showed in the three indicators and the Run
     // button; nothing before the first tick.
     std::optional<IndicatorState> shownIndicators_[3];

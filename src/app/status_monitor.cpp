@@ -116,16 +116,29 @@ void MainFrame::ShowMacroDescription(const Zarvo* live) {
 }
 
 // The boxes exist once the Output page was shown; until then the values
-// shown are only remembered.
+// shown are only remembered. While the page is hidden its boxes wait, and
+// catch up when it shows: writing a text box lays out its text, which was
+// most of what the window of a running macro cost.
 void MainFrame::ShowValues(const Zarvo& controller) {
     const bool typedInto = valueBoxTyped_;
     valueBoxTyped_ = false;
     for (int i = 0; i < 8; ++i) {
-        if (ValueChanged(shownRegisterBits_[i], BitsOf(controller.debugRegisters[i]), typedInto) && registerBoxes[i])
-            ShowValue(registerBoxes[i], RegisterText(i));
-        if (ValueChanged(shownFloatBits_[i], BitsOf(controller.debugFloats[i]), typedInto) && floatBoxes[i])
-            ShowValue(floatBoxes[i], FloatText(i));
+        if (ValueChanged(shownRegisterBits_[i], BitsOf(controller.debugRegisters[i]), typedInto))
+            staleBoxes_ |= RegisterBox(i);
+        if (ValueChanged(shownFloatBits_[i], BitsOf(controller.debugFloats[i]), typedInto)) staleBoxes_ |= FloatBox(i);
     }
+    if (notebook->GetCurrentPage() == outputPage) RenewValueBoxes();
+}
+
+void MainFrame::RenewValueBoxes() {
+    // Boxes not made yet are made with the values shown.
+    if (registerBoxes[0]) {
+        for (int i = 0; i < 8; ++i) {
+            if (staleBoxes_ & RegisterBox(i)) ShowValue(registerBoxes[i], RegisterText(i));
+            if (staleBoxes_ & FloatBox(i)) ShowValue(floatBoxes[i], FloatText(i));
+        }
+    }
+    staleBoxes_ = 0;
 }
 
 wxString MainFrame::RegisterText(int index) const {

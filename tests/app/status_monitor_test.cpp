@@ -145,6 +145,24 @@ TEST_F(StatusMonitorTest, TicksLeaveWhatDidNotChangeAlone) {
     })) << frame->registerBoxes[3]->GetValue() << " " << frame->floatBoxes[0]->GetValue();
 }
 
+// Writing a text box lays out its text: the boxes of a hidden page wait, and
+// show the values that changed meanwhile once the page is shown again.
+TEST_F(StatusMonitorTest, HiddenValueBoxesCatchUpWhenTheirPageShows) {
+    ShowOutputPage();
+    Connect();
+    frame->notebook->SetSelection(0);
+    simulator->Locked([](ControllerSimulator& controller) { controller.Debug().registers[5] = 4321; });
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& samples = frame->plotPage->history.Samples();
+        return !samples.empty() && samples.back().registers[5] == 4321;
+    }));
+    EXPECT_EQ(frame->registerBoxes[5]->GetValue(), "0") << "a box of the hidden page was written";
+
+    frame->notebook->SetSelection(1);
+    EXPECT_EQ(frame->registerBoxes[5]->GetValue(), "4321");
+    EXPECT_EQ(frame->registerBoxes[4]->GetValue(), "0");
+}
+
 TEST_F(StatusMonitorTest, DescriptionFollowsTheMacroTheControllerHolds) {
     StoreMacro(1200, false);
     Connect();
