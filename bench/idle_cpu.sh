@@ -3,12 +3,15 @@
 # beside a bare toolkit window with a 100 ms timer, measured over the same
 # seconds under one Xvfb. The loader talks to zarvo-sim inside a network
 # namespace of their own (only loopback in it). Goals: idle, the loader's CPU
-# at most 1.5 times the bare window's; with the Plot page shown, at most 2 %
-# of one core; idle, its peak memory at most 1.15 times the bare window's
-# and at most 1.15 times a window holding one of each of its kinds of
-# control. Beside them, the floors that no code of the window can go below:
-# for CPU the bare window polling zarvo-sim as the loader does, for memory
-# the least window with the loader's kinds of control.
+# at most 1.5 times the bare window's and at most 1.1 times that of the bare
+# window polling zarvo-sim as the loader does (the floor that no code of the
+# window can go below); with the Plot page shown, at most 2 % of one core;
+# idle, its peak memory at most 1.15 times the bare window's and at most 1.15
+# times a window holding one of each of its kinds of control. Beside the CPU
+# ratios, counts that a busy machine does not move: the wake-ups and the
+# system calls per second of the loader and of the polling window. Beside
+# the memory ratios, the floor: the least window with the loader's kinds of
+# control.
 # ZARVO_BENCH_SHOTS=<folder> keeps a screenshot of the Plot page there.
 # Usage: bench/idle_cpu.sh [seconds]   (30 by default)
 set -euo pipefail

@@ -53,14 +53,43 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# The times the process went to sleep and was woken, summed over its threads.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
+per_second() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f", n / s }'; }
+
+# The system calls of each given process over the next $1 seconds, counted
+# by the kernel's tracepoint through perf, or "n/a" without it.
+syscalls() {
+  local seconds="$1" pid file counters=() counted=()
+  shift
+  if ! perf stat -x, -e raw_syscalls:sys_enter -- true >/dev/null 2>&1; then
+    for pid in "$@"; do counted+=(n/a); done
+    echo "${counted[*]}"
+    return
+  fi
+  for pid in "$@"; do
+    perf stat -x, -e raw_syscalls:sys_enter -p "$pid" -- sleep "$seconds" 2>"$tmp/syscalls.$pid" &
+    counters+=($!)
+  done
+  wait "${counters[@]}" || true
+  for pid in "$@"; do
+    file="$tmp/syscalls.$pid"
+    counted+=("$(awk -F, '/raw_syscalls:sys_enter/ { print $1 }' "$file")")
+    rm -f "$file"
+  done
+  echo "${counted[*]}"
+}
+
 # The CPU each of the loader, the bare window and the polling window uses
 # over the next $seconds, in nanoseconds, then the medians of the loader's
 # ratios to the other two over five rounds of those seconds (one window that
-# a stray expose or a busy neighbour reached weighs less in a median):
-# "program bare polling ratio_to_bare ratio_to_polling".
+# a stray expose or a busy neighbour reached weighs less in a median), then
+# the wake-ups per second of the loader and of the polling window:
+# "program bare polling ratio_to_bare ratio_to_polling program_wakeups polling_wakeups".
 measure() {
-  local round i each totals=(0 0 0) to_bare=() to_polling=()
+  local round i each totals=(0 0 0) to_bare=() to_polling=() woken=()
   each="$(awk -v s="$seconds" 'BEGIN { print s / 5 }')"
+  for i in 0 2; do woken[i]="$(wakeups "${measured[i]}")"; done
   for round in 1 2 3 4 5; do
     local before=() used=()
     for i in 0 1 2; do before[i]="$(cpu_nanoseconds "${measured[i]}")"; done
@@ -72,13 +101,28 @@ measure() {
     to_bare+=("$(ratio "${used[0]}" "${used[1]}")")
     to_polling+=("$(ratio "${used[0]}" "${used[2]}")")
   done
-  echo "${totals[*]} $(median "${to_bare[@]}") $(median "${to_polling[@]}")"
+  for i in 0 2; do woken[i]="$(per_second $(( $(wakeups "${measured[i]}") - woken[i] )) "$seconds")"; done
+  echo "${totals[*]} $(median "${to_bare[@]}") $(median "${to_polling[@]}") ${woken[0]} ${woken[2]}"
+}
+
+# The counts beside a CPU ratio to the polling window, over the measured
+# seconds and then $seconds / 5 more of system calls.
+counts() {
+  local program_syscalls polling_syscalls each
+  each="$(awk -v s="$seconds" 'BEGIN { print s / 5 }')"
+  read -r program_syscalls polling_syscalls < <(syscalls "$each" "$program" "$polling")
+  echo "  wake-ups per second, loader / polling window: $1 / $2"
+  if [ "$program_syscalls" = n/a ]; then
+    echo "  system calls per second: n/a (no perf)"
+  else
+    echo "  system calls per second, loader / polling window: $(per_second "$program_syscalls" "$each") / $(per_second "$polling_syscalls" "$each")"
+  fi
 }
 
 sleep 3   # the bare window's start-up
 kill "$first_on_display"
 queries_before="$(status_queries)"
-read -r program_used bare_used polling_used to_bare to_polling < <(measure)
+read -r program_used bare_used polling_used to_bare to_polling program_woken polling_woken < <(measure)
 queries=$(( $(status_queries) - queries_before ))
 
 echo "idle over ${seconds} s, % of one core:"
@@ -87,7 +131,8 @@ echo "  bare toolkit window with a 100 ms timer: $(percent "$bare_used")"
 echo "  bare window polling zarvo-sim on each tick: $(percent "$polling_used")"
 echo "  its ratio to the bare window: $(ratio "$polling_used" "$bare_used")"
 echo "  CPU ratio, loader / bare window (goal: at most 1.5): $(ratio "$program_used" "$bare_used"), median of rounds $to_bare"
-echo "  CPU ratio, loader / polling window: $(ratio "$program_used" "$polling_used"), median of rounds $to_polling"
+echo "  CPU ratio, loader / polling window (goal: at most 1.1): $(ratio "$program_used" "$polling_used"), median of rounds $to_polling"
+counts "$program_woken" "$polling_woken"
 
 idle_peak="$(peak_kib "$program")"
 idle_bare_peak="$(peak_kib "$bare")"
@@ -106,12 +151,13 @@ show_page() {
 # Plot page passes it, so the Plot page's share below is measured with its
 # value boxes made, hidden and shown alike.
 show_page Right Left
-read -r opened_used opened_bare_used opened_polling_used opened_to_bare opened_to_polling < <(measure)
+read -r opened_used opened_bare_used opened_polling_used opened_to_bare opened_to_polling opened_woken opened_polling_woken < <(measure)
 echo "  ZarvoMacroLoader, the Output page opened once and left: $(percent "$opened_used")"
 echo "  bare toolkit window meanwhile: $(percent "$opened_bare_used")"
 echo "  polling window meanwhile: $(percent "$opened_polling_used")"
 echo "  CPU ratio, loader / bare window, Output page made (goal: at most 1.5): $(ratio "$opened_used" "$opened_bare_used"), median of rounds $opened_to_bare"
-echo "  CPU ratio, loader / polling window, Output page made: $(ratio "$opened_used" "$opened_polling_used"), median of rounds $opened_to_polling"
+echo "  CPU ratio, loader / polling window, Output page made (goal: at most 1.1): $(ratio "$opened_used" "$opened_polling_used"), median of rounds $opened_to_polling"
+counts "$opened_woken" "$opened_polling_woken"
 
 # The Plot page's own share: the same window with it hidden and then shown,
 # all sixteen channels drawn over the shortest span while a macro runs and its
@@ -119,7 +165,7 @@ echo "  CPU ratio, loader / polling window, Output page made: $(ratio "$opened_u
 head -c 999 /dev/urandom >"$tmp/macro.bas"
 "$bin/zarvo" download "$tmp/macro.bas" 127.0.0.1 --run --quiet >/dev/null || fail "the macro did not start"
 sleep 1
-read -r running_used running_bare_used _ _ _ < <(measure)
+read -r running_used running_bare_used _ _ _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with a macro running, its values changing, Plot page hidden: $(percent "$running_used")"
 echo "  bare toolkit window meanwhile: $(percent "$running_bare_used")"
 show_page Right Right
@@ -131,7 +177,7 @@ for channel in 1 2 3 4 5 6 7; do
 done
 sleep 1
 [ -z "${ZARVO_BENCH_SHOTS:-}" ] || import -window root "$ZARVO_BENCH_SHOTS/plot-page.png"
-read -r plot_used plot_bare_used _ _ _ < <(measure)
+read -r plot_used plot_bare_used _ _ _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with the Plot page shown, 16 channels: $(percent "$plot_used")"
 echo "  the Plot page's own share, shown minus hidden (goal: at most 2): $(percent $((plot_used - running_used)))"
 echo "  bare toolkit window meanwhile: $(percent "$plot_bare_used")"
