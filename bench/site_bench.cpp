@@ -52,7 +52,7 @@ void Goal(const char* what, const std::string& measured, const char* goal, bool 
 void RatioGoal(const char* what, const Spread& fleet, const Spread& one) {
     const double ratio = fleet.median / one.median;
     char measured[32];
-    std::snprintf(measured, sizeof measured, "ratio %.2f", ratio);
+    std::snprintf(measured, sizeof measured, "ratio %.3f", ratio);
     Goal(what, measured, "<= 1.5", ratio <= MostRatio);
 }
 
