@@ -11,6 +11,8 @@ ExitCode RunList(CommandContext& context) {
     const Outcome scanned = ScanNetwork(context.window, devices, &notes);
     if (!scanned.Done()) return context.reporter.Fail(Failure(scanned));
     ReportScanNotes(context.reporter, notes);
+    // As the device list says it: an empty table alone reads as a fault of zarvo's.
+    if (devices.empty() && notes.lostReplies == 0) context.reporter.Message(MessageLevel::Info, "no controller answered");
     if (context.reporter.Mode() == OutputMode::Text) {
         char header[128];
         std::snprintf(header, sizeof(header), "%-16s %-16s %-9s %s", "ADAPTER", "ADDRESS", "SERIAL", "HARDWARE");

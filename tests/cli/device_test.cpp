@@ -61,6 +61,10 @@ TEST_F(DeviceTest, ListsNothingWhenNothingAnswers) {
     const ZarvoRun json = Zarvo({"list", "--json"});
     EXPECT_EQ(json.exitCode, 0) << json;
     EXPECT_EQ(json.out, "");
+    // On the terminal the empty table comes with a word why.
+    const ZarvoRun text = Zarvo({"list"});
+    EXPECT_EQ(text.exitCode, 0) << text;
+    EXPECT_EQ(text.err, "zarvo: note: no controller answered\n") << text;
 }
 
 TEST_F(DeviceTest, StatusByAddressAndBySerialNumber) {
