@@ -74,7 +74,10 @@ void TextExpectations::Take(const std::string& text, double seconds) {
     const std::size_t searchFrom = stream_.size() >= longestFailText ? stream_.size() + 1 - longestFailText : 0;
     stream_ += text;
     for (const std::string& failText : failTexts_)
-        if (!failSeen_ && stream_.find(failText, searchFrom) != std::string::npos) failSeen_ = failText;
+        if (!failSeen_ && stream_.find(failText, searchFrom) != std::string::npos) {
+            failSeen_ = failText;
+            failSeenSeconds_ = seconds;
+        }
     while (!AllMet()) {
         const std::size_t at = stream_.find(expected_[Met()], matchedEnd_);
         if (at == std::string::npos) break;

@@ -47,6 +47,8 @@ public:
     double MetSeconds(std::size_t position) const { return metSeconds_[position]; }
     // The first fail text that came, if any.
     const std::optional<std::string>& FailTextSeen() const { return failSeen_; }
+    // When it came.
+    double FailTextSeconds() const { return failSeenSeconds_; }
 
 private:
     std::vector<std::string> expected_;
@@ -55,4 +57,5 @@ private:
     std::size_t matchedEnd_ = 0;  // where the search for the next expected text starts
     std::vector<double> metSeconds_;
     std::optional<std::string> failSeen_;
+    double failSeenSeconds_ = 0;
 };

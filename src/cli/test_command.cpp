@@ -159,7 +159,9 @@ std::vector<Judged> JudgeTexts(const MacroExpectations& expectations, const Watc
     }
     for (const std::string& failText : expectations.failTexts) {
         const bool met = watched.texts.FailTextSeen() != failText;
-        judged.push_back({JsonObject().Add("expect", "fail text").Add("text", failText).Add("met", met),
+        // When it came; null while it has not.
+        const std::optional<double> came = met ? std::nullopt : std::optional<double>(watched.texts.FailTextSeconds());
+        judged.push_back({JsonObject().Add("expect", "fail text").Add("text", failText).Add("met", met).Add("seconds", came),
                           met ? std::nullopt : std::optional<std::string>("fail text \"" + failText + "\" came")});
     }
     return judged;

@@ -118,7 +118,16 @@ protected:
             }
             EXPECT_EQ(last["verdict"], each.verdict) << run;
             ASSERT_EQ(last["expectations"].size(), each.met.size()) << run;
-            for (std::size_t i = 0; i < each.met.size(); ++i) EXPECT_EQ(last["expectations"][i]["met"], each.met[i]) << i;
+            for (std::size_t i = 0; i < each.met.size(); ++i) {
+                const nlohmann::json& expectation = last["expectations"][i];
+                EXPECT_EQ(expectation["met"], each.met[i]) << i;
+                // A text, expected or not, says when it came: null while it has not.
+                const bool aText = expectation["expect"] == "text" || expectation["expect"] == "fail text";
+                const bool came = (expectation["expect"] == "text") == each.met[i];
+                if (aText) {
+                    EXPECT_EQ(expectation.contains("seconds") && expectation["seconds"].is_number(), came) << expectation;
+                }
+            }
             EXPECT_EQ(last["registers"].size(), 8u);
             EXPECT_EQ(last["floats"].size(), 8u);
             // Each text line with the time it came, in order.
