@@ -134,7 +134,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     outputPage = new wxPanel(notebook, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
     CreateOnFirstShow(*notebook, *outputPage, [this] { CreateOutputControls(); });
     notebook->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        if (notebook->GetCurrentPage() == outputPage) RenewValueBoxes();
+        if (notebook->GetCurrentPage() == outputPage) CatchUpOutputPage();
         event.Skip();
     });
 

@@ -209,8 +209,11 @@ private:
     // left to right.
     void OrderTabsAsLaidOut();
     void CreateOutputControls();
-    // Appends to the Output page, scrolled to its end.
+    // Appends to the Output page, scrolled to its end; while the page is
+    // hidden, once it is shown.
     void ShowOutput(const wxString& shown);
+    // What came for the Output page while it was hidden, text and values.
+    void CatchUpOutputPage();
     void CreateValueBoxes();
     // The texts of the value boxes: the values last shown.
     wxString RegisterText(int index) const;
@@ -248,6 +251,7 @@ private:
     // while it shows none.
     std::optional<std::pair<std::uint32_t, std::uint16_t>> shownMacro_;
     OutputLog outputLog_;  // the Output page's messages, also before the page was first shown
+    wxString unshownOutput_;  // the text that came while the page was hidden
     std::string lastChosenFile_;  // the file the last Download or Build only chose
     std::unique_ptr<FleetCommand> fleet_;  // the command the Fleet page shows
     bool runAfterDownload_ = false;

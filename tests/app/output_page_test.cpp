@@ -92,6 +92,26 @@ TEST_F(OutputPageTest, ShowsTheArrivalTimeBeforeEachLineWhenAsked) {
     EXPECT_EQ(frame->outputText->GetInsertionPoint(), frame->outputText->GetLastPosition()) << "at the end";
 }
 
+// Appending lays out the text and the window around it again: text for the
+// hidden page waits, and is there, scrolled to, once the page shows.
+TEST_F(OutputPageTest, TextThatCameWhileThePageWasHiddenShowsWhenItIs) {
+    frame->AppendOutput("seen\n");
+    frame->notebook->SetSelection(0);
+    frame->AppendOutput("while on the Build page\n");
+    EXPECT_EQ(Shown(), "seen\n") << "the hidden page's text was laid out";
+    EXPECT_EQ(frame->OutputText(), "seen\nwhile on the Build page\n") << "a save takes it all the same";
+
+    frame->notebook->SetSelection(1);
+    EXPECT_EQ(Shown(), "seen\nwhile on the Build page\n");
+    EXPECT_EQ(frame->outputText->GetInsertionPoint(), frame->outputText->GetLastPosition()) << "at the end";
+
+    frame->notebook->SetSelection(0);
+    frame->AppendOutput("cleared before the page showed\n");
+    frame->ClearOutput();
+    frame->notebook->SetSelection(1);
+    EXPECT_EQ(Shown(), "");
+}
+
 TEST_F(OutputPageTest, SavesItsTextAsShownAsUtf8) {
     const fs::path path = folder.Path() / "output.txt";
     for (bool timesShown : {false, true}) {
