@@ -34,7 +34,9 @@ std::string StatusText(const StatusRow& row) {
     for (const std::int32_t value : status.debugRegisters) registers.push_back(std::to_string(value));
     std::vector<std::string> floats;
     for (const float value : status.debugFloats) floats.push_back(JsonFloat(value));
-    const std::string time = Utf8(wxDateTime(static_cast<time_t>(status.macroTime)).Format("%c"));
+    // A controller that tells no time says 0, which is no moment of 1970.
+    const std::string time =
+        status.macroTime == 0 ? "no time" : Utf8(wxDateTime(static_cast<time_t>(status.macroTime)).Format("%c"));
     return "device     " + row.target.address + "\n" +
            "serial     " + Or(row.target.serial) + "\n" +
            "hardware   " + Or(row.target.hardware) + "\n" +

@@ -94,6 +94,15 @@ TEST_F(DeviceTest, StatusByAddressAndBySerialNumber) {
     EXPECT_NE(text.out.find("macro      910 bytes, "), std::string::npos) << text;
 }
 
+// A controller with nothing stored tells no time: the line says so, as the JSON's null does.
+TEST_F(DeviceTest, StatusOfAnEmptyControllerTellsNoTime) {
+    Simulator("127.0.0.2");
+    const ZarvoRun text = Zarvo({"status", "127.0.0.2"});
+    EXPECT_EQ(text.exitCode, 0) << text;
+    EXPECT_NE(text.out.find("macro      0 bytes, no time\n"), std::string::npos) << text;
+    EXPECT_TRUE(Zarvo({"status", "127.0.0.2", "--json"}).Object()["macro_time"].is_null());
+}
+
 TEST_F(DeviceTest, StatusOfNoControllerIsExitCodeTwo) {
     Simulator("127.0.0.2");
     for (const std::string device : {"127.0.0.50", "ABCDEF"}) {
