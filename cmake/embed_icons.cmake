@@ -13,5 +13,6 @@ function(zarvo_embed_icons output)
     string(APPEND table "    {appIcon${size}, sizeof appIcon${size}},\n")
   endforeach()
   string(APPEND table "};\n")
-  file(WRITE ${output} "${text}\n${table}")
+  # Written only when it changes: a configure run again recompiles nothing.
+  file(CONFIGURE OUTPUT ${output} CONTENT "${text}\n${table}" @ONLY)
 endfunction()
