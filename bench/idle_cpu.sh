@@ -13,11 +13,19 @@
 # the memory ratios, the floor: the least window with the loader's kinds of
 # control.
 # ZARVO_BENCH_SHOTS=<folder> keeps a screenshot of the Plot page there.
-# Usage: bench/idle_cpu.sh [seconds]   (30 by default)
+# With --instructions it counts instead the instructions the loader and the
+# polling window run, each under valgrind's callgrind, which no busy machine
+# moves: goal, idle, the loader's at most 1.1 times the polling window's.
+# Usage: bench/idle_cpu.sh [--instructions] [seconds]   (30 by default)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZARVO_BENCH_BUILD:-$root/build/bench}"
+inside=idle_cpu_inside.sh
+if [ "${1:-}" = --instructions ]; then
+  inside=idle_instructions_inside.sh
+  shift
+fi
 seconds="${1:-30}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_TESTS=OFF >/dev/null
@@ -32,4 +40,4 @@ fi
 exec "${isolate[@]}" bash -c '
   ip link set lo up
   exec xvfb-run -a -s "-screen 0 2300x900x24" bash "$1" "$2" "$3" "$4"
-' idle-cpu "$root/bench/idle_cpu_inside.sh" "$build/bin" "$root" "$seconds"
+' idle-cpu "$root/bench/$inside" "$build/bin" "$root" "$seconds"

@@ -15,6 +15,8 @@ seconds="$3"
 test_name=idle-cpu
 # shellcheck source=../tests/e2e/display_session.sh
 source "$root/tests/e2e/display_session.sh"
+# shellcheck source=idle_window_steps.sh
+source "$root/bench/idle_window_steps.sh"
 
 # The loader opens the display first, as a user's first program does. GTK
 # sets up OpenGL once per display, in the first GTK program that opens it
@@ -22,9 +24,6 @@ source "$root/tests/e2e/display_session.sh"
 # on the root window for every later one; a throw-away window pays that for
 # the reference windows, so theirs is the toolkit's own floor.
 start_connected_program
-# Beside the loader, not over it: a covered window paints nothing, and
-# clicks meant for the loader would land on the others.
-place() { xdotool windowmove "$(xdotool search --sync --onlyvisible --all --pid "$1" --name "^$2\$" | head -1)" "$3" 0; }
 "$bin/bare_timer_window" 2>/dev/null &
 first_on_display=$!
 pids+=($first_on_display)
@@ -137,15 +136,6 @@ counts "$program_woken" "$polling_woken"
 idle_peak="$(peak_kib "$program")"
 idle_bare_peak="$(peak_kib "$bare")"
 
-# Pages are chosen as a user does: a click on the first page's tab, then
-# the arrow keys.
-show_page() {
-  xdotool windowfocus --sync "$main"
-  click_main 200 20
-  xdotool key "$@"
-  sleep 2
-}
-
 # The Output page is made when first shown: idle again once it has been
 # opened and left, as a user who has watched the values has it. The way to the
 # Plot page passes it, so the Plot page's share below is measured with its
@@ -162,9 +152,7 @@ counts "$opened_woken" "$opened_polling_woken"
 # The Plot page's own share: the same window with it hidden and then shown,
 # all sixteen channels drawn over the shortest span while a macro runs and its
 # values move.
-head -c 999 /dev/urandom >"$tmp/macro.bas"
-"$bin/zarvo" download "$tmp/macro.bas" 127.0.0.1 --run --quiet >/dev/null || fail "the macro did not start"
-sleep 1
+start_running_macro
 read -r running_used running_bare_used _ _ _ _ _ < <(measure)
 echo "  ZarvoMacroLoader with a macro running, its values changing, Plot page hidden: $(percent "$running_used")"
 echo "  bare toolkit window meanwhile: $(percent "$running_bare_used")"
