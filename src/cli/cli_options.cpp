@@ -5,6 +5,7 @@
 
 #include "cli/command_table.h"
 #include "cli/did_you_mean.h"
+#include "cli/device_operands.h"
 #include "cli/device_target.h"
 #include "platform/ipv4_text.h"
 
@@ -197,6 +198,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
     }
     // An option the command has no use for is refused, not ignored; help is shown whatever else was given.
     const CommandSpec* command = FindCommandSpec(options.command);
-    if (command && !options.help) error = OptionMisfit(*command, given);
+    // A command's DEVICEs follow its FILE or its setting, if it has one.
+    const std::size_t firstDevice = command && command->operands != OperandKind::Device ? 1 : 0;
+    if (command && !options.help) error = OptionMisfit(*command, given, NamesOneDevice(options, firstDevice));
     return error.empty();
 }

@@ -33,13 +33,16 @@ const OptionSpec ReportOption = {"--report", "FILE",
                                  "how it ended"};
 
 // Staging the controllers of a fleet.
-const OptionSpec JobsOption = {"--jobs", "N", "at most N controllers in work at once (default: all of them)"};
+const OptionSpec JobsOption = {"--jobs", "N", "at most N controllers in work at once (default: all of them)",
+                               false, nullptr, nullptr, true};
 const OptionSpec CanaryOption = {"--canary", "K",
                                  "the first K controllers (in address order) alone first; the rest only once all "
-                                 "K succeeded"};
+                                 "K succeeded",
+                                 false, nullptr, nullptr, true};
 const OptionSpec MaxFailuresOption = {"--max-failures", "N",
                                       "once N controllers have failed, start no more; the rest are reported "
-                                      "\"not started\""};
+                                      "\"not started\"",
+                                      false, nullptr, nullptr, true};
 
 // How a command for many controllers names them, in its usage.
 const std::string ChosenDevices =
@@ -291,7 +294,7 @@ std::string WhoTakes(const std::string& name) {
 
 }  // namespace
 
-std::string OptionMisfit(const CommandSpec& command, const std::vector<std::string>& given) {
+std::string OptionMisfit(const CommandSpec& command, const std::vector<std::string>& given, bool oneDevice) {
     const std::vector<OptionSpec> options = OptionsOf(command);
     const auto isGiven = [&given](const char* name) { return std::find(given.begin(), given.end(), name) != given.end(); };
     for (const std::string& name : given) {
@@ -304,6 +307,8 @@ std::string OptionMisfit(const CommandSpec& command, const std::vector<std::stri
             return name + " applies to " + command.name + " only together with " + option->needs;
         if (option->excludes && isGiven(option->excludes))
             return name + " and " + option->excludes + " do not go together";
+        if (option->stagesMany && oneDevice)
+            return name + " applies to " + command.name + " only for several controllers: one DEVICE has nothing to stage";
     }
     return {};
 }

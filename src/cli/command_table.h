@@ -13,6 +13,7 @@ struct OptionSpec {
     bool repeatable = false;  // may be given more than once, each time counting
     const char* needs = nullptr;     // means something only together with this option
     const char* excludes = nullptr;  // says the opposite of this option, or is ignored beside it
+    bool stagesMany = false;  // stages the controllers of a fleet: nothing to do for one DEVICE alone
 };
 
 // Which of the options every command takes a command takes: a command that
@@ -45,6 +46,7 @@ const OptionSpec* FindOption(const std::string& name);
 std::vector<OptionSpec> OptionsOf(const CommandSpec& command);
 // Why the options given (their names, as the user gave them) do not fit the
 // command: an option it does not take, a value given twice that it takes
-// once, one that needs another, or two that exclude each other. Empty when
-// they fit.
-std::string OptionMisfit(const CommandSpec& command, const std::vector<std::string>& given);
+// once, one that needs another, two that exclude each other, or one that
+// stages a fleet when oneDevice says the command serves one DEVICE alone.
+// Empty when they fit.
+std::string OptionMisfit(const CommandSpec& command, const std::vector<std::string>& given, bool oneDevice);

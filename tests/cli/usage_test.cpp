@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "--for applies to status only together with --watch"},
         UsageCase{"CsvWithoutValues", {"monitor", "127.0.0.2", "--csv"},
                   "--csv applies to monitor only together with --values"},
+        // Staging has nothing to stage for one controller alone.
+        UsageCase{"JobsForOne", {"download", "m.hnc", "127.0.0.2", "--jobs", "2"},
+                  "--jobs applies to download only for several controllers: one DEVICE has nothing to stage"},
+        UsageCase{"CanaryForOne", {"verify", "m.hnc", "127.0.0.2", "--canary", "1"},
+                  "--canary applies to verify only for several controllers"},
+        UsageCase{"MaxFailuresForOne", {"watch", "m.hnc", "127.0.0.2", "--max-failures=1"},
+                  "--max-failures applies to watch only for several controllers"},
         UsageCase{"AllAndAdapter", {"download", "m.hnc", "--all", "--adapter", "127.0.0.1"},
                   "--all and --adapter do not go together"},
         UsageCase{"QuietAndVerbose", {"list", "--verbose", "--quiet"}, "--quiet and --verbose do not go together"},
