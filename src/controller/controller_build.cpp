@@ -30,7 +30,6 @@ int CompileMacro(WindowSeam& window, wxFileName source) {
 }
 
 BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source) {
-    if (!controller.buildInputs.builtImage.empty()) return {controller.buildInputs.builtImage, {}};
     const Outcome built = CompileMacroFor(controller.window, &controller, source);
     if (built.Done()) return {BuiltImagePath(source), {}};
     // A cancelled build has said so in its verdict and has no exit code.

@@ -30,8 +30,7 @@ Outcome CompileMacroFor(WindowSeam& window, Zarvo* controller, const wxFileName&
 // The same for the connected controller, as the window's number for it (BuildResultOf).
 int CompileMacro(WindowSeam& window, wxFileName source);
 
-// Builds the C source for the controller, unless its build inputs name an
-// image built already, and gives the compiled image's path; an empty path
-// and the build's outcome when it failed, after saying so in the Build page
-// of the controller's window.
+// Builds the C source for the controller and gives the compiled image's
+// path; an empty path and the build's outcome when it failed, after saying
+// so in the Build page of the controller's window.
 BuiltImage BuildImageOf(Zarvo& controller, const wxFileName& source);

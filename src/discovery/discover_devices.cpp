@@ -54,9 +54,8 @@ struct DeviceCount {
 // it in the order their replies were read.
 class AdapterProbe {
 public:
-    AdapterProbe(WindowSeam& window, const AdapterSubnet& subnet, int receiveBuffer, const HeardSink& heard,
-                 DeviceCount& count)
-        : subnet_(subnet), heard_(heard), count_(count), socket_(window) {
+    AdapterProbe(WindowSeam& window, const AdapterSubnet& subnet, int receiveBuffer, DeviceCount& count)
+        : subnet_(subnet), count_(count), socket_(window) {
         socket_.Open(platform::FormatIpv4(subnet_.address));
         // Linux refuses a send to a broadcast address without this permission.
         socket_.handle.EnableBroadcast();
@@ -109,7 +108,6 @@ public:
                 continue;
             }
             ++count_.listed;
-            if (heard_) heard_(*device);
             devices_.push_back(*device);
         }
     }
@@ -119,7 +117,6 @@ public:
 
 private:
     AdapterSubnet subnet_;
-    const HeardSink& heard_;
     DeviceCount& count_;
     DeviceSocket socket_;
     int granted_ = 0;
@@ -165,7 +162,7 @@ std::size_t ScanRound(Probes& probes, unsigned round, WindowSeam& window) {
 
 }  // namespace
 
-Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNotes* notes, const HeardSink& heard) {
+Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNotes* notes) {
     const platform::FineTimerResolution fineTimer;
     const std::vector<platform::SystemAdapter> system = platform::QuerySystemAdapters();
     std::uint32_t addresses[MaxAdapters];
@@ -184,8 +181,7 @@ Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNot
     Probes probes;
     const int receiveBuffer = ScanReceiveBuffer();
     for (int i = count - 1; i >= 0; --i)
-        probes.push_back(
-            std::make_unique<AdapterProbe>(window, AdapterSubnet{addresses[i], masks[i]}, receiveBuffer, heard, devices));
+        probes.push_back(std::make_unique<AdapterProbe>(window, AdapterSubnet{addresses[i], masks[i]}, receiveBuffer, devices));
     // A round that lost replies may have lost a controller's every one: the
     // Discovers go out again, on the same sockets, until a round loses none.
     std::size_t lost = 0;

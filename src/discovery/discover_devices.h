@@ -13,9 +13,6 @@
 
 // Receives each device, once the listening is over.
 using DeviceSink = std::function<void(DeviceInfo&)>;
-// Told of each device the moment its first reply on an adapter is read,
-// while the listening may still go on: time to get ready for it.
-using HeardSink = std::function<void(const DeviceInfo&)>;
 
 // How often the Discover goes out on each adapter in a round.
 constexpr unsigned DiscoverSends = 3;
@@ -40,10 +37,8 @@ struct ScanNotes {
 // at most MaxScanRounds in all. Done when the scan ran, whether or not anything
 // answered; no response, after telling the user, when the system has no
 // adapter to scan. What the scan left out is stored in notes when asked.
-// heard, when given, is told of each device before addDevice receives it.
 // The window is kept alive while the scan listens.
-Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNotes* notes = nullptr,
-                        const HeardSink& heard = {});
+Outcome DiscoverDevices(WindowSeam& window, const DeviceSink& addDevice, ScanNotes* notes = nullptr);
 
 // The notice that names the adapters a scan left out.
 std::string UnscannedAdaptersNotice(const std::vector<std::string>& adapters);

@@ -1,7 +1,6 @@
 #pragma once
 // What one session's builds are made from, beside the source: where the
-// memory windows come from, the folder of the macro's headers, and an image
-// built already.
+// memory windows come from, and the folder of the macro's headers.
 
 #include <optional>
 
@@ -16,7 +15,4 @@ struct BuildInputs {
     // The folder of the macro's headers; empty: "pic32" in the working
     // directory, where the window finds them.
     wxString includeFolder;
-    // The image already built from the C source about to be loaded (a fleet
-    // builds once for many controllers); empty: the load builds it.
-    wxString builtImage;
 };

@@ -1,7 +1,7 @@
 // Two controller sessions in one process, each with its own image, its own
-// transfer options, its own build inputs and its own window: what one loads,
-// sends, hears and shows never reaches the other, nor the window's connected
-// controller, also while both run at once on threads of their own.
+// transfer options and its own window: what one loads, sends, hears and
+// shows never reaches the other, nor the window's connected controller, also
+// while both run at once on threads of their own.
 #include <algorithm>
 #include <fstream>
 #include <future>
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/macro_load.h"
 #include "controller/zarvo.h"
 #include "link/protocol.h"
 #include "macro_build/build_folder.h"
@@ -38,8 +39,7 @@ std::vector<std::uint16_t> ImageWords(const MacroImage& image) {
 
 // One session: its simulator, its image, and the round trips its trace heard.
 struct Session {
-    Session(WindowSeam& window, const std::string& address, const wxString& builtImage, int attempts,
-            SimRefusal refusal = {}) {
+    Session(WindowSeam& window, const std::string& address, int attempts, SimRefusal refusal = {}) {
         SimOptions options;
         options.bindAddress = address;
         options.refusal = refusal;
@@ -49,10 +49,15 @@ struct Session {
         TransferOptions transfer;
         transfer.downloadAttempts = attempts;
         transfer.roundTripTrace = [this](const RoundTrip& trip) { heard.push_back(trip.device); };
-        BuildInputs build;
-        build.builtImage = builtImage;
-        controller = std::make_unique<Zarvo>(window, *image, transfer, build);
+        controller = std::make_unique<Zarvo>(window, *image, transfer);
         EXPECT_TRUE(controller->Connect(address, "127.0.0.1"));
+    }
+    // Loads the file into the session's image as its own load does, a C
+    // source taken as built into built, and sends it.
+    Outcome Download(const std::string& path, const wxString& built) {
+        const Outcome loaded = LoadMacroInto(controller->window, *image, path,
+                                             [&built](const wxFileName&) { return BuiltImage{built, {}}; });
+        return loaded.Done() ? controller->Send() : loaded;
     }
     std::vector<std::uint16_t> Stored() {
         return simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words; });
@@ -78,10 +83,10 @@ TEST(Sessions, EachKeepsItsOwnImageOptionsAndOutcome) {
     WriteText(folder.File("first.hnc"), CompiledMacro('a'));
     WriteText(folder.File("second.hnc"), CompiledMacro('b'));
 
-    Session first(window, "127.0.0.1", folder.File("first.hnc"), 1);
-    Session second(window, "127.0.0.2", folder.File("second.hnc"), 3, SimRefusal{DownloadBlock, RefusedBlockCode});
-    const Outcome firstSent = first.controller->Download(source);
-    const Outcome secondSent = second.controller->Download(source);
+    Session first(window, "127.0.0.1", 1);
+    Session second(window, "127.0.0.2", 3, SimRefusal{DownloadBlock, RefusedBlockCode});
+    const Outcome firstSent = first.Download(source, folder.File("first.hnc"));
+    const Outcome secondSent = second.Download(source, folder.File("second.hnc"));
     // Verified without a new load: the first image must have outlived the second load.
     const Outcome firstVerified = first.controller->Verify();
 
@@ -119,8 +124,8 @@ TEST(Sessions, OnTwoThreadsAtOnceEachReportsToItsOwnWindow) {
     WriteText(folder.File("second.hnc"), CompiledMacro('b', 40000));
     RecordingWindow firstWindow;
     RecordingWindow secondWindow;
-    Session first(firstWindow, "127.0.0.1", {}, 1);
-    Session second(secondWindow, "127.0.0.2", {}, 1);
+    Session first(firstWindow, "127.0.0.1", 1);
+    Session second(secondWindow, "127.0.0.2", 1);
 
     // Both start together; the first then verifies an image that no longer
     // matches its controller's, so that its window alone shows a box.

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "discovery/discover_devices.h"
 #include "link/byte_order.h"
 #include "link/protocol.h"
-#include "link/wait.h"
 #include "platform/ipv4_text.h"
 #include "support/started_simulator.h"
 #include "support/discover_answerer.h"
@@ -77,28 +78,6 @@ TEST_F(DiscoverDevicesTest, EachControllerIsListedOncePerAdapterInTheOrderRead) 
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (Row{"127.0.0.9", "0102", "11", "0102", "127.0.0.1"}));
     EXPECT_EQ(rows[1], (Row{"127.0.0.8", "0003", "22", "0003", "127.0.0.1"}));
-}
-
-// Each controller is told as its first reply is read, while the scan still
-// listens (it hands the window time afterwards), and handed over after.
-TEST_F(DiscoverDevicesTest, EachControllerIsHeardOnceWhileTheScanListens) {
-    DiscoverAnswerer controller(
-        {DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11), DiscoverReply("127.0.0.9", 0x0102ABCD, 0x11),
-         DiscoverReply("127.0.0.8", 0x00030000, 0x22)});
-    std::vector<std::string> heard;
-    std::vector<std::string> handed;
-    int lastHeardAtKeepAlive = 0;
-    const Outcome scanned = DiscoverDevices(window,
-        [&](DeviceInfo& device) { handed.push_back(device.texts[IpAddressText]); }, nullptr,
-        [&](const DeviceInfo& device) {
-            EXPECT_TRUE(handed.empty());
-            heard.push_back(device.texts[IpAddressText]);
-            lastHeardAtKeepAlive = window.keepAliveCalls;
-        });
-    EXPECT_TRUE(scanned.Done());
-    EXPECT_EQ(heard, (std::vector<std::string>{"127.0.0.9", "127.0.0.8"}));
-    EXPECT_EQ(handed, heard);
-    EXPECT_GT(window.keepAliveCalls, lastHeardAtKeepAlive);
 }
 
 TEST_F(DiscoverDevicesTest, EveryWaitingReplyIsTakenWithNoCapPerAdapter) {
@@ -177,7 +156,7 @@ TEST_F(DiscoverDevicesTest, AFloodOfControllersIsListedUpToTheCapAndTheRestIsTol
 }
 
 // A receive queue too small for a burst of replies loses some (here while
-// the scan is held up by the first controller it hears); the scan sends its
+// the window holds the scan up at its first turn); the scan sends its
 // Discovers again on the same sockets and hears the rest once the network
 // delivers them one by one.
 TEST_F(DiscoverDevicesTest, RepliesLostToAFullQueueAreHeardInALaterRound) {
@@ -187,28 +166,27 @@ TEST_F(DiscoverDevicesTest, RepliesLostToAFullQueueAreHeardInALaterRound) {
                                  AnswerPlan{EveryRequest, 2 * DiscoverSends, 100});
     ScanNotes notes;
     bool heldUp = false;
-    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
-                                [&](const DeviceInfo&) {
-                                    if (!std::exchange(heldUp, true)) Pause(20, window);
-                                })
-                    .Done());
+    window.keepAlive = [&heldUp] {
+        if (!std::exchange(heldUp, true)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
+    EXPECT_TRUE(heldUp) << "the scan hands the window its time while it listens";
     EXPECT_EQ(rows.size(), Answering);
     EXPECT_EQ(notes.lostReplies, 0u);
     EXPECT_EQ(controllers.Requests().size(), 2 * DiscoverSends);
 }
 
-// When every round loses replies (each controller heard holds the scan up
-// for a millisecond), the scan stops after its last round and says how many
-// that round lost: never a silent shortfall.
+// When every round loses replies (the window holds the scan up for two
+// milliseconds at each of its turns), the scan stops after its last round and
+// says how many that round lost: never a silent shortfall.
 TEST_F(DiscoverDevicesTest, RepliesLostInEveryRoundAreToldAfterTheLastRound) {
     const ScopedEnvironment smallQueue("ZARVO_TEST_SCAN_RCVBUF", "4096");
     constexpr std::size_t Answering = 1000;
     DiscoverAnswerer controllers(ManyControllers(Answering, 3), "127.255.255.255",
                                  AnswerPlan{EveryRequest, MaxScanRounds * DiscoverSends});
     ScanNotes notes;
-    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes,
-                                [this](const DeviceInfo&) { Pause(1, window); })
-                    .Done());
+    window.keepAlive = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    EXPECT_TRUE(DiscoverDevices(window, [this](DeviceInfo& device) { rows.push_back(device.texts); }, &notes).Done());
     EXPECT_LT(rows.size(), Answering);
     EXPECT_GT(notes.lostReplies, 0u);
     EXPECT_EQ(controllers.Requests().size(), MaxScanRounds * DiscoverSends);

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "controller/controller_build.h"
+#include "controller/macro_load.h"
 #include "controller/zarvo.h"
 #include "platform/ipv4_text.h"
 #include "sim_server.h"
@@ -40,13 +41,20 @@ protected:
         EXPECT_TRUE(started->Start(error)) << error;
         return started;
     }
-    // Connects to the controller at the address, through the adapter 127.0.0.1,
-    // its C sources taken as built into builtImage.
+    // Connects to the controller at the address, through the adapter 127.0.0.1.
     void ConnectTo(const std::string& address) {
         Connect();
         currentController->ipAddress = platform::ParseIpv4(address);
-        currentController->buildInputs.builtImage = builtImage;
     }
+    // Loads the file into the controller's image as a session loads it, a C
+    // source taken as built into builtImage.
+    bool Load(const std::string& path) {
+        return LoadMacroInto(window, currentController->image, path,
+                             [this](const wxFileName&) { return BuiltImage{builtImage, {}}; })
+            .Done();
+    }
+    // Loads the file and sends it to the controller, verified.
+    bool Download(const std::string& path) { return Load(path) && currentController->Send().Done(); }
     static std::vector<std::uint16_t> StoredWords(SimServer& server) {
         return server.Locked([](ControllerSimulator& sim) { return sim.Stored().words; });
     }
@@ -114,7 +122,7 @@ TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
         window.messages.clear();
 
         ConnectTo("127.0.0.1");
-        currentController->DownloadMacro(downloaded);
+        ASSERT_TRUE(Download(downloaded));
         ASSERT_TRUE(window.messages.empty()) << window.messages.front().text;
         ASSERT_TRUE(currentController->UploadMacro(wxFileName(folder.File("back.hnc"))));
         EXPECT_EQ(ReadFile(folder.File("back.hnc")), compiled);
@@ -122,11 +130,11 @@ TEST_F(RoundTripTest, AnUploadGivesBackTheDownloadedFile) {
         const std::string uploaded = folder.File(trip.fromSource ? "back.c" : "back.hnc");
         EXPECT_EQ(ReadFile(uploaded), ReadFile(downloaded));
 
-        ASSERT_TRUE(currentController->LoadMacroFile(uploaded));
+        ASSERT_TRUE(Load(uploaded));
         EXPECT_TRUE(currentController->VerifyMacro());
         if (!elsewhere) continue;
         ConnectTo("127.0.0.2");
-        currentController->DownloadMacro(uploaded);
+        EXPECT_TRUE(Download(uploaded));
         EXPECT_TRUE(window.messages.empty()) << window.messages.front().text;
         EXPECT_EQ(StoredWords(*elsewhere), StoredWords(*simulator));
     }
