@@ -236,8 +236,22 @@ void FleetCommand::EndRow(std::size_t row, FleetRowState state, const Outcome& o
 }
 
 void FleetCommand::Finish() {
+    RecordNotStarted();
     page_.End();
     ended_();
+}
+
+void FleetCommand::RecordNotStarted() {
+    ExitCode firstFailure = ExitCode::Done;
+    for (const std::optional<OperationRecord>& record : records_)
+        if (record && firstFailure == ExitCode::Done) firstFailure = record->exitCode;
+    const ExitCode stopped = NotStartedCode(cancelled_, firstFailure);
+    const std::vector<FleetRow>& rows = page_.Rows();
+    for (std::size_t row = 0; row < rows.size() && row < records_.size(); ++row) {
+        if (rows[row].state != FleetRowState::NotStarted || records_[row]) continue;
+        records_[row] = NewRecord(row);
+        records_[row]->End(stopped, NotStartedText);
+    }
 }
 
 std::vector<std::size_t> FleetCommand::FailedRows() const {

@@ -49,7 +49,7 @@ public:
 
     // The rows whose last serving failed.
     std::vector<std::size_t> FailedRows() const;
-    // One JSON line for each controller served, in the page's order.
+    // One JSON line for each controller served or not started, in the page's order.
     std::string ReportText() const;
 
 private:
@@ -68,6 +68,8 @@ private:
     void Act(const std::vector<std::size_t>& rows);
     Outcome ActOn(Zarvo& session, std::size_t member, std::size_t row);
     void Finish();
+    // Those never started get their record too, as zarvo keeps one for them.
+    void RecordNotStarted();
     // Ends a row the GUI thread decided on (a build that failed, a cancel).
     void EndRow(std::size_t row, FleetRowState state, const Outcome& outcome);
 

@@ -234,7 +234,7 @@ ExitCode Fleet::Summarise(bool interrupted) {
     for (const auto& member : members_)
         if (first == ExitCode::Done && member->state.started) first = static_cast<ExitCode>(member->state.exitCode);
     // Those not started stayed so for the failure that stopped the starts, or the interruption.
-    const ExitCode stopped = interrupted || first == ExitCode::Done ? ExitCode::Interrupted : first;
+    const ExitCode stopped = NotStartedCode(interrupted, first);
     int verified = 0;
     int notStarted = 0;
     const bool text = reporter.Mode() == OutputMode::Text;
@@ -248,7 +248,7 @@ ExitCode Fleet::Summarise(bool interrupted) {
         if (succeeded) ++verified;
         if (!state.started) {
             ++notStarted;
-            unreached.push_back({member->target.address, member->target, {stopped, "not started"}});
+            unreached.push_back({member->target.address, member->target, {stopped, NotStartedText}});
         }
         // A streamed member printed its results and its failure as they came.
         if (wording_.streamed && state.started) continue;
@@ -258,7 +258,7 @@ ExitCode Fleet::Summarise(bool interrupted) {
             reporter.Result({}, state.address + ": ",
                             {FleetStateText(state, wording_.done), succeeded ? Colour::Green : Colour::Red}, "");
         } else if (!state.started) {
-            member->printer.Fail({stopped, "not started", std::nullopt, true}, JsonObject().Add("not_started", true));
+            member->printer.Fail({stopped, NotStartedText, std::nullopt, true}, JsonObject().Add("not_started", true));
         } else if (!member->result.empty()) {
             std::printf("%s\n", member->result.c_str());
         } else {

@@ -46,6 +46,10 @@ void OperationRecord::End(ExitCode code, const std::string& message) {
     time = NowUtc();
 }
 
+ExitCode NotStartedCode(bool interrupted, ExitCode firstFailure) {
+    return interrupted || firstFailure == ExitCode::Done ? ExitCode::Interrupted : firstFailure;
+}
+
 std::string RecordLine(const OperationRecord& record) {
     return JsonObject()
                .Add("time", record.time)

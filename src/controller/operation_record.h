@@ -45,6 +45,13 @@ struct OperationRecord {
     void End(ExitCode code, const std::string& message);
 };
 
+// The text of the record of a controller a fleet never started.
+inline constexpr const char* NotStartedText = "not started";
+// The exit code of the controllers a fleet never started: an interruption's
+// when it was interrupted or nothing failed, else that of the first failure
+// among the controllers it started (in their order), which stopped the starts.
+ExitCode NotStartedCode(bool interrupted, ExitCode firstFailure);
+
 // The record as one line of JSON, its newline included. Every field is
 // there, null where it has no value: time, serial, device, adapter,
 // operation, image_sha256, image_bytes, macro_bytes_before,

@@ -2,7 +2,8 @@
 // the real window: the rows chosen in the device list get the file
 // downloaded and verified, each its own, while the connected controller
 // stays the connected one; the report saved holds a line for each; Cancel
-// starts no more; "Retry failed" serves only the one that failed.
+// starts no more, and the report tells those it left; "Retry failed" serves
+// only the one that failed.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <wx/menu.h>
@@ -218,6 +219,15 @@ protected:
         return lines;
     }
 
+    // The report's line is of a download to the site's controller of that index.
+    static void ExpectDownloadOf(const nlohmann::json& line, std::size_t index) {
+        char serial[16];
+        std::snprintf(serial, sizeof serial, "%X", static_cast<unsigned>(FirstSerial + index));
+        EXPECT_EQ(line["serial"], serial);
+        EXPECT_EQ(line["device"], Address(index));
+        EXPECT_EQ(line["operation"], "download");
+    }
+
     TemporaryFolder folder{"zarvo-fleet-page"};
     const std::string macroFile = folder.File("line.hnc");
     std::unique_ptr<SimSite> site;
@@ -253,11 +263,7 @@ TEST_F(FleetPageTest, ThreeChosenRowsGetTheFileVerifiedEachAndTheReportSaysSo) {
     ASSERT_EQ(report.size(), 3u);
     for (std::size_t i = 0; i < report.size(); ++i) {
         SCOPED_TRACE(i);
-        char serial[16];
-        std::snprintf(serial, sizeof serial, "%X", static_cast<unsigned>(FirstSerial + chosen[i]));
-        EXPECT_EQ(report[i]["serial"], serial);
-        EXPECT_EQ(report[i]["device"], Address(chosen[i]));
-        EXPECT_EQ(report[i]["operation"], "download");
+        ExpectDownloadOf(report[i], chosen[i]);
         EXPECT_EQ(report[i]["exit_code"], 0);
         EXPECT_EQ(report[i]["attempts"], 1);
         EXPECT_EQ(report[i]["image_sha256"], report[0]["image_sha256"]) << "one image for all";
@@ -287,7 +293,20 @@ TEST_F(FleetPageTest, CancelStartsNoMoreAndTheOneInWorkFinishes) {
     EXPECT_EQ(frame->fleetPage->CellText(1, 4), "not started");
     EXPECT_TRUE(frame->fleetPage->summary->GetLabel().StartsWith("4 found, 1 served and verified, 0 failed, 3 not started in "))
         << frame->fleetPage->summary->GetLabel();
-    EXPECT_EQ(SavedReport().size(), 1u) << "a line for the one served";
+    // A line for the one served, and one for each not started, as zarvo writes them.
+    const std::vector<nlohmann::json> report = SavedReport();
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[0]["exit_code"], 0);
+    for (std::size_t i = 1; i < report.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectDownloadOf(report[i], chosen[i]);
+        EXPECT_EQ(report[i]["adapter"], "127.0.0.1");
+        EXPECT_EQ(report[i]["text"], "not started");
+        EXPECT_EQ(report[i]["outcome"], "interrupted");
+        EXPECT_EQ(report[i]["exit_code"], 130);
+        for (const char* untouched : {"image_sha256", "image_bytes", "macro_bytes_before", "macro_bytes_after", "attempts"})
+            EXPECT_TRUE(report[i][untouched].is_null()) << untouched;
+    }
 }
 
 // A close waits as Cancel does: for those in work, no more start; then the window closes.
