@@ -1,6 +1,7 @@
 #include "cli/did_you_mean.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 
 namespace {
@@ -19,15 +20,34 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// "-q" for the one option that begins with "--q"; empty when none or several do.
+std::string LongFormOf(const std::string& word, const std::vector<std::string>& candidates) {
+    if (word.size() != 2 || word[0] != '-' || word[1] == '-') return {};
+    std::string only;
+    for (const std::string& candidate : candidates)
+        if (candidate.rfind(std::string("--") + word[1], 0) == 0) {
+            if (!only.empty() && only != candidate) return {};
+            only = candidate;
+        }
+    return only;
+}
+
 }  // namespace
 
 std::string NearestName(const std::string& word, const std::vector<std::string>& candidates) {
+    if (const std::string longForm = LongFormOf(word, candidates); !longForm.empty()) return longForm;
     // Short names need a closer match: "ls" is not a typo of "list".
     const std::size_t allowed = std::max<std::size_t>(1, std::min<std::size_t>(2, word.size() / 3));
     std::string best;
     std::size_t bestDistance = allowed + 1;
     for (const std::string& candidate : candidates) {
-        const std::size_t distance = EditDistance(word, candidate);
+        // A letter's case is no typo of its own: "--JSON" is "--json".
+        const std::size_t distance = EditDistance(Lowered(word), Lowered(candidate));
         if (distance < bestDistance) {
             best = candidate;
             bestDistance = distance;

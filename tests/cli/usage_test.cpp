@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"SwappedLetters", {"dwonload", "m.hnc", "127.0.0.2"}, "(did you mean 'download'?)"},
                     UsageCase{"MistypedOption", {"list", "--jsno"}, "unknown option: --jsno (did you mean '--json'?)"},
                     UsageCase{"OptionOfTheCommand", {"monitor", "127.0.0.2", "--valuse"}, "(did you mean '--values'?)"},
+                    // The case of a letter, and a short form only one option begins with.
+                    UsageCase{"UpperCaseOption", {"list", "--JSON"}, "unknown option: --JSON (did you mean '--json'?)"},
+                    UsageCase{"UpperCaseCommand", {"STATUS", "127.0.0.2"}, "(did you mean 'status'?)"},
+                    UsageCase{"ShortOption", {"list", "-q"}, "unknown option: -q (did you mean '--quiet'?)"},
                     UsageCase{"NoShell", {"completion", "tcsh"}, "completion needs bash, zsh or fish"},
                     UsageCase{"NoDevice", {"status"}, "status needs one or more DEVICEs, --devices-from FILE or --all"},
                     UsageCase{"DevicesAndAllToRun", {"run", "127.0.0.2", "--all"},
