@@ -142,23 +142,17 @@ long UdpSocket::SendTo(const void* data, std::size_t length, std::uint32_t addre
 bool UdpSocket::WaitReadable(long microseconds) const { return WaitAnyReadable({this}, microseconds); }
 
 bool WaitAnyReadable(const std::vector<const UdpSocket*>& sockets, long microseconds) {
+    // Unlike select, poll takes sockets of any number: select's set holds 64
+    // sockets on Windows (the rest go unheard) and no descriptor past 1023 on POSIX.
 #ifdef _WIN32
-    fd_set readable;
-    FD_ZERO(&readable);
-    bool any = false;
-    for (const UdpSocket* socket : sockets) {
-        if (!socket->IsValid()) continue;
-        FD_SET(socket->handle_, &readable);
-        any = true;
-    }
-    if (!any) return false;
-    timeval timeout{};
-    timeout.tv_sec = microseconds / 1000000;
-    timeout.tv_usec = microseconds % 1000000;
-    return select(0, &readable, nullptr, nullptr, &timeout) > 0;
+    std::vector<WSAPOLLFD> watched;
+    for (const UdpSocket* socket : sockets)
+        if (socket->IsValid()) watched.push_back({static_cast<SOCKET>(socket->handle_), POLLRDNORM, 0});
+    if (watched.empty()) return false;
+    // Rounded up: a wait never ends before its time.
+    const int milliseconds = static_cast<int>((microseconds + 999) / 1000);
+    return WSAPoll(watched.data(), static_cast<ULONG>(watched.size()), milliseconds) > 0;
 #else
-    // Unlike select, ppoll takes descriptors of any number: a process with
-    // more than a thousand files open still waits on its sockets.
     std::vector<pollfd> watched;
     for (const UdpSocket* socket : sockets)
         if (socket->IsValid()) watched.push_back({socket->handle_, POLLIN, 0});

@@ -60,6 +60,25 @@ TEST_F(UdpSocketTest, ADatagramLongerThanTheBufferIsConsumedAndCountsAsNothing) 
     EXPECT_EQ(buffer[0], 0x44);
 }
 
+// A site's simulator and a scan over many adapters wait on many sockets at
+// once: a datagram to the last of more than 64 (select's set on Windows)
+// is heard, and none to any is not.
+TEST_F(UdpSocketTest, AWaitOnMoreThanSixtyFourSocketsHearsTheLast) {
+    std::vector<UdpSocket> sockets(100);
+    std::vector<const UdpSocket*> watched;
+    for (UdpSocket& socket : sockets) {
+        ASSERT_TRUE(socket.Create());
+        ASSERT_TRUE(socket.Bind(ParseIpv4("127.0.0.1"), 0));
+        watched.push_back(&socket);
+    }
+    EXPECT_FALSE(platform::WaitAnyReadable(watched, 50000));
+    const std::uint8_t datagram[4] = {1, 2, 3, 4};
+    ASSERT_EQ(sender.SendTo(datagram, sizeof datagram, ParseIpv4("127.0.0.1"), sockets.back().LocalPort()), 4);
+    EXPECT_TRUE(platform::WaitAnyReadable(watched, 2000000));
+    std::uint8_t buffer[8] = {};
+    EXPECT_EQ(sockets.back().Receive(buffer, sizeof buffer), 4);
+}
+
 TEST(UdpSocketClosed, EveryOperationFailsQuietly) {
     UdpSocket socket;
     std::uint8_t buffer[4] = {};
