@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <mutex>
+
 #include "platform/executable_path.h"
 #else
 #include <fcntl.h>
@@ -26,6 +28,11 @@ FileWriteOutcome Failed(FileWriteError error) { return {error, LastSystemErrorTe
 #ifdef _WIN32
 
 namespace {
+
+// The sessions of one program take turns here before they take the file's
+// lock, which is then contended only between programs: many threads waiting
+// on it take their turns slowly (under Wine 1000 lines took 16 s, not 0.4 s).
+std::mutex oneWriterOfThisProgram;
 
 // Every write of an append-only handle goes to the file's end, in one step.
 HANDLE OpenForAppending(const std::string& path) {
@@ -56,6 +63,7 @@ void TakeBack(const std::string& path, LARGE_INTEGER size) {
 }  // namespace
 
 FileWriteOutcome AppendLine(const std::string& path, const std::string& line) {
+    const std::lock_guard<std::mutex> programTurn(oneWriterOfThisProgram);
     HANDLE file = OpenForAppending(path);
     if (file == INVALID_HANDLE_VALUE) return Failed(FileWriteError::Open);
     OVERLAPPED turn = TurnByte();
