@@ -5,9 +5,10 @@
 # of the test subnet plays the site; every controller must end with the
 # image sent, its results and report lines whole and under its own serial
 # number: a download to all at once, a second one eight at a time with a
-# report, run, the inventory, and a stop with a report.
+# report, run, the inventory, and a stop with a report; then the window's
+# Fleet page downloads to every row the device list shows.
 # Usage: windows_fleet.sh <windows build folder> <repository root>; runs
-# inside the Wine test namespace (scripts/windows-test), whose far end holds
+# inside the Wine test namespace with a display (scripts/windows-test), whose far end holds
 # the controller at $ZARVO_TEST_FAR_ADDRESS; the site's addresses are added
 # there beside it and taken away again at the end.
 set -euo pipefail
@@ -18,12 +19,15 @@ controllers=100
 subnet="${ZARVO_TEST_FAR_ADDRESS%.*}"
 first_host=10
 serial_base=0x5000
+source "$root/tests/e2e/display_helpers.sh"
 tmp="$(mktemp -d)"
 site=""
+program=""
 far() { nsenter --net="$ZARVO_TEST_FAR_NAMESPACE" "$@"; }
 # Every address of the site, one a line.
 site_addresses() { seq "$first_host" $((first_host + controllers - 1)) | sed "s/^/$subnet./"; }
 cleanup() {
+  [ -z "$program" ] || { kill "$program" 2>/dev/null; wait "$program" 2>/dev/null; } || true
   [ -z "$site" ] || kill "$site" 2>/dev/null || true
   site_addresses | sed 's|.*|address del &/24 dev zarvo-far|' | far ip -batch - 2>/dev/null || true
   rm -rf "$tmp"
@@ -47,8 +51,9 @@ zarvo() {
   step "  zarvo $* --all: $(grep -c . "$tmp/out") lines in $seconds s"
 }
 # Holds what the site and zarvo's output say against the site's controllers:
-# check.py <what> [arguments]; see its checks below.
-check() { python3 - "$controllers" "$subnet" "$first_host" "$serial_base" "$tmp" "$@" <<'PY' || fail "$1"
+# verdict <what> [arguments], the checks below; check fails the test with it.
+check() { verdict "$@" || fail "$1"; }
+verdict() { python3 - "$controllers" "$subnet" "$first_host" "$serial_base" "$tmp" "$@" <<'PY'
 import hashlib, json, re, sys
 controllers, subnet, first, serial_base, tmp, what = sys.argv[1:7]
 args = sys.argv[7:]
@@ -165,5 +170,25 @@ check report stop
 zarvo status --json
 check inventory stopped "$bytes"
 [ "$(grep -c . "$tmp/report.jsonl")" = $((2 * controllers)) ] || fail "the report holds other lines than a download and a stop each"
+
+step "the window's Fleet page: every controller of the site chosen, a download to them all"
+head -c 2000 /dev/zero | tr '\0' 't' >"$tmp/third.hnc"
+(cd "$tmp" && WINEDEBUG=err+all,fixme-all exec wine "$build/bin/ZarvoMacroLoader.exe") 2>"$tmp/program.log" &
+program=$!
+wait_for 180 xdotool search --onlyvisible --name '^Network Devices$' || fail "the device list did not open at start-up"
+sleep 2
+# The filter has the keyboard: "50" shows the site's serial numbers 5000 to
+# 5063 (the lone controller is 1E240 at .2); Tab goes to the list, Ctrl+A
+# chooses every row shown, Alt+D is "Download to selected…".
+xdotool type --delay 30 "50"
+sleep 1
+xdotool key Tab ctrl+a alt+d
+wait_for 20 xdotool search --onlyvisible --name '^Select file$' || fail "no file dialog for the download"
+sleep 1
+xdotool type --delay 20 "Z:${tmp//\//\\}\\third.hnc"
+xdotool key Return
+wait_for 60 verdict flash third.hnc || fail "the Fleet page did not download to every controller: $(verdict flash third.hnc 2>&1)"
+sleep 1
+import -window root "${ZARVO_E2E_SHOTS:-/tmp}/zarvo-windows-fleet.png" 2>/dev/null || true
 
 echo "windows-fleet: passed"
