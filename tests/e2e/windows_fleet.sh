@@ -3,7 +3,7 @@
 # session on a thread of its one process: more sockets than Windows' select
 # holds (64), a thread and a report line each. One zarvo-sim on the far end
 # of the test subnet plays the site; every controller must end with the
-# image sent, its results and report lines whole and under its own serial
+# image sent, its results, progress and report lines whole and under its own serial
 # number: a download to all at once, a second one eight at a time with a
 # report, run, the inventory, and a stop with a report; then the window's
 # Fleet page downloads to every row the device list shows.
@@ -111,6 +111,12 @@ elif what == "text results":        # FILE's results as text: one whole line per
     devices = [re.fullmatch(r"([0-9.]+): verified", row) for row in rows[:-1]]
     if not all(devices) or sorted(m.group(1) for m in devices) != sorted(serial_of):
         sys.exit("the lines are not one 'verified' per controller: %r" % rows[:-1][:5])
+elif what == "text progress":       # the progress and warnings beside it: each line whole, of one controller
+    shape = re.compile(r"(zarvo: )?(%s\.[0-9]+): [a-z].*" % re.escape(subnet))
+    for row in lines("err"):
+        match = shape.fullmatch(row)
+        if not match or match.group(2) not in serial_of or row.count(subnet + ".") != 1:
+            sys.exit("a line torn or of no controller: %r" % row)
 elif what == "flash":               # every controller's flash file holds the image
     image = open("%s/%s" % (tmp, args[0]), "rb").read()
     for device in serial_of:
@@ -155,6 +161,7 @@ check "json results" first.hnc
 step "downloading another image eight at a time, with a report"
 zarvo download second.hnc --jobs 8 --report report.jsonl
 check "text results"
+check "text progress"
 check flash second.hnc
 check report download second.hnc
 zarvo verify second.hnc --json
