@@ -3,14 +3,14 @@
 # session on a thread of its one process: more sockets than Windows' select
 # holds (64), a thread and a report line each. One zarvo-sim on the far end
 # of the test subnet plays the site; every controller must end with the
-# image sent, its results, progress and report lines whole and under its own serial
-# number: a download to all at once, a second one eight at a time with a
-# report, run, the inventory, and a stop with a report; then the window's
-# Fleet page downloads to every row the device list shows.
+# image sent, and its results, progress and report lines be whole and under
+# its own serial number: a download to all at once, a second one eight at a
+# time with a report, run, the inventory, and a stop with a report; then the
+# window's Fleet page downloads to every row the device list shows.
 # Usage: windows_fleet.sh <windows build folder> <repository root>; runs
-# inside the Wine test namespace with a display (scripts/windows-test), whose far end holds
-# the controller at $ZARVO_TEST_FAR_ADDRESS; the site's addresses are added
-# there beside it and taken away again at the end.
+# inside the Wine test namespace with a display (scripts/windows-test),
+# whose far end holds the controller at $ZARVO_TEST_FAR_ADDRESS; the site's
+# addresses are added there beside it and taken away again at the end.
 set -euo pipefail
 
 build="$1"
