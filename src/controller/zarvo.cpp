@@ -82,7 +82,13 @@ Outcome Zarvo::Load(const std::string& path) {
     return LoadMacroInto(window, image, path, [this](const wxFileName& source) { return BuildImageOf(*this, source); });
 }
 
-void Zarvo::PollStatus() { PollControllerStatus(*this, *this, currentController != nullptr); }
+// A session asks again while it is connected: one with an image of its own
+// (a fleet's) always, the one on the window's macroImage only while it is
+// the connected controller.
+void Zarvo::PollStatus() {
+    const bool connected = &image != &macroImage || currentController.get() == this;
+    PollControllerStatus(*this, *this, connected);
+}
 
 void Zarvo::ToggleRun() { SendRunRequest(*this, !macroRunning); }
 

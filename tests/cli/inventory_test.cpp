@@ -4,6 +4,7 @@
 #include "cli_fixture.h"
 
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -315,15 +316,22 @@ TEST_F(SiteInventoryTest, RunStopAndAutorunServeEveryControllerChosen) {
     EXPECT_EQ(FleetOf(autorun).rows.size(), 3u) << autorun;
 }
 
-// The messages of several controllers, each line told by its controller.
+// The messages and values of several controllers, each line told by its
+// controller; each session asks its controller's status on every poll.
 TEST_F(SiteInventoryTest, MonitorOfSeveralTellsEachLinesController) {
-    const ZarvoRun json = Zarvo({"monitor", "127.1.0.1", "127.1.0.2", "--for", "2.3", "--json"});
+    const ZarvoRun json = Zarvo({"monitor", "127.1.0.1", "127.1.0.2", "--values", "--for", "2.3", "--json"});
     ASSERT_EQ(json.exitCode, 0) << json;
     std::set<std::string> devices;
-    for (const nlohmann::json& object : json.Objects())
+    std::map<std::string, int> values;
+    for (const nlohmann::json& object : json.Objects()) {
         if (object.contains("text")) devices.insert(object["device"].get<std::string>());
+        if (object.contains("registers")) ++values[object["device"].get<std::string>()];
+    }
     // Only the first runs its macro, and only a running macro talks.
     EXPECT_EQ(devices, (std::set<std::string>{"127.1.0.1"})) << json;
+    // Its first register counts up as it runs; the stopped one's values stand still.
+    EXPECT_GE(values["127.1.0.1"], 3) << json;
+    EXPECT_EQ(values["127.1.0.2"], 1) << json;
 
     // Ctrl-C ends it as it ends the monitor of one controller.
     ASSERT_EQ(Zarvo({"run", "127.1.0.2"}).exitCode, 0);
