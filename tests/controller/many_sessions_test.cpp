@@ -18,6 +18,7 @@
 #include "controller/zarvo.h"
 #include "link/protocol.h"
 #include "macro_build/build_folder.h"
+#include "support/image_words.h"
 #include "support/recording_window.h"
 #include "support/started_simulator.h"
 #include "support/system_traits.h"
@@ -46,13 +47,6 @@ std::string CompiledMacro(int session) {
 std::string FileText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint16_t> ImageWords(const MacroImage& image) {
-    std::vector<std::uint16_t> words(image.length / 2);
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::uint16_t>(image.bytes[2 * i] | image.bytes[2 * i + 1] << 8);
-    return words;
 }
 
 // One session with its controller, its files and its window, and what its run came to.

@@ -16,6 +16,7 @@
 #include "link/protocol.h"
 #include "macro_build/build_folder.h"
 #include "sim_server.h"
+#include "support/image_words.h"
 #include "support/recording_window.h"
 #include "support/system_traits.h"
 #include "support/temporary_folder.h"
@@ -29,13 +30,6 @@ constexpr std::uint32_t RefusedBlockCode = 0x17;
 std::string CompiledMacro(char fill, std::size_t size = 3000) { return "ZARVO+_+_+MACRO" + std::string(size, fill); }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::vector<std::uint16_t> ImageWords(const MacroImage& image) {
-    std::vector<std::uint16_t> words(image.length / 2);
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::uint16_t>(image.bytes[2 * i] | image.bytes[2 * i + 1] << 8);
-    return words;
-}
 
 // One session: its simulator, its image, and the round trips its trace heard.
 struct Session {
