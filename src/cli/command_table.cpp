@@ -171,7 +171,7 @@ const std::vector<CommandSpec>& Commands() {
                       {"--for", "SECONDS", "stop after that long"}})},
         {"watch",
          "zarvo watch FILE (DEVICE... | --all) [--jobs N] [--canary K] [--max-failures N] [--run] [--time] "
-         "[--for SECONDS] [--attempts N] [--include DIR] [--json]",
+         "[--for SECONDS] [--attempts N] [--include DIR] [--report FILE] [--json]",
          "download a macro on every save",
          "Waits for FILE to be saved; then builds it (a .c, once for every memory\n"
          "layout the controllers report), downloads it with verification to every\n"

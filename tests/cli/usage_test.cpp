@@ -155,6 +155,10 @@ TEST_F(CliTest, EachCommandsHelpListsExactlyTheOptionsItTakes) {
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("  --", 0) == 0) listed.push_back(line.substr(2, line.find(' ', 2) - 2));
         EXPECT_EQ(listed, taken) << command.name;
+        // Its usage line names each option of its own.
+        for (const OptionSpec& option : command.options)
+            EXPECT_NE(command.usage.find(std::string(option.name) + (option.value ? " " : "")), std::string::npos)
+                << command.name << " " << option.name;
     }
     const ZarvoRun verify = Zarvo({"verify", "--help"});
     EXPECT_EQ(verify.exitCode, 0) << verify;
