@@ -19,7 +19,7 @@ std::string InterruptionNote(const TerminalWindow& window) {
     return window.Pass() == ProgressPass::Download ? IncompleteMacroNote : "";
 }
 
-// One controller, in this process.
+// One DEVICE alone: served without a fleet's summary.
 ExitCode ServeOne(CommandContext& context, const wxFileName& file, const std::string& deviceOperand) {
     Failure failure;
     const std::optional<DeviceTarget> target = ConnectAnswering(context, deviceOperand, failure);
