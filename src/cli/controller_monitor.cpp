@@ -116,6 +116,8 @@ Outcome MonitorController(CommandContext& context, Zarvo& controller, const std:
     }
     lines.Finish();
     context.window.onDeviceText = nullptr;
+    // Ended while the controller is silent: a failure, already told by the warning.
+    if (!wasOnline) return Outcome(OutcomeKind::NoResponse, "the controller has stopped answering").AsShown();
     return {};
 }
 

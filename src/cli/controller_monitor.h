@@ -9,6 +9,7 @@
 #include "controller/zarvo.h"
 
 // Shows the controller's messages, and with --values its values, for as
-// long as going says so; labelled: each line starts with its address.
+// long as going says so; labelled: each line starts with its address. A
+// failure when it ends while the controller has stopped answering.
 Outcome MonitorController(CommandContext& context, Zarvo& controller, const std::string& address, bool labelled,
                           const std::function<bool()>& going);

@@ -24,19 +24,22 @@ void DeviceMonitors::Start(const std::vector<DeviceTarget>& targets) {
         Monitor& monitor = *monitors_[index];
         CommandContext member{context_.options, monitor.reporter, *monitor.window, session.transferOptions,
                               session.buildInputs};
-        const Outcome answered = session.AwaitStatus();
-        if (!answered.Done()) {
-            monitor.reporter.Fail(Failure(answered));
-            return answered;
+        Outcome ended = session.AwaitStatus();
+        if (ended.Done())
+            ended = MonitorController(member, session, monitor.reporter.Device(), true, [this] { return going_.load(); });
+        if (!ended.Done()) {
+            monitor.reporter.Fail(Failure(ended));
+            silent_ = true;
         }
-        return MonitorController(member, session, monitor.reporter.Device(), true, [this] { return going_.load(); });
+        return ended;
     };
     run_ = std::make_unique<SessionRun>(std::move(sessions), SessionStaging{}, sinks, follow);
     run_->Start();
 }
 
-void DeviceMonitors::Stop() {
+bool DeviceMonitors::Stop() {
     going_ = false;
     run_.reset();
     monitors_.clear();
+    return !silent_.exchange(false);
 }

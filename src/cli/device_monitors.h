@@ -19,8 +19,9 @@ public:
 
     // Starts a monitor for every target and returns at once.
     void Start(const std::vector<DeviceTarget>& targets);
-    // Ends every monitor and waits for it.
-    void Stop();
+    // Ends every monitor and waits for it; false when one of them ended
+    // with its controller silent (or found it so).
+    bool Stop();
 
 private:
     // What a monitor prints through, and the sink its session shows on.
@@ -32,6 +33,7 @@ private:
 
     CommandContext& context_;
     std::atomic<bool> going_{false};
+    std::atomic<bool> silent_{false};
     std::vector<std::unique_ptr<Monitor>> monitors_;
     std::unique_ptr<SessionRun> run_;
 };

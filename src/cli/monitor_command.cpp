@@ -20,6 +20,7 @@ ExitCode RunMonitor(CommandContext& context) {
     const std::optional<DeviceTarget> target = ConnectAnswering(context, options.operands[0], failure);
     if (!target) return context.reporter.Fail(failure);
     const WatchTime watch(options.seconds);
-    MonitorController(context, *currentController, target->address, false, [&watch] { return watch.Going(); });
-    return ExitCode::Done;
+    const Outcome ended =
+        MonitorController(context, *currentController, target->address, false, [&watch] { return watch.Going(); });
+    return ended.Done() ? ExitCode::Done : context.reporter.Fail(Failure(ended));
 }

@@ -48,5 +48,6 @@ ExitCode RunWatch(CommandContext& context) {
         monitors.Stop();
         if (RunRound(context, file, *targets)) monitors.Start(*targets);
     }
-    return ExitCode::Done;
+    // A controller gone silent since the last round ends the watch as a failure.
+    return monitors.Stop() ? ExitCode::Done : ExitCode::NoResponse;
 }

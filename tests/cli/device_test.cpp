@@ -3,6 +3,7 @@
 #include "cli_fixture.h"
 
 #include <algorithm>
+#include <csignal>
 #include <regex>
 #include <sstream>
 
@@ -262,6 +263,32 @@ TEST_F(DeviceTest, CtrlCEndsTheMonitorCleanly) {
         Run({"/usr/bin/timeout", "--preserve-status", "-s", "INT", "1.6", ZarvoProgram(), "monitor", "127.0.0.2"});
     EXPECT_EQ(monitor.exitCode, 0) << monitor;
     EXPECT_NE(monitor.out.find("Macro running 1 s\n"), std::string::npos) << monitor;
+}
+
+// A monitor that ends while its controller is silent ends as that failure,
+// one controller or several; the warning already said it, once.
+TEST_F(DeviceTest, AMonitorEndedWhileTheControllerIsSilentFails) {
+    for (const std::vector<std::string>& devices :
+         {std::vector<std::string>{"127.0.0.2"}, std::vector<std::string>{"127.0.0.3", "127.0.0.4"}}) {
+        SCOPED_TRACE(devices.size());
+        std::vector<SimServer*> simulators;
+        for (const std::string& device : devices) {
+            simulators.push_back(&Simulator(device));
+            StoreMacro(device);
+            ASSERT_EQ(Zarvo({"run", device}).exitCode, 0);
+        }
+        std::vector<std::string> arguments = {"monitor"};
+        arguments.insert(arguments.end(), devices.begin(), devices.end());
+        const pid_t pid = StartZarvo(arguments, "monitor");
+        ASSERT_TRUE(WaitForText("monitor.out", "Macro running", static_cast<int>(devices.size())));
+        simulators.front()->Stop();
+        const bool warned = WaitForText("monitor.err", "the controller has stopped answering");
+        const int exitCode = EndProcess(pid, SIGINT);
+        const std::string errors = ReadFile(folder.Path() / "monitor.err");
+        ASSERT_TRUE(warned) << errors;
+        EXPECT_EQ(exitCode, 2) << errors;
+        EXPECT_EQ(errors.find("stopped answering"), errors.rfind("stopped answering")) << errors;
+    }
 }
 
 }  // namespace
