@@ -69,7 +69,7 @@ struct Fleet::Member final : ReportRecord {
     std::string line;                                            // and its line, as shown
 };
 
-Fleet::Fleet(CommandContext& context, const std::string& command, const wxFileName& file)
+Fleet::Fleet(CommandContext& context, const std::string& command, const wxFileName& file, FleetWording wording)
     : Fleet(context,
             [download = command == "download", file](CommandContext& member, Zarvo& session, const DeviceTarget& target,
                                                      MacroImage* image) {
@@ -78,7 +78,7 @@ Fleet::Fleet(CommandContext& context, const std::string& command, const wxFileNa
                 session.serialNumber = serial;
                 return ServeTransfer(member, session, target.address, serial, file, download, image != nullptr);
             },
-            FleetWording()) {}
+            std::move(wording)) {}
 
 Fleet::Fleet(CommandContext& context, FleetWork work, FleetWording wording)
     : context_(context),

@@ -51,7 +51,7 @@ class Fleet {
 public:
     // Each controller is served as "zarvo COMMAND FILE DEVICE" would serve
     // it alone, with the options of the command line.
-    Fleet(CommandContext& context, const std::string& command, const wxFileName& file);
+    Fleet(CommandContext& context, const std::string& command, const wxFileName& file, FleetWording wording = {});
     // Each controller is served by work.
     Fleet(CommandContext& context, FleetWork work, FleetWording wording);
     ~Fleet();

@@ -13,7 +13,10 @@ constexpr unsigned SavePollMilliseconds = 50;
 // One round: build (a C source, once per memory layout), download with
 // verification to every controller in parallel (and start the macro with --run).
 bool RunRound(CommandContext& context, const wxFileName& file, const std::vector<DeviceTarget>& targets) {
-    Fleet fleet(context, "download", file);
+    // Each controller's line says what the round did to it, as a download alone says it.
+    FleetWording wording;
+    wording.ownLines = true;
+    Fleet fleet(context, "download", file, wording);
     const FleetEnd end = ServeFleet(context, fleet, file, targets);
     if (!end.sent) context.reporter.Message(MessageLevel::Info, "nothing sent; waiting for the next save");
     return end.code == ExitCode::Done;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -147,6 +148,11 @@ TEST_F(WatchTest, ABrokenSaveShowsTheLogAndSendsNothing) {
     // The next save that builds goes out.
     Save(counter);
     ASSERT_TRUE(WaitForText("watch.out", "summary: 2 found, 2 served and verified, 0 failed")) << Output();
+    // Each controller's line says what the round did, as a download alone does.
+    for (const std::string device : {"127.0.0.2", "127.0.0.3"})
+        EXPECT_TRUE(std::regex_search(ReadFile(folder.Path() / "watch.out"),
+                                      std::regex(device + ": downloaded and verified, \\d+ bytes\n")))
+            << Output();
     EXPECT_EQ(Interrupt(), 0) << Output();
     for (SimServer* simulator : simulators)
         EXPECT_FALSE(simulator->Locked([](ControllerSimulator& sim) { return sim.Stored().words.empty(); }));
@@ -184,6 +190,18 @@ TEST_F(WatchTest, TwoSavesFiftyMillisecondsApartMakeOneRound) {
     EXPECT_EQ(Builds(), 1) << Output();
     const ZarvoRun upload = Zarvo({"upload", "back.hnc", "127.0.0.2"});
     EXPECT_EQ(ReadFile(work / "back.c"), counter + "// second\n") << upload;
+}
+
+// The monitor after a round finds a controller gone silent: Ctrl-C then
+// ends the watch with that failure.
+TEST_F(WatchTest, AControllerGoneSilentSinceTheRoundEndsTheWatchAsAFailure) {
+    StartWatch({"counter.c", "127.0.0.2", "127.0.0.3", "--run"});
+    Save(counter + "// saved\n");
+    ASSERT_TRUE(WaitForText("watch.out", "summary: 2 found")) << Output();
+    simulators.front()->Stop();
+    EXPECT_TRUE(WaitForText("watch.err", "127.0.0.2: warning: the controller has stopped answering", 1, 30s))
+        << Output();
+    EXPECT_EQ(Interrupt(), 2) << Output();
 }
 
 }  // namespace
