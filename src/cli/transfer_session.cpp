@@ -33,7 +33,8 @@ Outcome ServeTransfer(CommandContext& context, Zarvo& session, const std::string
     if (context.record && download) context.record->attempts = window.DownloadAttempt();
     JsonObject details = TransferFields(file, serial);
     if (!outcome.Done()) {
-        if (download && MayComeFromAnotherDownload(outcome))
+        // Before the download's first block nothing of another's can break into it.
+        if (download && MayComeFromAnotherDownload(outcome) && window.Pass() == ProgressPass::Download)
             reporter.Message(MessageLevel::Info, "another program may be talking to the same controller: a download "
                                                  "of its own breaks into this one's sequence of blocks");
         if (outcome.buildExitCode) details.Add("log", window.BuildLog());

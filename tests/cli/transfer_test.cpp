@@ -324,6 +324,27 @@ TEST_F(TransferTest, TwoDownloadsToOneControllerAtOnceSayAnotherProgramMayBeTalk
     EXPECT_GE(refused, 1) << both;
 }
 
+// A refused start comes before any block was sent: no other program's
+// download can have broken into it. A refused block may.
+TEST_F(TransferTest, OnlyARefusalAfterBlocksWereSentSaysAnotherProgramMayBeTalking) {
+    WriteFile("a.hnc", MacroBytes(9000, 7));
+    const struct {
+        std::string device;
+        std::uint32_t step;
+        bool noted;
+    } cases[] = {{"127.0.0.2", DownloadStart, false}, {"127.0.0.3", DownloadBlock, true}};
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.device);
+        SimOptions options;
+        options.refusal = {refused.step, 116};
+        Simulator(refused.device, options);
+        const ZarvoRun download = Zarvo({"download", "a.hnc", refused.device});
+        EXPECT_EQ(download.exitCode, 3) << download;
+        EXPECT_EQ(download.err.find("another program may be talking") != std::string::npos, refused.noted)
+            << download;
+    }
+}
+
 // A controller that loses a quarter of the datagrams makes the upload wait
 // and send again, so the interruption finds it at work.
 TEST_F(TransferTest, AnInterruptedUploadLeavesTheFolderAsItWas) {
