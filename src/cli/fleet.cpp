@@ -34,6 +34,12 @@ struct Fleet::Member final : ReportRecord {
         state.started = false;
         printer.SetDevice(target.address);
         recorder.SetDevice(target.address);
+        // A transfer's failures carry the fields its result does, whoever reports them.
+        if (fleet.file_) {
+            const JsonObject fields = TransferFields(*fleet.file_, target.serial);
+            printer.SetFailureFields(fields);
+            recorder.SetFailureFields(fields);
+        }
     }
 
     void Message(MessageLevel level, const std::string& text) override {
@@ -78,7 +84,9 @@ Fleet::Fleet(CommandContext& context, const std::string& command, const wxFileNa
                 session.serialNumber = serial;
                 return ServeTransfer(member, session, target.address, serial, file, download, image != nullptr);
             },
-            std::move(wording)) {}
+            std::move(wording)) {
+    file_ = file;
+}
 
 Fleet::Fleet(CommandContext& context, FleetWork work, FleetWording wording)
     : context_(context),
@@ -275,6 +283,7 @@ ExitCode Fleet::Summarise(bool interrupted) {
         } else {
             Reporter labelled(reporter.Mode(), reporter.Level(), reporter.Outside());
             labelled.SetDevice(each.operand);
+            if (file_) labelled.SetFailureFields(TransferFields(*file_, {}));
             labelled.Fail(each.failure, JsonObject().Add("not_found", each.notFound));
         }
     }

@@ -106,4 +106,5 @@ private:
     std::vector<std::unique_ptr<Member>> members_;  // in the order added
     std::vector<UnservedOperand> unserved_;         // operands no session was made for
     std::optional<int> expected_;                   // given by a roster or --expect
+    std::optional<wxFileName> file_;                // a transfer's: its failures name it, and the serial
 };

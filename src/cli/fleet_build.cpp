@@ -9,6 +9,7 @@
 #include "cli/memory_windows.h"
 #include "cli/operation_report.h"
 #include "cli/roster_file.h"
+#include "cli/transfer_session.h"
 #include "controller/controller_build.h"
 #include "controller/zarvo.h"
 #include "discovery/discover_devices.h"
@@ -183,7 +184,7 @@ FleetEnd ServeFleet(CommandContext& context, Fleet& fleet, const wxFileName& fil
         context.window.KeepAlive();
     }
     if (!loaded.Done()) {
-        JsonObject details = JsonObject().Add("file", Utf8(file.GetFullPath()));
+        JsonObject details = TransferFields(file, {});
         if (loaded.buildExitCode) {
             context.reporter.Log(context.window.BuildLog());
             details.Add("log", context.window.BuildLog());

@@ -189,6 +189,41 @@ TEST_F(FleetTest, AControllerThatFallsSilentAfterTheScanIsAFailureNotASkip) {
     EXPECT_EQ(objects[2]["failed"], 1);
 }
 
+// However a controller of a fleet's transfer fails, before its session or
+// in it, its error object carries the file and the serial number, null
+// where none is known, as a transfer to it alone does.
+TEST_F(FleetTest, EveryFailureOfATransferNamesItsFileAndSerial) {
+    Simulator("127.0.0.2");
+    const DiscoverAnswerer silent({DiscoverReply("127.0.0.40", 0x0102ABCD, 0x40)});
+    WriteFile("fleet.hnc", MacroBytes(3000, 9));
+    WriteFile("empty.hnc", "");
+    const std::vector<std::string> cases[] = {
+        {"download", "fleet.hnc", "--all"},                                   // silent after the scan
+        {"verify", "fleet.hnc", "127.0.0.2", "ABCDE"},                        // not found
+        {"download", "empty.hnc", "127.0.0.2", "127.0.0.40"},                 // the file does not load
+        {"download", "fleet.hnc", "127.0.0.9", "127.0.0.12", "--jobs", "1", "--max-failures", "1"},  // not started
+    };
+    for (std::vector<std::string> arguments : cases) {
+        const std::string file = (work / arguments[1]).string();
+        arguments.push_back("--json");
+        const ZarvoRun fleet = Zarvo(arguments);
+        SCOPED_TRACE(arguments[1] + " " + arguments[2]);
+        EXPECT_NE(fleet.exitCode, 0) << fleet;
+        int failures = 0;
+        for (const nlohmann::json& object : fleet.Objects()) {
+            if (!object.contains("error")) continue;
+            ++failures;
+            EXPECT_EQ(object["file"], file) << object;
+            ASSERT_TRUE(object.contains("serial")) << object;
+            EXPECT_EQ(object["serial"], object["device"] == "127.0.0.40" && arguments[1] == "fleet.hnc"
+                                            ? nlohmann::json("40")
+                                            : nlohmann::json(nullptr))
+                << object;
+        }
+        EXPECT_GE(failures, 1) << fleet;
+    }
+}
+
 TEST_F(FleetTest, AllWithNothingAnsweringIsExitCodeTwo) {
     WriteFile("fleet.hnc", "x");
     const ZarvoRun fleet = Zarvo({"download", "fleet.hnc", "--all", "--json"});
