@@ -157,10 +157,12 @@ ExitCode RunUpload(CommandContext& context) {
                             .Add("device", target->address)
                             .Add("file", Utf8(file.GetFullPath()))
                             .Add("bytes", FileSize(file));
-    std::string line = target->address + ": uploaded to " + Utf8(file.GetFullPath());
+    // Into the .c itself only the source was written: the line names the file once.
+    std::string line = target->address + (separate || !withSource ? ": uploaded to " : ": uploaded the C source to ") +
+                       Utf8(file.GetFullPath());
     if (withSource) {
         result.Add("source", Utf8(source.GetFullPath())).Add("source_bytes", FileSize(source));
-        line += "; C source in " + Utf8(source.GetFullPath());
+        if (separate) line += "; C source in " + Utf8(source.GetFullPath());
     } else {
         result.AddNull("source").AddNull("source_bytes");
     }

@@ -227,9 +227,12 @@ TEST_F(TransferTest, AnUploadIntoTheCFileItselfSaysWhetherASourceCame) {
         std::string downloaded;
         std::string expected;  // what the .c holds afterwards
         bool withSource;
+        std::string line;  // the text result, after the address
     };
-    for (const UploadCase& each : {UploadCase{WriteFile("macro.hnc", macro), macro, false},
-                                   UploadCase{WriteFile("probe.c", source), source, true}}) {
+    const std::string back = (work / "back.c").string();
+    for (const UploadCase& each : {UploadCase{WriteFile("macro.hnc", macro), macro, false, "uploaded to " + back},
+                                   UploadCase{WriteFile("probe.c", source), source, true,
+                                              "uploaded the C source to " + back}}) {
         SCOPED_TRACE(each.downloaded);
         ASSERT_EQ(Zarvo({"download", each.downloaded, "127.0.0.2"}).exitCode, 0);
         const ZarvoRun upload = Zarvo({"upload", "back.c", "127.0.0.2", "--force", "--json"});
@@ -240,6 +243,8 @@ TEST_F(TransferTest, AnUploadIntoTheCFileItselfSaysWhetherASourceCame) {
         EXPECT_EQ(result["source"].is_null(), !each.withSource) << upload;
         EXPECT_EQ(result["source_bytes"].is_null(), !each.withSource) << upload;
         EXPECT_FALSE(fs::exists(work / "back.hnc"));
+        const ZarvoRun text = Zarvo({"upload", "back.c", "127.0.0.2", "--force"});
+        EXPECT_EQ(text.out, "127.0.0.2: " + each.line + "\n") << text;
     }
 }
 
