@@ -191,10 +191,11 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CliOptions& opt
             }
             continue;
         }
-        if (equals != std::string::npos || !TakeFlag(name, options)) {
-            error = UnknownOption(argument, name, options.command);
-            return false;
-        }
+        if (equals == std::string::npos && TakeFlag(name, options)) continue;
+        // A flag given a value is told so, not taken for a mistyped option.
+        error = equals != std::string::npos && TakeFlag(name, options) ? name + " takes no value: " + argument
+                                                                        : UnknownOption(argument, name, options.command);
+        return false;
     }
     // An option the command has no use for is refused, not ignored; help is shown whatever else was given.
     const CommandSpec* command = FindCommandSpec(options.command);

@@ -104,7 +104,9 @@ void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {
     if (notes.devicesLeftOut > 0) reporter.Message(MessageLevel::Info, DevicesLeftOutNotice(notes.devicesLeftOut));
 }
 
-bool IsDeviceOperand(const std::string& text) { return IsDeviceAddress(text) || ParseSerial(text).has_value(); }
+bool IsDeviceOperand(const std::string& text) { return IsDeviceAddress(text) || IsSerialNumber(text); }
+
+bool IsSerialNumber(const std::string& text) { return ParseSerial(text).has_value(); }
 
 bool NamesBySerial(const std::string& operand) { return !IsDottedAddress(operand); }
 

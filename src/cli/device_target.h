@@ -45,6 +45,9 @@ struct DeviceScan {
 // Whether the text names a controller: an address it can have or a serial number.
 bool IsDeviceOperand(const std::string& text);
 
+// Whether the text is a serial number: up to 8 hexadecimal digits.
+bool IsSerialNumber(const std::string& text);
+
 // Whether the operand is to be looked up in a scan (is not an address).
 bool NamesBySerial(const std::string& operand);
 

@@ -15,6 +15,11 @@ std::optional<MemSpecsReply> AskMemSpecs(WindowSeam& window, const DeviceTarget&
 }
 
 std::optional<MemSpecsReply> KeptLayout(const std::string& serialNumber, Failure& failure) {
+    if (!serialNumber.empty() && !IsSerialNumber(serialNumber)) {
+        failure = {ExitCode::Usage, "not a serial number: " + serialNumber +
+                                        " (--like takes a controller's serial number, up to 8 hexadecimal digits)"};
+        return std::nullopt;
+    }
     std::optional<MemSpecsReply> kept = serialNumber.empty() ? LastKeptMemSpecs() : KeptMemSpecs(serialNumber);
     if (!kept) {
         const std::string whose = serialNumber.empty() ? "of any controller" : "of the controller " + serialNumber;

@@ -6,6 +6,8 @@
 namespace platform {
 
 std::uint32_t ParseIpv4(const std::string& dotted) {
+    // Digits and dots only: the scan below would let spaces and signs before a number pass.
+    if (dotted.find_first_not_of("0123456789.") != std::string::npos) return kInvalidAddress;
     unsigned parts[4];
     char tail = 0;
     if (std::sscanf(dotted.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)

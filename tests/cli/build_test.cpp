@@ -150,6 +150,7 @@ TEST_F(BuildTest, BuildsWithoutAControllerFromTheKeptMemSpecs) {
     for (const std::string serial : {"../last", "GG"}) {
         const ZarvoRun bad = Zarvo({"build", "counter.c", "--like", serial});
         EXPECT_EQ(bad.exitCode, 1) << bad;
+        EXPECT_NE(bad.err.find("not a serial number: " + serial), std::string::npos) << bad;
     }
     EXPECT_EQ(Zarvo({"build", "counter.c", "127.0.0.2", "--like", "BEEF"}).exitCode, 1);
 }

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"AutorunToNobody", {"autorun", "on"},
                               "autorun needs on or off, then one or more DEVICEs, --devices-from FILE or --all"},
                     UsageCase{"NoSuchDevice", {"status", "not-a-device"}, "not an IPv4 address or a serial number"},
+                    // Space about an address makes it no address, before or after alike.
+                    UsageCase{"SpaceBeforeAddress", {"status", " 127.0.0.2"}, "not an IPv4 address or a serial number"},
+                    UsageCase{"SpaceAfterAddress", {"status", "127.0.0.2 "}, "not an IPv4 address or a serial number"},
+                    UsageCase{"FlagWithValue", {"status", "127.0.0.2", "--force=yes"}, "--force takes no value: --force=yes"},
                     UsageCase{"AutorunMaybe", {"autorun", "maybe", "127.0.0.2"}, "autorun needs on or off"},
                     UsageCase{"DownloadToNobody", {"download", "macro.hnc"}, "one or more DEVICEs, --devices-from FILE or --all"},
                     UsageCase{"DevicesAndAll", {"download", "macro.hnc", "127.0.0.2", "--all"},

@@ -103,7 +103,8 @@ TEST(Ipv4Text, ParsesAndFormatsDottedAddressesInNetworkOrder) {
     EXPECT_EQ(ParseIpv4("192.168.1.20"), expected);
     EXPECT_EQ(platform::FormatIpv4(expected), "192.168.1.20");
     EXPECT_EQ(platform::FormatIpv4(0), "0.0.0.0");
-    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "a.b.c.d", "1.2.3.4x"})
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "a.b.c.d", "1.2.3.4x", " 1.2.3.4", "1.2.3.4 ",
+                            "1. 2.3.4", "+1.2.3.4", "1.-2.3.4"})
         EXPECT_EQ(ParseIpv4(bad), platform::kInvalidAddress) << bad;
 }
 
