@@ -126,15 +126,15 @@ void FleetCommand::Asked(const std::vector<std::size_t>& rows, const std::vector
     std::vector<std::size_t> ready;
     for (std::size_t member = 0; member < rows.size(); ++member)
         if (answered[member]) ready.push_back(rows[member]);
+    // Started when any of them is stopped: a line runs whole, or stops whole.
+    // Decided before a cancel too, so that the records of those not started name it.
+    if (kind_ == Kind::RunStop)
+        start_ = std::any_of(ready.begin(), ready.end(), [this](std::size_t row) { return !running_[row]; });
     if (cancelled_) {
         for (const std::size_t row : ready) EndRow(row, FleetRowState::NotStarted, {});
         return Finish();
     }
-    if (kind_ == Kind::RunStop) {
-        // Started when any of them is stopped: a line runs whole, or stops whole.
-        start_ = std::any_of(ready.begin(), ready.end(), [this](std::size_t row) { return !running_[row]; });
-        return Act(ready);
-    }
+    if (kind_ == Kind::RunStop) return Act(ready);
     // Built once for each set of memory windows.
     std::map<MemoryWindows, std::vector<std::size_t>> sets;
     for (const std::size_t row : ready) {

@@ -52,7 +52,7 @@ FleetPage::FleetPage(wxBookCtrlBase* book)
     retryButton->SetToolTip(_("Serves the controllers that failed once more."));
     saveReportButton = new wxButton(this, wxID_ANY, wxString::FromUTF8("Save report\xE2\x80\xA6"), wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, "ID_FLEETSAVEREPORT");
-    saveReportButton->SetToolTip(_("Writes one JSON line per controller served, as zarvo --report does."));
+    saveReportButton->SetToolTip(_("Writes one JSON line per controller served or not started, as zarvo --report does."));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(cancelButton);
@@ -121,7 +121,7 @@ void FleetPage::EnableButtons() {
     const FleetCounts counts = CountFleet(rows_);
     cancelButton->Enable(working_);
     retryButton->Enable(!working_ && counts.failed > 0);
-    saveReportButton->Enable(!working_ && counts.succeeded + counts.failed > 0);
+    saveReportButton->Enable(!working_ && counts.succeeded + counts.failed + counts.notStarted > 0);
 }
 
 void FleetPage::ShowChosenResult() {

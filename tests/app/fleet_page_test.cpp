@@ -309,6 +309,39 @@ TEST_F(FleetPageTest, CancelStartsNoMoreAndTheOneInWorkFinishes) {
     }
 }
 
+// Cancel while Run/Stop still asks the controllers' states: nothing is
+// started, and each record names what would have been done (they are all
+// stopped, so run).
+TEST_F(FleetPageTest, RunStopCancelledWhileAskingRecordsWhatItWouldHaveDone) {
+    frame->fleetJobs = 1;
+    const std::vector<std::size_t> chosen = {50, 51, 52};
+    for (const std::size_t index : chosen)
+        site->Controller(index).Locked([](ControllerSimulator& controller) {
+            StoredMacro macro;
+            macro.words.assign(64, 0x1234);
+            macro.kind = BasicMacroKind;
+            controller.Store(macro);
+        });
+    std::unique_ptr<HeldSite> held;
+    ChooseInDeviceList(Addresses(chosen), &DeviceListFrame::runStopChosenButton,
+                       [&] { held = std::make_unique<HeldSite>(site->Controller(chosen[0])); });
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(PumpUntil([&] { return States().size() == 3 && States()[0] == FleetRowState::Working; }));
+    Click(frame->fleetPage->cancelButton);
+    held->Release();
+    WaitForTheEnd();
+
+    EXPECT_EQ(States(), std::vector<FleetRowState>(3, FleetRowState::NotStarted));
+    for (const std::size_t index : chosen) EXPECT_FALSE(Runs(index)) << Address(index);
+    const std::vector<nlohmann::json> report = SavedReport();
+    ASSERT_EQ(report.size(), 3u);
+    for (const nlohmann::json& line : report) {
+        EXPECT_EQ(line["operation"], "run") << line;
+        EXPECT_EQ(line["text"], "not started") << line;
+        EXPECT_EQ(line["exit_code"], 130) << line;
+    }
+}
+
 // A close waits as Cancel does: for those in work, no more start; then the window closes.
 TEST_F(FleetPageTest, AWindowClosedWhileControllersAreServedClosesOnceThoseInWorkEnd) {
     frame->fleetJobs = 1;
