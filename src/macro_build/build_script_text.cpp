@@ -15,13 +15,16 @@ std::string SetLine(const std::string& name, const std::string& value) {
 
 // Headers come from the include folder and from "pic32" beside the macro, so
 // a macro builds the same from whatever folder the program was started in.
-const char kSteps[] =
+// The source's extension goes between the two parts.
+const char kStepsToSource[] =
     "SET \"path=%appDataPath%\"\n"
     "CD /D \"%appDataPath%\"\n"
     "RD /S /Q \"%appDataPath%\\obj\"\n"
     "mkdir \"%appDataPath%\\obj\"\n"
     "pic32-gcc.exe -mprocessor=32MX675F512L -I \"%currentDirectory%\" -I \"%macroPath%\\pic32\" -I \"%appDataPath%\" -x c -c "
-    "\"%macroPath%\\%macroName%.c\" -o\"%appDataPath%\\obj\\%macroName%.o\" -MMD "
+    "\"%macroPath%\\%macroName%.";
+const char kStepsFromSource[] =
+    "\" -o\"%appDataPath%\\obj\\%macroName%.o\" -MMD "
     "-MF\"%appDataPath%\\obj\\%macroName%.d\" -D__DEBUG -g -G 0 -O1 -fno-forward-propagate\n"
     "IF %ERRORLEVEL% NEQ 0 GOTO failed\n"
     "pic32-gcc.exe -mprocessor=32MX675F512L -I \"%currentDirectory%\" -I \"%macroPath%\\pic32\" -c -MMD -MF\"%appDataPath%\\obj\\startup.d\" "
@@ -48,5 +51,6 @@ const char kSteps[] =
 
 std::string BuildScriptText(const BuildScriptValues& values) {
     return "ECHO OFF\n\n" + SetLine("macroPath", values.macroPath) + SetLine("macroName", values.macroName) +
-           SetLine("appDataPath", values.appDataPath) + SetLine("currentDirectory", values.currentDirectory) + kSteps;
+           SetLine("appDataPath", values.appDataPath) + SetLine("currentDirectory", values.currentDirectory) + kStepsToSource +
+           values.sourceExtension + kStepsFromSource;
 }

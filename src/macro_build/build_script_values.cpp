@@ -1,6 +1,10 @@
 #include "macro_build/build_script_values.h"
 
+#include <filesystem>
+
 #include "platform/script_text.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,10 +87,23 @@ bool ToScriptText(const wxString& value, Role role, std::string& narrow, wxStrin
     return false;
 }
 
+// "C" for a source NAME.C that NAME.c does not name too (a file system that
+// tells the spellings apart); else "c", as the script has always named it.
+std::string SourceExtension(const wxFileName& source) {
+    if (source.GetExt() != "C") return "c";
+    wxFileName lower = source;
+    lower.SetExt("c");
+    const fs::path path = fs::u8path(source.GetFullPath().utf8_string());
+    std::error_code error;
+    const bool sameFile = fs::equivalent(path, fs::u8path(lower.GetFullPath().utf8_string()), error);
+    return fs::exists(path, error) && !sameFile ? "C" : "c";
+}
+
 }  // namespace
 
 bool ComposeBuildScriptValues(const wxFileName& source, const wxString& buildFolder, const wxString& includeFolder,
                               const wxString& workingDirectory, BuildScriptValues& values, wxString& problem) {
+    values.sourceExtension = SourceExtension(source);
     if (!ToScriptText(source.GetPath(wxPATH_GET_VOLUME), Role::SourceFolder, values.macroPath, problem) ||
         !ToScriptText(source.GetName(), Role::SourceName, values.macroName, problem) ||
         !ToScriptText(buildFolder, Role::BuildFolder, values.appDataPath, problem))

@@ -61,6 +61,14 @@ TEST_F(BuildTest, BuildsAndLeavesTheImageBesideTheSource) {
         << elsewhere;
 }
 
+// A source named with an upper-case .C builds like any other.
+TEST_F(BuildTest, BuildsASourceWithAnUpperCaseExtension) {
+    WriteFile("My Macro.C", counter);
+    const ZarvoRun build = Zarvo({"build", "My Macro.C", "127.0.0.2"});
+    EXPECT_EQ(build.exitCode, 0) << build;
+    EXPECT_NE(ReadFile(work / "My Macro.hnc").find("ZARVO+_+_+MACRO"), std::string::npos) << build;
+}
+
 // The bytes of each window as the linked ELF's sections take them, measured
 // here with binutils' own size tool: program memory is the image the
 // controller gets, data memory the mailbox and the variables.

@@ -90,6 +90,19 @@ TEST_F(WindowsBuild, BuildsFromAnotherDriveAndFoldersWithAmpersandAndUmlaut) {
     EXPECT_GT(fs::file_size(userData / "Zarvo" / "obj" / "counter.hnc"), 0u) << window.buildPane.utf8_string();
 }
 
+// Windows tells no NAME.C from NAME.c: the script names NAME.c, as it always has.
+TEST_F(WindowsBuild, BuildsAnUpperCaseSourceUnderTheScriptsOwnName) {
+    std::ifstream example(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    const fs::path source = WriteSource(L"My Macro.C", text);
+
+    EXPECT_EQ(0, CompileMacro(window, wxFileName(source.wstring())));
+    EXPECT_EQ("\nBUILD SUCCESS", Verdict()) << window.buildPane.utf8_string();
+    std::ifstream script(userData / "Zarvo" / "build.bat", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, written.find("\"%macroPath%\\%macroName%.c\" -o")) << written;
+}
+
 TEST_F(WindowsBuild, AFailingCompilerFailsTheBuildWithItsMessages) {
     const fs::path source = WriteSource(L"broken.c", "void Macro(void) { this is not C; }\n");
 

@@ -88,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ScriptCase{"PercentSigns", "100% sure/50% %path%.c", "100%% sure", "50%% %%path%%"}),
     NamedByField());
 
+// Here the file system tells NAME.C from NAME.c: the script compiles the
+// file there is. Where NAME.c is there too, the script still names NAME.C.
+TEST_F(BuildScript, AnUpperCaseSourceIsNamedAsTheFileIs) {
+    std::string expected = ExpectedScript(SetLines("Macros", "My Macro"));
+    const std::string lower = "%macroName%.c\"";
+    expected.replace(expected.find(lower), lower.size(), "%macroName%.C\"");
+    Write(root / "Macros" / "My Macro.C", "int main(void) { return 0; }\n");
+    for (const bool lowerThereToo : {false, true}) {
+        SCOPED_TRACE(lowerThereToo);
+        if (lowerThereToo) Write(root / "Macros" / "My Macro.c", "int main(void) { return 1; }\n");
+        ASSERT_TRUE(currentController->BuildMacro(wxFileName((root / "Macros" / "My Macro.C").string())));
+        EXPECT_EQ(expected, Script());
+    }
+}
+
 TEST_F(BuildScript, AMissingUserDataFolderIsMadeWithTheBuildFolder) {
     ASSERT_FALSE(fs::exists(userData));
     EXPECT_TRUE(currentController->BuildMacro(wxFileName((root / "probe.c").string())));
