@@ -71,6 +71,11 @@ protected:
         return path;
     }
 
+    static std::string Whole(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
     std::string Verdict() const { return window.verdicts.empty() ? "" : window.verdicts.back().first.utf8_string(); }
 
     TemporaryFolder folder{"zarvo-windows-build"};
@@ -80,8 +85,7 @@ protected:
 };
 
 TEST_F(WindowsBuild, BuildsFromAnotherDriveAndFoldersWithAmpersandAndUmlaut) {
-    std::ifstream example(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    const std::string text = Whole(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c");
     ASSERT_FALSE(text.empty());
     const fs::path source = WriteSource(L"counter.c", text);
 
@@ -92,14 +96,12 @@ TEST_F(WindowsBuild, BuildsFromAnotherDriveAndFoldersWithAmpersandAndUmlaut) {
 
 // Windows tells no NAME.C from NAME.c: the script names NAME.c, as it always has.
 TEST_F(WindowsBuild, BuildsAnUpperCaseSourceUnderTheScriptsOwnName) {
-    std::ifstream example(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    const std::string text = Whole(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c");
     const fs::path source = WriteSource(L"My Macro.C", text);
 
     EXPECT_EQ(0, CompileMacro(window, wxFileName(source.wstring())));
     EXPECT_EQ("\nBUILD SUCCESS", Verdict()) << window.buildPane.utf8_string();
-    std::ifstream script(userData / "Zarvo" / "build.bat", std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    const std::string written = Whole(userData / "Zarvo" / "build.bat");
     EXPECT_NE(std::string::npos, written.find("\"%macroPath%\\%macroName%.c\" -o")) << written;
 }
 
@@ -116,8 +118,7 @@ TEST_F(WindowsBuild, AFailingCompilerFailsTheBuildWithItsMessages) {
 // The interpreter reads a caret, the operators and the brackets of a name
 // inside the script's quotes as letters of the path.
 TEST_F(WindowsBuild, BuildsANameWithCaretsOperatorsAndBrackets) {
-    std::ifstream example(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    const std::string text = Whole(fs::path(ZARVO_SOURCE_DIR) / "tools/pic32-toolchain/examples/counter.c");
     const fs::path source = WriteSource(L"^x & y  (1) = 2.c", text);
 
     EXPECT_EQ(0, CompileMacro(window, wxFileName(source.wstring())));
