@@ -192,10 +192,21 @@ MainFrame::~MainFrame() {
 
 WindowSeam& MainFrame::Seam() const { return *window_; }
 
+// The Output page's splitter stands left of the page by the border MSW
+// draws before its panes, which it hides so. GTK draws none there: it stands
+// at the page's edge, lest the first letters of the lines be cut; its right
+// edge stays where it is on MSW.
+#ifdef __WXMSW__
+constexpr int OutputSplitterLeft = -4;
+#else
+constexpr int OutputSplitterLeft = 0;
+#endif
+
 // The Output page's controls, made when the page is first shown, with the
 // text and the values that came meanwhile.
 void MainFrame::CreateOutputControls() {
-    outputSplitter = new wxSplitterWindow(outputPage, ID_SPLITTERWINDOW1, wxPoint(-4, 0), wxSize(552, 476),
+    outputSplitter = new wxSplitterWindow(outputPage, ID_SPLITTERWINDOW1, wxPoint(OutputSplitterLeft, 0),
+                                          wxSize(548 - OutputSplitterLeft, 476),
                                           wxSP_3DSASH | wxSP_3DBORDER | wxRAISED_BORDER, "ID_SPLITTERWINDOW1");
     outputSplitter->SetMinSize(wxSize(10, 10));
     outputSplitter->SetMinimumPaneSize(10);

@@ -59,7 +59,8 @@ const ControlRow controlTable[] = {
     {"ID_NOTEBOOK1", wxCLASSINFO(wxNotebook), "main", {176, 8}, {554, 500}, nullptr},
     {"ID_RICHTEXTCTRL1", wxCLASSINFO(wxRichTextCtrl), "ID_NOTEBOOK1", wxDefaultPosition, wxDefaultSize, ""},
     {"ID_PANEL1", wxCLASSINFO(wxPanel), "ID_NOTEBOOK1", wxDefaultPosition, wxDefaultSize, nullptr},
-    {"ID_SPLITTERWINDOW1", wxCLASSINFO(wxSplitterWindow), "ID_PANEL1", {-4, 0}, {552, 476}, nullptr},
+    // At -4, 552 wide on MSW, whose border before the panes it hides; GTK draws none there.
+    {"ID_SPLITTERWINDOW1", wxCLASSINFO(wxSplitterWindow), "ID_PANEL1", {0, 0}, {548, 476}, nullptr},
     {"ID_TEXTCTRL1", wxCLASSINFO(wxTextCtrl), "ID_SPLITTERWINDOW1", wxDefaultPosition, wxDefaultSize, ""},
     {"ID_PANEL2", wxCLASSINFO(wxPanel), "ID_SPLITTERWINDOW1", wxDefaultPosition, wxDefaultSize, nullptr},
     {"ID_STATICTEXT9", wxCLASSINFO(wxStaticText), "ID_PANEL2", {4, 4}, wxDefaultSize, "Debug Registers"},

@@ -140,4 +140,14 @@ TEST_F(OutputPageTest, ASaveOnAFullDiskShowsAnErrorBoxAndLeavesNoFile) {
     EXPECT_EQ(disk.Entries(), std::vector<std::string>{}) << "no file, whole or in part";
 }
 
+// The page's lines start at its left edge, none of their first letters cut:
+// the text pane sits whole inside the page.
+TEST_F(OutputPageTest, TheTextPaneStartsInsideThePage) {
+    frame->AppendOutput("Macro running\n");
+    PumpEvents(50);
+    const int pageLeft = frame->outputPage->GetScreenPosition().x;
+    const int textLeft = frame->outputText->GetScreenPosition().x;
+    EXPECT_GE(textLeft, pageLeft);
+}
+
 }  // namespace
