@@ -312,7 +312,7 @@ ExitCode Fleet::Summarise(bool interrupted) {
                         .Add("found", found)
                         .Add("served", verified)
                         .Add("controllers", found)
-                        .Add("verified", verified)
+                        .Add("verified", wording_.verifies ? std::optional<int>(verified) : std::nullopt)
                         .Add("failed", failed)
                         .Add("not_found", notFound)
                         .Add("not_started", notStarted)

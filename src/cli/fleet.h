@@ -45,6 +45,9 @@ struct FleetWording {
     // Each result printed as it comes, without a progress view: a fleet that
     // watches (monitor), which Ctrl-C ends as it ends each controller.
     bool streamed = false;
+    // Whether serving a controller verifies its macro: the summary's count of
+    // verified ones is null for a command that verifies nothing.
+    bool verifies = true;
 };
 
 class Fleet {

@@ -14,7 +14,7 @@ ExitCode ServeEach(CommandContext& context, std::size_t first, const ControllerW
         if (!outcome.Done()) member.reporter.Fail(Failure(outcome));
         return outcome;
     };
-    Fleet fleet(context, served, {"done", "served", true, printing.heading, printing.streamed});
+    Fleet fleet(context, served, {"done", "served", true, printing.heading, printing.streamed, false});
     fleet.StartClock();
     ExitCode code = ExitCode::Done;
     std::optional<std::vector<DeviceTarget>> targets = ChooseFleet(context, fleet, first, code);

@@ -209,6 +209,8 @@ TEST_F(SiteInventoryTest, StatusAllIsOneRowPerControllerAsEachHolds) {
     EXPECT_EQ(fleet.summary["found"], 4);
     EXPECT_EQ(fleet.summary["served"], 4);
     EXPECT_EQ(fleet.summary["failed"], 0);
+    // A status verifies nothing: the summary has the field, and no count in it.
+    EXPECT_TRUE(fleet.summary.contains("verified") && fleet.summary["verified"].is_null()) << fleet.summary;
 
     const ZarvoRun text = Zarvo({"status", "--all"});
     ASSERT_EQ(text.exitCode, 0) << text;
