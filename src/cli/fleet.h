@@ -63,8 +63,9 @@ public:
 
     // Adds the target unless its address is served already (a controller
     // heard on two adapters is served once). Its session sends or compares
-    // the image given, which the fleet's sessions share; without one it
-    // loads FILE itself (a C source built for its controller alone).
+    // the image given, which the fleet's sessions share (work that loads
+    // none leaves it empty); without one it loads FILE itself (a C source
+    // built for its controller alone).
     void Add(const DeviceTarget& target, MacroImage* image = nullptr);
     // Counts the operand among the failures of the summary.
     void AddUnserved(const UnservedOperand& unserved) { unserved_.push_back(unserved); }

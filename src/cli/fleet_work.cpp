@@ -1,6 +1,7 @@
 #include "cli/fleet_work.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "cli/fleet.h"
 #include "cli/fleet_build.h"
@@ -14,6 +15,9 @@ ExitCode ServeEach(CommandContext& context, std::size_t first, const ControllerW
         if (!outcome.Done()) member.reporter.Fail(Failure(outcome));
         return outcome;
     };
+    // None of this work loads or sends an image: the sessions share one that
+    // stays empty, rather than each clearing one of its own. It outlives the fleet.
+    const auto unloaded = std::make_unique<MacroImage>();
     Fleet fleet(context, served, {"done", "served", true, printing.heading, printing.streamed, false});
     fleet.StartClock();
     ExitCode code = ExitCode::Done;
@@ -22,6 +26,6 @@ ExitCode ServeEach(CommandContext& context, std::size_t first, const ControllerW
     std::stable_sort(targets->begin(), targets->end(), [](const DeviceTarget& a, const DeviceTarget& b) {
         return platform::HostOrderIpv4(a.address) < platform::HostOrderIpv4(b.address);
     });
-    for (const DeviceTarget& target : *targets) fleet.Add(target);
+    for (const DeviceTarget& target : *targets) fleet.Add(target, unloaded.get());
     return fleet.Finish();
 }

@@ -21,7 +21,7 @@ std::optional<DeviceInfo> AskDevice(WindowSeam& window, const std::string& addre
     DeviceSocket socket(window);
     socket.trace = trace;
     if (!socket.Open(adapter)) return std::nullopt;
-    const std::uint32_t subnetBroadcast = platform::ParseIpv4(socket.broadcastAddress);
+    const std::uint32_t subnetBroadcast = platform::ParseIpv4(socket.BroadcastAddress());
     static const Datagram request = EncodeShortMessage({Discover});
     for (unsigned send = 0; send < DiscoverSends; ++send) {
         socket.Send(request.data(), request.size(), address);

@@ -67,7 +67,7 @@ public:
 
     void SendDiscover() const {
         static const Datagram request = EncodeShortMessage({Discover});
-        socket_.Send(request.data(), request.size(), socket_.broadcastAddress);
+        socket_.Send(request.data(), request.size(), socket_.BroadcastAddress());
     }
 
     void StartRound() {

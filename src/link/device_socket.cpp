@@ -40,18 +40,25 @@ bool DeviceSocket::Open(const std::string& adapter) {
     const std::uint32_t local = platform::ParseIpv4(adapter);
     if (!handle.Create() || !handle.Bind(local, 0)) handle.Close();
     adapterAddress = adapter;
-
-    std::uint32_t addresses[MaxAdapters];
-    std::uint32_t masks[MaxAdapters];
-    const int count = ListAdapters(addresses, masks);
-    broadcastAddress = platform::FormatIpv4(BroadcastAddressFor(local, addresses, masks, count));
+    broadcastAddress_.reset();
     return handle.IsValid();
+}
+
+const std::string& DeviceSocket::BroadcastAddress() const {
+    if (!broadcastAddress_) {
+        std::uint32_t addresses[MaxAdapters];
+        std::uint32_t masks[MaxAdapters];
+        const int count = ListAdapters(addresses, masks);
+        broadcastAddress_ = platform::FormatIpv4(
+            BroadcastAddressFor(platform::ParseIpv4(adapterAddress), addresses, masks, count));
+    }
+    return *broadcastAddress_;
 }
 
 void DeviceSocket::Close() {
     handle.Close();
     adapterAddress.clear();
-    broadcastAddress.clear();
+    broadcastAddress_.reset();
 }
 
 bool DeviceSocket::Send(const void* buffer, std::size_t length, const std::string& destination) const {

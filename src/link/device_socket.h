@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
@@ -32,7 +33,6 @@ class DeviceSocket {
 public:
     platform::UdpSocket handle;    // invalid while no socket is open
     std::string adapterAddress;    // dotted address the socket is bound to
-    std::string broadcastAddress;  // the adapter subnet's broadcast address; 0.0.0.0 when unknown
     RoundTripTrace trace;          // told of each reply to a request; nobody when empty
     WindowSeam& window;            // kept alive while a reply is awaited, and shown the transport's boxes
 
@@ -45,6 +45,10 @@ public:
     bool Open(const std::string& adapter);
     // Closes the socket and forgets the texts; the owner then lets the object go.
     void Close();
+    // The adapter subnet's broadcast address; 0.0.0.0 when unknown. Looked up
+    // among the system's adapters when first asked: the listing is the
+    // dearest part of opening a socket, and a session's socket never asks.
+    const std::string& BroadcastAddress() const;
     // One datagram to DevicePort at the destination; true when any byte went.
     // The waits that follow take replies from that destination only.
     bool Send(const void* buffer, std::size_t length, const std::string& destination) const;
@@ -76,6 +80,7 @@ public:
     void TraceReply(std::uint32_t replyType, bool polled = false) const;
 
 private:
+    mutable std::optional<std::string> broadcastAddress_;
 
     mutable std::uint32_t requestDestination_ = 0;  // network byte order
     // For the round-trip trace: the last request's type and when it went.

@@ -73,7 +73,7 @@ TEST_F(DeviceListChoiceTest, ChoosingMakesTheRowTheConnectedController) {
     ASSERT_TRUE(currentController->deviceSocket);
     EXPECT_TRUE(currentController->deviceSocket->handle.IsValid());
     EXPECT_EQ(currentController->deviceSocket->adapterAddress, "127.0.0.1");
-    EXPECT_EQ(currentController->deviceSocket->broadcastAddress, "127.255.255.255");
+    EXPECT_EQ(currentController->deviceSocket->BroadcastAddress(), "127.255.255.255");
 }
 
 // wxGTK's list control sends no left double click event: a double click (or

@@ -70,7 +70,7 @@ TEST_F(AdapterListTest, TakesTheFirstAddressOfEveryInterfaceThatIsUp) {
     SilentWindow window;
     DeviceSocket socket(window);
     ASSERT_TRUE(socket.Open("10.4.0.1"));
-    EXPECT_EQ(socket.broadcastAddress, "10.4.0.127");
+    EXPECT_EQ(socket.BroadcastAddress(), "10.4.0.127");
 }
 
 }  // namespace

@@ -36,11 +36,14 @@ TEST_F(DeviceSocketTest, OpenBindsTheAdapterAndFindsItsBroadcastAddress) {
     EXPECT_TRUE(socket.handle.IsValid());
     EXPECT_NE(socket.handle.LocalPort(), 0);
     EXPECT_EQ(socket.adapterAddress, "127.0.0.1");
-    EXPECT_EQ(socket.broadcastAddress, "127.255.255.255");
+    EXPECT_EQ(socket.BroadcastAddress(), "127.255.255.255");
 
     DeviceSocket unlisted(window);  // bindable, but not an adapter of the table
     EXPECT_TRUE(unlisted.Open("127.0.0.2"));
-    EXPECT_EQ(unlisted.broadcastAddress, "0.0.0.0");
+    EXPECT_EQ(unlisted.BroadcastAddress(), "0.0.0.0");
+    // Opened again on another adapter, it names that adapter's.
+    EXPECT_TRUE(unlisted.Open("127.0.0.1"));
+    EXPECT_EQ(unlisted.BroadcastAddress(), "127.255.255.255");
 }
 
 TEST_F(DeviceSocketTest, SendGoesToTheControllerPort) {
