@@ -8,7 +8,6 @@
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -55,19 +54,22 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
 
 bool UdpSocket::Create() {
     Close();
-    handle_ = static_cast<NativeSocket>(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
-    if (!IsValid()) return false;
-    // A program this one starts (a build, the simulator) gets none
-    // of its controllers' sockets.
+    // A program this one starts (a build, the simulator) gets none of its
+    // controllers' sockets: the socket is made so, not marked after, as
+    // another session's thread may start a program in between.
 #ifdef _WIN32
-    SetHandleInformation(reinterpret_cast<HANDLE>(handle_), HANDLE_FLAG_INHERIT, 0);
+    // Overlapped, as socket() makes them.
+    handle_ = static_cast<NativeSocket>(WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0,
+                                                   WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT));
+    if (!IsValid()) return false;
     // Windows turns an ICMP "port unreachable" for an earlier send into an
     // error on the next receive, which would cost the next real datagram.
     BOOL report = FALSE;
     DWORD returned = 0;
     WSAIoctl(handle_, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
 #else
-    fcntl(handle_, F_SETFD, FD_CLOEXEC);
+    handle_ = static_cast<NativeSocket>(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    if (!IsValid()) return false;
 #endif
     return true;
 }

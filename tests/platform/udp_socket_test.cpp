@@ -2,8 +2,11 @@
 // and a datagram longer than the buffer consumed without being taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ipv4_text.h"
@@ -133,5 +136,23 @@ TEST(UdpSocketInheritance, AProgramStartedMeanwhileGetsNoneOfTheSockets) {
     std::vector<UdpSocket> sockets(20);
     for (UdpSocket& socket : sockets) ASSERT_TRUE(socket.Create());
     EXPECT_EQ(ChildDescriptors(), alone);
+}
+
+// Nor does one started while another thread makes sockets: a socket made and
+// only then marked could reach a program started in between.
+TEST(UdpSocketInheritance, AProgramStartedWhileAnotherThreadMakesSocketsGetsNone) {
+    const std::size_t alone = ChildDescriptors();
+    std::atomic<bool> stop{false};
+    std::thread churn([&stop] {
+        while (!stop) {
+            UdpSocket socket;
+            socket.Create();
+        }
+    });
+    std::size_t most = 0;
+    for (int start = 0; start < 40; ++start) most = std::max(most, ChildDescriptors());
+    stop = true;
+    churn.join();
+    EXPECT_EQ(most, alone);
 }
 #endif
