@@ -31,11 +31,7 @@ bool NamesWholeSubnet(const AdapterSubnet& subnet, std::uint32_t address) {
     return hostBits > 1 && !subnet.HoldsHost(address);
 }
 
-std::optional<std::uint32_t> ParseSerial(const std::string& text) {
-    if (text.empty() || text.size() > 8 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
-}
+std::optional<std::uint32_t> ParseSerial(const std::string& text) { return ParseHexNumber(text, 8); }
 
 // The one controller of the scan that answered with the serial number;
 // nothing, with the failure, when none did or several did. A controller
@@ -105,6 +101,13 @@ void ReportScanNotes(Reporter& reporter, const ScanNotes& notes) {
 }
 
 bool IsDeviceOperand(const std::string& text) { return IsDeviceAddress(text) || IsSerialNumber(text); }
+
+std::optional<std::uint32_t> ParseHexNumber(const std::string& text, std::size_t digits) {
+    if (text.empty() || text.size() > digits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
 
 bool IsSerialNumber(const std::string& text) { return ParseSerial(text).has_value(); }
 

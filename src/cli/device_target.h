@@ -2,6 +2,8 @@
 // Which controller a DEVICE operand names, and through which local adapter
 // to reach it.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,10 @@ struct DeviceScan {
 
 // Whether the text names a controller: an address it can have or a serial number.
 bool IsDeviceOperand(const std::string& text);
+
+// The number of a text of 1 to digits hexadecimal digits (a serial number
+// has up to 8, a hardware word 4); nothing for any other text.
+std::optional<std::uint32_t> ParseHexNumber(const std::string& text, std::size_t digits);
 
 // Whether the text is a serial number: up to 8 hexadecimal digits.
 bool IsSerialNumber(const std::string& text);

@@ -1,7 +1,6 @@
 #include "cli/fleet_choice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "cli/device_target.h"
@@ -9,16 +8,9 @@
 
 namespace {
 
-std::optional<std::uint32_t> Hex(const std::string& text, std::size_t digits) {
-    if (text.empty() || text.size() > digits ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
-}
-
 bool Names(const std::string& entry, const DeviceInfo& device) {
     if (IsDottedAddress(entry)) return platform::ParseIpv4(entry) == platform::ParseIpv4(device.texts[IpAddressText]);
-    return Hex(entry, 8) == Hex(device.texts[SerialNumberText], 8);
+    return ParseHexNumber(entry, 8) == ParseHexNumber(device.texts[SerialNumberText], 8);
 }
 
 }  // namespace
@@ -40,7 +32,7 @@ bool TakeSubnet(const std::string& cidr, FleetChoice& choice, std::string& error
 }
 
 bool TakeHardware(const std::string& id, FleetChoice& choice, std::string& error) {
-    choice.hardware = Hex(id, 4);
+    choice.hardware = ParseHexNumber(id, 4);
     if (!choice.hardware) error = "--hardware: not a hardware id of up to four hex digits: " + id;
     return choice.hardware.has_value();
 }
@@ -61,7 +53,7 @@ bool TakeExcluded(const std::string& list, FleetChoice& choice, std::string& err
 
 bool Chosen(const FleetChoice& choice, const DeviceInfo& device) {
     if (choice.subnet && (platform::HostOrderIpv4(device.texts[IpAddressText]) & choice.mask) != *choice.subnet) return false;
-    if (choice.hardware && Hex(device.texts[HardwareText], 4) != choice.hardware) return false;
+    if (choice.hardware && ParseHexNumber(device.texts[HardwareText], 4) != choice.hardware) return false;
     return std::none_of(choice.excluded.begin(), choice.excluded.end(),
                         [&](const std::string& entry) { return Names(entry, device); });
 }
